@@ -1,0 +1,78 @@
+// The contract between the script bridge and the application's own commands.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace korva::bridge {
+
+// The one answer to one call. Exactly one of the two is called, once.
+class Reply {
+ public:
+  Reply() = default;
+  Reply(const Reply&) = delete;
+  Reply& operator=(const Reply&) = delete;
+  virtual ~Reply() = default;
+
+  // Resolves the page's promise with a value given as JSON text.
+  virtual void resolve(std::string json_value) = 0;
+  // Rejects the page's promise with a plain text (the page receives a string).
+  virtual void reject(std::string message) = 0;
+};
+
+// One call of an application command: its name and its argument object as JSON
+// text. The call owns the text so that a decoder may pad or parse it in place.
+struct Invocation {
+  std::string command;
+  std::string args_json;
+};
+
+// Returns true when it takes the call; a taken call is answered exactly once
+// through `reply` before the handler returns. A call that is not taken gets no
+// reply from the handler: the bridge answers it with "Command <name> not found".
+using CommandHandler = std::function<bool(Invocation& call, Reply& reply)>;
+
+// The bridge's texts for arguments it cannot decode.
+inline std::string invalid_args_message(std::string_view argument, std::string_view command,
+                                        std::string_view reason) {
+  std::string text = "invalid args `";
+  text.append(argument).append("` for command `").append(command).append("`: ").append(reason);
+  return text;
+}
+
+inline std::string missing_key_reason(std::string_view command, std::string_view argument) {
+  std::string text = "command ";
+  text.append(command).append(" missing required key ").append(argument);
+  return text;
+}
+
+// `text` (valid UTF-8) as a JSON string literal.
+inline std::string json_quote(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('"');
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (byte < 0x20) {
+          out += "\\u00";
+          out.push_back(kHex[byte >> 4]);
+          out.push_back(kHex[byte & 0xF]);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+}  // namespace korva::bridge
