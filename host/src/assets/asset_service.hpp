@@ -12,6 +12,7 @@ namespace korva::assets {
 // The one origin every page and asset is loaded from.
 inline constexpr std::string_view kScheme = "korva";
 inline constexpr std::string_view kOrigin = "korva://localhost";
+inline constexpr std::string_view kAllowOriginHeader = "Access-Control-Allow-Origin";
 
 // One embedded file: its absolute path key ("/index.html") and its Brotli data.
 struct Asset {
@@ -19,7 +20,7 @@ struct Asset {
   std::span<const std::uint8_t> brotli;
 };
 
-// The asset table: entries sorted by key.
+// The asset table: entries sorted by key (byte order), each key once.
 using AssetTable = std::span<const Asset>;
 
 // The table generated from dist/ at build time.
@@ -33,7 +34,10 @@ struct Response {
   std::string_view allow_origin = kOrigin;
 };
 
-// Answers the request for `url` (the full URL text of a request of the private scheme).
+// Answers the request for `url` (the full URL text of a request of the private
+// scheme): 200 with the decompressed asset, or 500 "asset not found: <path>" as
+// text/plain when no candidate of the lookup exists and decompresses. Both carry
+// the allow-origin header. Decompresses on every call; there is no cache.
 Response serve(AssetTable table, std::string_view url);
 
 }  // namespace korva::assets
