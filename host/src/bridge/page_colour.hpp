@@ -1,0 +1,36 @@
+// The page's background colour as the injected script reports it, for the
+// window's title bar.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korva::bridge {
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+struct ColourReport {
+  std::string_view token;
+  Rgb colour;
+};
+
+// A computed CSS colour, "rgb(r, g, b)" or "rgba(r, g, b, a)"; alpha is ignored.
+std::optional<Rgb> parse_css_rgb(std::string_view text);
+
+// "<token>\n<computed colour>"; nullopt when it is not in that form.
+std::optional<ColourReport> decode_colour_report(std::string_view message);
+
+// True when dark text reads better than light text on `background`.
+bool prefers_dark_text(Rgb background);
+
+// "#rrggbb"
+std::string to_hex(Rgb colour);
+
+}  // namespace korva::bridge

@@ -1,0 +1,104 @@
+// The whole native path of one posted message: decoding, the sender check, routing.
+#include "bridge/bridge.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bridge/sender.hpp"
+#include "recording.hpp"
+
+namespace korva::bridge {
+namespace {
+
+using testing::RecordingReply;
+using testing::RecordingWindow;
+
+constexpr std::string_view kToken = "feedfeedfeedfeedfeedfeedfeedfeed";
+constexpr std::string_view kHome = "korva://localhost/index.html";
+
+std::string message(std::string_view command, std::string_view token, std::string_view args) {
+  return std::string(R"({"cmd":)") + json_quote(command) + R"(,"token":)" + json_quote(token) + "}\n" +
+         std::string(args);
+}
+
+struct Fixture {
+  std::vector<Invocation> calls;
+  Bridge bridge{std::string(kToken), main_window_permissions(), [this](Invocation& call, Reply& answer) {
+                  calls.push_back(call);
+                  if (call.command != "save_wallpaper") return false;
+                  answer.resolve(R"("/saved")");
+                  return true;
+                }};
+  RecordingWindow window;
+  RecordingReply reply;
+
+  void post(std::string text, std::string_view label = "main", std::string_view uri = kHome) {
+    bridge.on_message(std::move(text), label, uri, window, reply);
+  }
+};
+
+TEST(Bridge, AnAdmittedCallReachesTheHandlerWithItsArgumentText) {
+  Fixture f;
+  f.post(message("save_wallpaper", kToken, R"({"bytes":[1],"filename":"korva-a.png"})"));
+  ASSERT_EQ(f.calls.size(), 1U);
+  EXPECT_EQ(f.calls[0].command, "save_wallpaper");
+  EXPECT_EQ(f.calls[0].args_json, R"({"bytes":[1],"filename":"korva-a.png"})");
+  EXPECT_EQ(f.reply.resolved, std::vector<std::string>{R"("/saved")"});
+  EXPECT_TRUE(f.reply.rejected.empty());
+}
+
+TEST(Bridge, RoutingTextsReachTheReply) {
+  const struct {
+    std::string command;
+    std::string rejection;
+  } cases[] = {
+      {"Save_wallpaper", "Command Save_wallpaper not found"},
+      {"plugin:window|close", "Command plugin:window|close not allowed by ACL"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.post(message(c.command, kToken, "{}"));
+    EXPECT_EQ(f.reply.rejected, std::vector<std::string>{c.rejection});
+  }
+}
+
+TEST(Bridge, RefusedSendersNeverRunACommand) {
+  const std::string refused = refused_message();
+  const struct {
+    const char* name;
+    std::string text;
+    std::string_view label;
+    std::string_view uri;
+  } cases[] = {
+      {"wrong token", message("save_wallpaper", "feed", "{}"), "main", kHome},
+      {"no token", R"({"cmd":"save_wallpaper"})" "\n{}", "main", kHome},
+      {"foreign top frame", message("save_wallpaper", kToken, "{}"), "main", "https://example.org/"},
+      {"other window", message("save_wallpaper", kToken, "{}"), "second", kHome},
+      {"not a call", "save_wallpaper", "main", kHome},
+      {"module call from a foreign page", message("plugin:window|start_dragging", kToken, "{}"), "main",
+       "https://example.org/"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.post(c.text, c.label, c.uri);
+    EXPECT_TRUE(f.calls.empty()) << c.name;
+    EXPECT_EQ(f.window.drags, 0) << c.name;
+    EXPECT_EQ(f.reply.rejected, std::vector<std::string>{refused}) << c.name;
+    EXPECT_TRUE(f.reply.resolved.empty()) << c.name;
+  }
+}
+
+TEST(Bridge, TheDragScriptsCallsMoveTheWindow) {
+  Fixture f;
+  f.post(message("plugin:window|start_dragging", kToken, "{}"));
+  f.post(message("plugin:window|toggle_maximize", kToken, "{}"));
+  EXPECT_EQ(f.window.drags, 1);
+  EXPECT_EQ(f.window.zooms, 1);
+  EXPECT_EQ(f.reply.resolved, (std::vector<std::string>{"null", "null"}));
+  EXPECT_TRUE(f.calls.empty());
+}
+
+}  // namespace
+}  // namespace korva::bridge
