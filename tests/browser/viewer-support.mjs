@@ -1,0 +1,140 @@
+// Shared pieces of the viewer page's browser tests: one server and one
+// browser per file, a stand-in host bridge and a few page-side probes.
+import { after, before } from 'node:test';
+import { launchBrowser } from '../support/browser.mjs';
+import { startStaticServer } from '../support/static-server.mjs';
+
+/** Starts the server and browser for the calling test file; returns a live handle. */
+export function useViewerHarness() {
+  const h = { server: null, browser: null };
+  before(async () => {
+    h.server = await startStaticServer();
+    h.browser = await launchBrowser();
+  });
+  after(async () => {
+    await h.browser?.close();
+    await h.server?.close();
+  });
+  h.viewerUrl = (query = '') => `${h.server.url}wallpaper/index.html${query}`;
+  h.homeUrl = () => `${h.server.url}index.html`;
+  return h;
+}
+
+/**
+ * Page-side instrumentation, installed before any page script runs:
+ * - alerts are recorded with the apply button's state at the moment they
+ *   appear (the real dialog still opens and the test accepts it);
+ * - with `bridge` set, a stand-in hostBridge records every call. `reply`
+ *   answers calls at once ({ ok, value }, or { throws } for a synchronous
+ *   throw); without it calls stay pending until the test settles them.
+ */
+function instrument({ bridge, reply }) {
+  window.__alerts = [];
+  const nativeAlert = window.alert.bind(window);
+  window.alert = (message) => {
+    const button = document.getElementById('btnSetWallpaper');
+    window.__alerts.push({
+      message: String(message),
+      label: button?.textContent,
+      disabled: button?.disabled,
+    });
+    nativeAlert(message);
+  };
+  if (!bridge) return;
+  const calls = [];
+  window.__calls = calls;
+  window.hostBridge = {
+    core: {
+      invoke(command, args) {
+        if (reply && reply.throws) throw new Error(reply.throws);
+        return new Promise((resolve, reject) => {
+          calls.push({ command, args, resolve, reject });
+          if (reply) (reply.ok ? resolve : reject)(reply.value);
+        });
+      },
+    },
+  };
+}
+
+const CLOCK_START = Date.UTC(2026, 0, 5, 12, 0, 0);
+
+/** Opens a page with the instrumentation; dialogs are accepted. */
+export async function openPage(h, { bridge = false, reply = null, clock = false } = {}) {
+  const page = await h.browser.newPage();
+  page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
+  await page.addInitScript(instrument, { bridge, reply });
+  if (clock) {
+    // Paused: page time moves only when a test runs the clock.
+    await page.clock.install({ time: CLOCK_START });
+    await page.clock.pauseAt(CLOCK_START + 1000);
+  }
+  return page;
+}
+
+export async function openViewer(h, id, options) {
+  const page = await openPage(h, options);
+  await page.goto(h.viewerUrl(`?id=${encodeURIComponent(id)}`));
+  await waitFor(page, () => document.title !== 'KORVA — Wallpaper');
+  return page;
+}
+
+/** Polls `fn` in the page from the test side, so a faked page clock cannot stall it. */
+export async function waitFor(page, fn, arg, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${fn}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+/** Width and height from a PNG's header chunk. */
+export function pngSize(buf) {
+  const bytes = Uint8Array.from(buf);
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (!signature.every((b, i) => bytes[i] === b)) throw new Error('not a PNG');
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  return { width: view.getUint32(16), height: view.getUint32(20) };
+}
+
+/**
+ * Describes call `index` of the stand-in bridge without shipping the
+ * multi-megabyte byte array to the test: command, argument keys, file name,
+ * whether `bytes` is a plain array of 0–255 integers, PNG size, and whether
+ * the decoded pixels equal a fresh drawPattern of `wp`.
+ */
+export async function describeCall(page, index, wp) {
+  return page.evaluate(async ({ index, wp }) => {
+    const { command, args } = window.__calls[index];
+    const { bytes, filename } = args;
+    const plain = Array.isArray(bytes) && bytes.every((b) => Number.isInteger(b) && b >= 0 && b <= 255);
+    const png = new Uint8Array(bytes);
+    const view = new DataView(png.buffer);
+    const width = view.getUint32(16);
+    const height = view.getUint32(20);
+    let samePicture = null;
+    if (wp) {
+      const bitmap = await createImageBitmap(new Blob([png], { type: 'image/png' }),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const decoded = document.createElement('canvas');
+      decoded.width = width;
+      decoded.height = height;
+      const dctx = decoded.getContext('2d');
+      dctx.drawImage(bitmap, 0, 0);
+      const got = dctx.getImageData(0, 0, width, height).data;
+      const { drawPattern } = await import('../js/engine.js');
+      const fresh = document.createElement('canvas');
+      fresh.width = width;
+      fresh.height = height;
+      const fctx = fresh.getContext('2d');
+      drawPattern(fctx, width, height, wp.pattern, wp.palette, wp.seed, wp.inverted);
+      const want = fctx.getImageData(0, 0, width, height).data;
+      samePicture = got.length === want.length && got.every((v, i) => v === want[i]);
+    }
+    return { command, keys: Object.keys(args).sort(), filename, plain, width, height, samePicture };
+  }, { index, wp });
+}
+
+export const apply = (page) => page.locator('#btnSetWallpaper');
+export const alerts = (page) => page.evaluate(() => window.__alerts);
