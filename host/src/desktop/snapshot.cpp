@@ -1,0 +1,185 @@
+#include "desktop/snapshot.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace korva::desktop {
+namespace {
+
+constexpr std::size_t kHashDigits = 16;
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// The parts of "<folder>/<stem><extension>"; the extension is kept so that
+// tools which go by it still see a ".png".
+struct NameParts {
+  std::string folder;
+  std::string stem;
+  std::string extension;
+};
+
+NameParts split(const std::string& path) {
+  const auto slash = path.rfind('/');
+  NameParts parts;
+  parts.folder = path.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = path.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) {
+    parts.stem = name;
+  } else {
+    parts.stem = name.substr(0, dot);
+    parts.extension = name.substr(dot);
+  }
+  return parts;
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// 64-bit FNV-1a: stable across builds and fast enough for a 20 MB picture; the
+// names only need to tell pictures of one file name apart, not resist attack.
+std::optional<std::uint64_t> content_hash(int fd) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  auto buffer = std::make_unique<unsigned char[]>(1 << 16);
+  while (true) {
+    const ssize_t got = ::read(fd, buffer.get(), 1 << 16);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    for (ssize_t i = 0; i < got; ++i) {
+      hash ^= buffer[static_cast<std::size_t>(i)];
+      hash *= 0x100000001b3ULL;
+    }
+  }
+  return hash;
+}
+
+std::string hex(std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(kHashDigits, '0');
+  for (std::size_t i = kHashDigits; i-- > 0; value >>= 4) out[i] = kDigits[value & 0xF];
+  return out;
+}
+
+bool is_snapshot_name(std::string_view name, const NameParts& parts) {
+  const std::size_t prefix = 1 + parts.stem.size() + 1;
+  if (name.size() != prefix + kHashDigits + parts.extension.size()) return false;
+  if (name[0] != '.' || name.substr(1, parts.stem.size()) != parts.stem ||
+      name[prefix - 1] != '.' || name.substr(prefix + kHashDigits) != parts.extension) {
+    return false;
+  }
+  for (const char c : name.substr(prefix, kHashDigits)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+bool write_all(int fd, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// A copy for file systems without hard links: written beside the target and
+// renamed into place, so a snapshot name never holds a partial file.
+bool copy_file(int source, const std::string& target) {
+  if (::lseek(source, 0, SEEK_SET) != 0) return false;
+  std::string temporary = target + ".XXXXXX";
+  UniqueFd out(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!out.valid()) return false;
+  auto buffer = std::make_unique<unsigned char[]>(1 << 16);
+  bool ok = true;
+  while (ok) {
+    const ssize_t got = ::read(source, buffer.get(), 1 << 16);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    ok = write_all(out.get(), buffer.get(), static_cast<std::size_t>(got));
+  }
+  ok = ok && ::fchmod(out.get(), 0644) == 0 && ::close(out.release()) == 0 &&
+       ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::optional<Snapshot> make_snapshot(const std::string& path) {
+  UniqueFd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!source.valid()) return std::nullopt;
+  struct stat source_info {};
+  if (::fstat(source.get(), &source_info) != 0 || !S_ISREG(source_info.st_mode)) {
+    return std::nullopt;
+  }
+  const auto hash = content_hash(source.get());
+  if (!hash) return std::nullopt;
+
+  const NameParts parts = split(path);
+  Snapshot snapshot;
+  snapshot.path = join(parts.folder, "." + parts.stem + "." + hex(*hash) + parts.extension);
+  if (::link(path.c_str(), snapshot.path.c_str()) == 0) {
+    snapshot.created = true;
+    return snapshot;
+  }
+  if (errno == EEXIST) {
+    // Ours from an earlier apply of the same picture; anything else under
+    // that name (a folder, a link elsewhere, another size) is not used.
+    struct stat existing {};
+    if (::lstat(snapshot.path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        existing.st_size == source_info.st_size) {
+      return snapshot;
+    }
+    return std::nullopt;
+  }
+  if (!copy_file(source.get(), snapshot.path)) return std::nullopt;
+  snapshot.created = true;
+  return snapshot;
+}
+
+void remove_other_snapshots(const std::string& path, const std::string& keep) {
+  const NameParts parts = split(path);
+  const std::unique_ptr<DIR, DirCloser> dir(::opendir(parts.folder.c_str()));
+  if (!dir) return;
+  const std::string kept_name = keep.substr(keep.rfind('/') + 1);
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name(entry->d_name);
+    if (name == kept_name || !is_snapshot_name(name, parts)) continue;
+    ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+  }
+}
+
+}  // namespace korva::desktop

@@ -1,0 +1,384 @@
+#include "desktop/picture.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "desktop/program.hpp"
+#include "desktop/quoting.hpp"
+#include "stand_ins.hpp"
+
+namespace korva::desktop {
+namespace {
+
+using testing::folder_entries;
+using testing::read_file;
+using testing::replace_file;
+using testing::StandIns;
+using testing::TempFolder;
+using Calls = std::vector<std::vector<std::string>>;
+
+constexpr std::string_view kGnomeKeys =
+    "color-shading-type\npicture-opacity\npicture-options\npicture-uri\npicture-uri-dark\n"
+    "primary-color\nsecondary-color\nshow-desktop-icons\n";
+
+// The folder the picture lands in holds spaces, both quotes and non-ASCII
+// characters, as a TMPDIR may.
+class DesktopPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = temp_.path() + "/pasta \"nova\" d'Ana \xC3\xA1rea/korva";
+    std::filesystem::create_directories(folder_);
+    picture_ = folder_ + "/korva-custom-7.png";
+    replace_file(picture_, "first picture");
+  }
+
+  // What gsettings receives for a text: a GVariant string literal.
+  static std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+      if (c == '\'' || c == '\\') out.push_back('\\');
+      out.push_back(c);
+    }
+    return out + "'";
+  }
+
+  // The path a file:// URI names, percent-decoded independently of the code.
+  static std::string uri_path(const std::string& literal) {
+    std::string uri = literal;
+    if (uri.size() >= 2 && uri.front() == '\'' && uri.back() == '\'') {
+      uri = uri.substr(1, uri.size() - 2);
+    }
+    EXPECT_TRUE(uri.starts_with("file:///")) << uri;
+    std::string path;
+    for (std::size_t i = 7; i < uri.size(); ++i) {
+      const char c = uri[i];
+      const bool unreserved = std::isalnum(static_cast<unsigned char>(c)) || c == '-' ||
+                              c == '.' || c == '_' || c == '~' || c == '/';
+      if (c == '%' && i + 2 < uri.size()) {
+        path.push_back(static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16)));
+        i += 2;
+      } else {
+        EXPECT_TRUE(unreserved) << "not encoded: '" << c << "' in " << uri;
+        path.push_back(c);
+      }
+    }
+    return path;
+  }
+
+  TempFolder temp_;
+  StandIns stand_ins_;
+  std::string folder_;
+  std::string picture_;
+};
+
+// What the desktop is pointed at: a file beside the picture, same content.
+void expect_snapshot_of(const std::string& shown, const std::string& picture) {
+  EXPECT_NE(shown, picture);
+  EXPECT_EQ(std::filesystem::path(shown).parent_path(), std::filesystem::path(picture).parent_path());
+  EXPECT_TRUE(shown.ends_with(".png")) << shown;
+  EXPECT_EQ(read_file(shown), read_file(picture));
+}
+
+TEST_F(DesktopPicture, GnomeFamilySetsBothUrisAndZoom) {
+  stand_ins_.add("gsettings", 0, std::string(kGnomeKeys));
+  const auto outcome = set_desktop_picture(
+      picture_, stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}}));
+  ASSERT_TRUE(outcome.applied) << outcome.error;
+  expect_snapshot_of(outcome.shown_path, picture_);
+
+  const Calls calls = stand_ins_.calls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"gsettings", "list-keys",
+                                                "org.gnome.desktop.background"}));
+  for (std::size_t i : {1u, 2u}) {
+    ASSERT_EQ(calls[i].size(), 5u);
+    EXPECT_EQ(calls[i][1], "set");
+    EXPECT_EQ(calls[i][2], "org.gnome.desktop.background");
+    EXPECT_EQ(uri_path(calls[i][4]), outcome.shown_path);
+  }
+  EXPECT_EQ(calls[1][3], "picture-uri");
+  EXPECT_EQ(calls[2][3], "picture-uri-dark");
+  EXPECT_EQ(calls[1][4], calls[2][4]);
+  EXPECT_EQ(calls[3], (std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.background",
+                                                "picture-options", "'zoom'"}));
+}
+
+TEST_F(DesktopPicture, GnomeWithoutTheDarkKeySetsOnlyPictureUri) {
+  stand_ins_.add("gsettings", 0, "picture-options\npicture-uri\nprimary-color\n");
+  const auto outcome =
+      set_desktop_picture(picture_, stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "GNOME"}}));
+  ASSERT_TRUE(outcome.applied) << outcome.error;
+  const Calls calls = stand_ins_.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1][3], "picture-uri");
+  EXPECT_EQ(calls[2][3], "picture-options");
+}
+
+// One stand-in per desktop; each records exactly the expected calls.
+TEST_F(DesktopPicture, EachDesktopRunsItsOwnTool) {
+  struct Case {
+    const char* desktop;
+    std::pair<const std::string, std::string> variable;
+    const char* program;
+    std::string output;
+    // The expected calls, given the file the desktop is pointed at.
+    std::function<Calls(const std::string& shown)> expected;
+  };
+  const std::string xfce_listing =
+      "/backdrop/screen0/monitorHDMI-1/workspace0/color-style\n"
+      "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
+      "/backdrop/screen0/monitorHDMI-1/workspace1/last-image\n"
+      "/backdrop/screen0/monitor0/image-path\n"
+      "/backdrop/screen0/monitor0/image-show\n";
+  const std::vector<Case> cases = {
+      {"Cinnamon", {"XDG_CURRENT_DESKTOP", "X-Cinnamon"}, "gsettings", "",
+       [](const std::string& shown) {
+         return Calls{{"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri",
+                       "'" + file_uri(shown) + "'"}};
+       }},
+      {"MATE", {"XDG_CURRENT_DESKTOP", "MATE"}, "gsettings", "",
+       [](const std::string& shown) {
+         return Calls{{"gsettings", "set", "org.mate.background", "picture-filename",
+                       quoted(shown)}};
+       }},
+      {"XFCE", {"XDG_CURRENT_DESKTOP", "XFCE"}, "xfconf-query", xfce_listing,
+       [](const std::string& shown) {
+         const std::string prefix = "/backdrop/screen0/";
+         return Calls{
+             {"xfconf-query", "-c", "xfce4-desktop", "-p", "/backdrop", "-l"},
+             {"xfconf-query", "-c", "xfce4-desktop", "-p",
+              prefix + "monitorHDMI-1/workspace0/last-image", "-s", shown},
+             {"xfconf-query", "-c", "xfce4-desktop", "-p",
+              prefix + "monitorHDMI-1/workspace1/last-image", "-s", shown},
+             {"xfconf-query", "-c", "xfce4-desktop", "-p", prefix + "monitor0/image-path", "-s",
+              shown}};
+       }},
+      {"KDE Plasma", {"XDG_CURRENT_DESKTOP", "KDE"}, "plasma-apply-wallpaperimage", "",
+       [](const std::string& shown) { return Calls{{"plasma-apply-wallpaperimage", shown}}; }},
+      {"sway", {"SWAYSOCK", "/run/user/1000/sway-ipc.sock"}, "swaymsg", "",
+       [](const std::string& shown) {
+         return Calls{{"swaymsg", "output", "*", "bg", sway_path_word(shown), "fill"}};
+       }},
+      {"LXQt", {"XDG_CURRENT_DESKTOP", "LXQt"}, "pcmanfm-qt", "",
+       [](const std::string& shown) {
+         return Calls{{"pcmanfm-qt", "--set-wallpaper", shown}};
+       }},
+      {"LXDE", {"DESKTOP_SESSION", "LXDE"}, "pcmanfm", "",
+       [](const std::string& shown) { return Calls{{"pcmanfm", "--set-wallpaper", shown}}; }},
+      {"another X11 desktop", {"DISPLAY", ":0"}, "feh", "",
+       [](const std::string& shown) { return Calls{{"feh", "--bg-fill", shown}}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    StandIns stand_ins;
+    stand_ins.add(c.program, 0, c.output);
+    const auto outcome = set_desktop_picture(picture_, stand_ins.environment({c.variable}));
+    ASSERT_TRUE(outcome.applied) << outcome.error;
+    expect_snapshot_of(outcome.shown_path, picture_);
+    EXPECT_EQ(stand_ins.calls(), c.expected(outcome.shown_path));
+  }
+}
+
+TEST_F(DesktopPicture, SwayArgumentIsOneWordThatExpandsToThePath) {
+  stand_ins_.add("swaymsg");
+  const auto outcome = set_desktop_picture(
+      picture_, stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "sway"}}));
+  ASSERT_TRUE(outcome.applied) << outcome.error;
+  const Calls calls = stand_ins_.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  const std::string word = calls[0][4];
+  const ProgramResult decoded =
+      run_program({"sh", "-c", "eval \"set -- $1\"; printf '%s' \"$1\"", "sh", word},
+                  Environment{{"PATH", "/usr/bin:/bin"}}, Output::capture);
+  EXPECT_EQ(decoded.output, outcome.shown_path);
+}
+
+// A desktop ignores a setting that already holds the same value, even when the
+// file behind it changed: a new picture under the file name must still show.
+TEST_F(DesktopPicture, ChangedPictureUnderTheSameNameChangesTheSetting) {
+  stand_ins_.add("gsettings", 0, std::string(kGnomeKeys));
+  const Environment env = stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "GNOME"}});
+
+  const auto first = set_desktop_picture(picture_, env);
+  ASSERT_TRUE(first.applied) << first.error;
+  replace_file(picture_, "second picture, same seed, other palette");
+  const auto second = set_desktop_picture(picture_, env);
+  ASSERT_TRUE(second.applied) << second.error;
+
+  const Calls calls = stand_ins_.calls();
+  ASSERT_EQ(calls.size(), 8u);
+  const std::string first_uri = calls[1][4];
+  const std::string second_uri = calls[5][4];
+  EXPECT_NE(first_uri, second_uri) << "the desktop would keep the first picture";
+  EXPECT_EQ(read_file(uri_path(second_uri)), "second picture, same seed, other palette");
+  EXPECT_EQ(read_file(picture_), "second picture, same seed, other palette");
+  // The earlier picture's snapshot is gone; only the file and the shown one stay.
+  EXPECT_FALSE(std::filesystem::exists(uri_path(first_uri)));
+  EXPECT_EQ(folder_entries(folder_).size(), 2u);
+
+  // The same picture again keeps the same value: nothing to reload.
+  const auto third = set_desktop_picture(picture_, env);
+  ASSERT_TRUE(third.applied) << third.error;
+  EXPECT_EQ(stand_ins_.calls()[9][4], second_uri);
+  EXPECT_EQ(third.shown_path, second.shown_path);
+  EXPECT_TRUE(std::filesystem::exists(third.shown_path));
+}
+
+TEST_F(DesktopPicture, SnapshotsOfOtherFileNamesAreLeftAlone) {
+  stand_ins_.add("plasma-apply-wallpaperimage");
+  const Environment env = stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "KDE"}});
+  const std::string other = folder_ + "/korva-aurora-d.png";
+  replace_file(other, "a catalogue picture");
+  const auto applied_other = set_desktop_picture(other, env);
+  ASSERT_TRUE(applied_other.applied);
+  const auto applied_custom = set_desktop_picture(picture_, env);
+  ASSERT_TRUE(applied_custom.applied);
+  replace_file(picture_, "changed");
+  ASSERT_TRUE(set_desktop_picture(picture_, env).applied);
+  EXPECT_TRUE(std::filesystem::exists(applied_other.shown_path));
+  EXPECT_FALSE(std::filesystem::exists(applied_custom.shown_path));
+}
+
+struct FailureCase {
+  const char* label;
+  std::pair<const std::string, std::string> variable;
+  // Stand-ins to install: name, exit code, output.
+  std::vector<std::tuple<std::string, int, std::string>> programs;
+  std::vector<std::string> expected_parts;
+};
+
+// A failing or missing tool gives an error that says what was tried and what
+// would help; the written picture always stays.
+TEST_F(DesktopPicture, FailuresAreReportedAndTheFileStays) {
+  const std::vector<FailureCase> cases = {
+      {"tool missing",
+       {"XDG_CURRENT_DESKTOP", "KDE"},
+       {},
+       {"Could not set the desktop picture on KDE Plasma: the program "
+        "plasma-apply-wallpaperimage was not found on the PATH. Install it (Debian package "
+        "plasma-workspace) and try again."}},
+      {"tool fails",
+       {"XDG_CURRENT_DESKTOP", "LXQt"},
+       {{"pcmanfm-qt", 3, ""}},
+       {"Could not set the desktop picture on LXQt: `pcmanfm-qt --set-wallpaper '",
+        "'` exited with status 3. Let pcmanfm-qt draw the desktop"}},
+      {"first step fails",
+       {"XDG_CURRENT_DESKTOP", "GNOME"},
+       {{"gsettings", 1, ""}},
+       {"`gsettings list-keys org.gnome.desktop.background` exited with status 1. gsettings "
+        "stores the setting through the session's message bus"}},
+      {"XFCE lists no picture property",
+       {"XDG_CURRENT_DESKTOP", "XFCE"},
+       {{"xfconf-query", 0, "/backdrop/screen0/monitor0/workspace0/color-style\n"}},
+       {"`xfconf-query -c xfce4-desktop -p /backdrop -l` listed no last-image or image-path "
+        "property. Open the XFCE desktop settings once"}},
+      {"plain X11 without feh",
+       {"DISPLAY", ":0"},
+       {},
+       {"no supported desktop was detected (XDG_CURRENT_DESKTOP is unset, DESKTOP_SESSION is "
+        "unset), so feh was tried on the X11 display: the program feh was not found on the "
+        "PATH. Install it (Debian package feh)"}},
+      {"no desktop at all",
+       {"XDG_CURRENT_DESKTOP", "Hyprland"},
+       {{"feh", 0, ""}},
+       {"no supported desktop was detected (XDG_CURRENT_DESKTOP is \"Hyprland\", "
+        "DESKTOP_SESSION is unset) and there is no X11 display. Korva sets the picture on "
+        "GNOME",
+        "and on other X11 desktops with feh installed."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    StandIns stand_ins;
+    for (const auto& [name, code, output] : c.programs) stand_ins.add(name, code, output);
+    const auto outcome = set_desktop_picture(picture_, stand_ins.environment({c.variable}));
+    EXPECT_FALSE(outcome.applied);
+    for (const auto& part : c.expected_parts) {
+      EXPECT_NE(outcome.error.find(part), std::string::npos)
+          << "missing: " << part << "\nin: " << outcome.error;
+    }
+    EXPECT_TRUE(outcome.error.ends_with("The picture is saved at " + picture_ + ".") ||
+                outcome.error.ends_with("The picture is saved at " + picture_ +
+                                        "; set it as the desktop picture by hand."))
+        << outcome.error;
+    // The picture stays, and no snapshot that nothing points at is left.
+    EXPECT_EQ(read_file(picture_), "first picture");
+    EXPECT_EQ(folder_entries(folder_), std::vector<std::string>{"korva-custom-7.png"});
+  }
+}
+
+TEST_F(DesktopPicture, ToolEndedBySignalIsAFailure) {
+  stand_ins_.add("feh", 0, "", "kill -9 $$");
+  const auto outcome = set_desktop_picture(picture_, stand_ins_.environment({{"DISPLAY", ":0"}}));
+  EXPECT_FALSE(outcome.applied);
+  EXPECT_NE(outcome.error.find("was ended by signal 9"), std::string::npos) << outcome.error;
+  EXPECT_TRUE(std::filesystem::exists(picture_));
+}
+
+// A failure after the setting already names the snapshot keeps the snapshot,
+// so the desktop is not left pointing at a missing file.
+TEST_F(DesktopPicture, PartlyAppliedSettingKeepsItsFile) {
+  stand_ins_.add("gsettings", 0, std::string(kGnomeKeys),
+                 "[ \"$3\" = picture-uri-dark ] && exit 1");
+  const auto outcome =
+      set_desktop_picture(picture_, stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "GNOME"}}));
+  EXPECT_FALSE(outcome.applied);
+  EXPECT_NE(outcome.error.find("picture-uri-dark"), std::string::npos) << outcome.error;
+  const Calls calls = stand_ins_.calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(uri_path(calls[1][4])));
+}
+
+// A relative path (TMPDIR set to the empty text) reaches the desktop absolute.
+TEST_F(DesktopPicture, RelativePathIsMadeAbsolute) {
+  stand_ins_.add("plasma-apply-wallpaperimage");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  const auto outcome = set_desktop_picture(
+      "korva-custom-7.png", stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "KDE"}}));
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(outcome.applied) << outcome.error;
+  EXPECT_TRUE(outcome.shown_path.starts_with(folder_ + "/.korva-custom-7.")) << outcome.shown_path;
+  EXPECT_EQ(stand_ins_.calls().at(0).at(1), outcome.shown_path);
+}
+
+// The real gsettings, with GLib's keyfile back end in a temporary folder: the
+// stored URI is one that GLib's own file lookup (gio) resolves to the picture.
+TEST_F(DesktopPicture, RealGsettingsStoresAUriThatGioResolves) {
+  Environment env{{"PATH", "/usr/bin:/bin"},
+                  {"XDG_CURRENT_DESKTOP", "GNOME"},
+                  {"GSETTINGS_BACKEND", "keyfile"},
+                  {"XDG_CONFIG_HOME", temp_.path() + "/config"},
+                  {"HOME", temp_.path()},
+                  {"LANG", "C.UTF-8"}};
+  if (!find_program("gsettings", env) || !find_program("gio", env)) {
+    GTEST_SKIP() << "gsettings or gio is not installed";
+  }
+  const auto outcome = set_desktop_picture(picture_, env);
+  ASSERT_TRUE(outcome.applied) << outcome.error;
+
+  const auto get = [&](const char* key) {
+    return run_program({"gsettings", "get", "org.gnome.desktop.background", key}, env,
+                       Output::capture)
+        .output;
+  };
+  const std::string uri = get("picture-uri");
+  EXPECT_EQ(uri, get("picture-uri-dark"));
+  EXPECT_EQ(get("picture-options"), "'zoom'\n");
+  ASSERT_TRUE(uri.starts_with("'file:///") && uri.ends_with("'\n")) << uri;
+  const ProgramResult info =
+      run_program({"gio", "info", uri.substr(1, uri.size() - 3)}, env, Output::capture);
+  ASSERT_TRUE(info.succeeded()) << describe_outcome(info);
+  EXPECT_NE(info.output.find("local path: " + outcome.shown_path + "\n"), std::string::npos)
+      << info.output;
+}
+
+}  // namespace
+}  // namespace korva::desktop
