@@ -1,0 +1,245 @@
+#include "commands/arguments.hpp"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "bridge/command_handler.hpp"
+#include "commands/text.hpp"
+
+namespace korva::commands {
+namespace {
+
+namespace od = simdjson::ondemand;
+
+constexpr std::size_t kExcerptLimit = 60;
+
+Failure argument_failure(std::string_view argument, std::string_view command, std::string_view reason) {
+  return Failure{bridge::invalid_args_message(argument, command, reason)};
+}
+
+std::string malformed(simdjson::error_code error) {
+  return std::string("malformed JSON (") + simdjson::error_message(error) + ")";
+}
+
+std::string excerpt(std::string_view token) {
+  while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
+                            token.back() == '\t')) {
+    token.remove_suffix(1);
+  }
+  return shortened(token, kExcerptLimit);
+}
+
+// What a value is, for error texts: its kind and, for scalars, its JSON text.
+std::string describe(od::json_type type, std::string_view token) {
+  switch (type) {
+    case od::json_type::array: return "an array";
+    case od::json_type::object: return "an object";
+    case od::json_type::string: return "the string " + excerpt(token);
+    case od::json_type::number: return "the number " + excerpt(token);
+    case od::json_type::boolean: return excerpt(token);
+    case od::json_type::null: return "null";
+  }
+  return excerpt(token);
+}
+
+std::string describe(od::value& value) {
+  od::json_type type{};
+  if (value.type().get(type) != simdjson::SUCCESS) return "malformed JSON";
+  return describe(type, value.raw_json_token());
+}
+
+std::string describe_root(od::document& document) {
+  od::json_type type{};
+  std::string_view token;
+  if (document.type().get(type) != simdjson::SUCCESS || document.raw_json_token().get(token) != simdjson::SUCCESS) {
+    return "malformed JSON";
+  }
+  return describe(type, token);
+}
+
+simdjson::padded_string_view padded_view(std::string& text) {
+  if (text.capacity() < text.size() + simdjson::SIMDJSON_PADDING) text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+  return simdjson::padded_string_view(text.data(), text.size(), text.capacity());
+}
+
+// Decodes `bytes` (appending to out.bytes) and then `filename` from one whole document.
+Status decode_document(simdjson::padded_string_view json, std::string_view command, od::parser& parser,
+                       WallpaperArguments& out) {
+  constexpr std::string_view kNotAnObject = "the arguments are not a JSON object: ";
+  od::document document;
+  if (const auto error = parser.iterate(json).get(document)) {
+    return argument_failure("bytes", command, std::string(kNotAnObject) + simdjson::error_message(error));
+  }
+  od::object object;
+  if (const auto error = document.get_object().get(object)) {
+    return argument_failure("bytes", command,
+                            std::string(kNotAnObject) + (error == simdjson::INCORRECT_TYPE
+                                                             ? "found " + describe_root(document)
+                                                             : std::string(simdjson::error_message(error))));
+  }
+
+  od::value bytes;
+  if (const auto error = object.find_field_unordered("bytes").get(bytes)) {
+    return argument_failure("bytes", command,
+                            error == simdjson::NO_SUCH_FIELD ? bridge::missing_key_reason(command, "bytes")
+                                                             : malformed(error));
+  }
+  od::array array;
+  if (const auto error = bytes.get_array().get(array)) {
+    return argument_failure("bytes", command,
+                            error == simdjson::INCORRECT_TYPE ? "expected an array of byte values, found " + describe(bytes)
+                                                              : malformed(error));
+  }
+  std::size_t index = 0;
+  for (auto element : array) {
+    od::value value;
+    if (const auto error = element.get(value)) {
+      return argument_failure("bytes", command, malformed(error) + " at element " + std::to_string(index));
+    }
+    std::uint64_t number = 0;
+    if (value.get_uint64().get(number) != simdjson::SUCCESS || number > 255) {
+      return argument_failure("bytes", command,
+                              "expected an integer from 0 to 255 at element " + std::to_string(index) + ", found " +
+                                  describe(value));
+    }
+    out.bytes.push_back(static_cast<std::uint8_t>(number));
+    ++index;
+  }
+
+  od::value filename;
+  if (const auto error = object.find_field_unordered("filename").get(filename)) {
+    return argument_failure("filename", command,
+                            error == simdjson::NO_SUCH_FIELD ? bridge::missing_key_reason(command, "filename")
+                                                             : malformed(error));
+  }
+  std::string_view name;
+  if (const auto error = filename.get_string().get(name)) {
+    return argument_failure("filename", command,
+                            error == simdjson::INCORRECT_TYPE ? "expected a string, found " + describe(filename)
+                                                              : malformed(error));
+  }
+  out.filename.assign(name);
+  return success();
+}
+
+// A small document assembled from pieces of the text, padded for the parser.
+class Scratch {
+ public:
+  explicit Scratch(std::size_t capacity) { text_.reserve(capacity + simdjson::SIMDJSON_PADDING); }
+  Scratch& clear() {
+    text_.clear();
+    return *this;
+  }
+  Scratch& append(std::string_view piece) {
+    text_.append(piece);
+    return *this;
+  }
+  simdjson::padded_string_view view() { return padded_view(text_); }
+  const char* data() const { return text_.data(); }
+
+ private:
+  std::string text_;
+};
+
+// The windowed decoder. The text of a 4K export is one object whose `bytes`
+// array holds millions of numbers; simdjson indexes a whole document before
+// reading it, 8 bytes of index per number. So the text is taken in three kinds
+// of small documents instead:
+//   head:   the text up to its last comma within the first window, closed with
+//           "]}", only to find where the elements of `bytes` start;
+//   middle: "[" + whole elements up to the last comma in the next window + "]",
+//           repeated while more than a window of text remains;
+//   tail:   the text before the first element followed by the rest: the
+//           original object without the middle elements, decoded as a whole.
+// A middle document that is anything but a non-empty array of integers 0–255
+// with nothing after it, or a tail whose array is empty (a trailing comma),
+// gives up; so do a head that finds no array and a comma inside a string. The
+// caller then decodes the text whole, which also gives the exact error text.
+std::optional<WallpaperArguments> decode_in_windows(std::string_view text, std::string_view command,
+                                                    std::size_t window) {
+  od::parser parser;
+  Scratch scratch(window + 2);
+
+  const auto* last_comma = static_cast<const char*>(memrchr(text.data(), ',', window));
+  if (last_comma == nullptr) return std::nullopt;
+  const std::size_t head_end = static_cast<std::size_t>(last_comma - text.data());
+
+  std::size_t first = 0;
+  {
+    scratch.clear().append(text.substr(0, head_end)).append("]}");
+    od::document head;
+    od::object object;
+    od::value bytes;
+    od::array array;
+    const char* location = nullptr;
+    if (parser.iterate(scratch.view()).get(head) || head.get_object().get(object) ||
+        object.find_field_unordered("bytes").get(bytes) || bytes.get_array().get(array) ||
+        head.current_location().get(location)) {
+      return std::nullopt;
+    }
+    first = static_cast<std::size_t>(location - scratch.data());
+    if (first >= head_end) return std::nullopt;
+  }
+
+  WallpaperArguments out;
+  out.bytes.reserve((text.size() - first) / 2 + 1);  // an upper bound; untouched pages cost nothing
+
+  std::size_t start = first;
+  while (text.size() - start > window) {
+    const auto* comma = static_cast<const char*>(memrchr(text.data() + start, ',', window));
+    if (comma == nullptr) return std::nullopt;
+    const auto end = static_cast<std::size_t>(comma - text.data());
+    scratch.clear().append("[").append(text.substr(start, end - start)).append("]");
+    od::document middle;
+    od::array array;
+    if (parser.iterate(scratch.view()).get(middle) || middle.get_array().get(array)) return std::nullopt;
+    std::size_t count = 0;
+    for (auto element : array) {
+      std::uint64_t number = 0;
+      if (element.get_uint64().get(number) != simdjson::SUCCESS || number > 255) return std::nullopt;
+      out.bytes.push_back(static_cast<std::uint8_t>(number));
+      ++count;
+    }
+    // current_location() fails only at the end of the document: anything after
+    // "]" means the array ended inside this window, which the tail must decode.
+    const char* after = nullptr;
+    if (count == 0 || middle.current_location().get(after) == simdjson::SUCCESS) return std::nullopt;
+    start = end + 1;
+  }
+
+  Scratch tail(first + (text.size() - start));
+  tail.append(text.substr(0, first)).append(text.substr(start));
+  const std::size_t before = out.bytes.size();
+  if (!decode_document(tail.view(), command, parser, out).ok() || out.bytes.size() == before) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json, std::string_view command) {
+  od::parser parser;
+  WallpaperArguments out;
+  out.bytes.reserve(args_json.size() / 2 + 1);  // an upper bound; untouched pages cost nothing
+  if (Status decoded = decode_document(padded_view(args_json), command, parser, out); !decoded.ok()) {
+    return std::move(decoded.failure());
+  }
+  return out;
+}
+
+Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json, std::string_view command,
+                                                      std::size_t window) {
+  window = std::max<std::size_t>(window, 16);
+  if (args_json.size() > 2 * window) {
+    if (auto decoded = decode_in_windows(args_json, command, window)) return std::move(*decoded);
+  }
+  return decode_wallpaper_arguments_whole(args_json, command);
+}
+
+Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json, std::string_view command) {
+  return decode_wallpaper_arguments(args_json, command, kDefaultDecodeWindow);
+}
+
+}  // namespace korva::commands

@@ -1,0 +1,28 @@
+// The seam between set_wallpaper and the platform: making a written file the
+// picture of every desktop.
+//
+// set_wallpaper writes the file, then calls a DesktopPictureSetter. The setter's
+// failure text fails the command (the file stays); success replies the path
+// text. Tests pass their own setter; the application uses the platform's one,
+// chosen at compile time in desktop_picture.cpp.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "commands/result.hpp"
+
+namespace korva::commands {
+
+struct DesktopPicture {
+  std::string path;       // the file's path, bytes as the system has them
+  std::string path_text;  // the same path as UTF-8 text (see lossy_utf8), as replied
+};
+
+using DesktopPictureSetter = std::function<Status(const DesktopPicture& picture)>;
+
+// The setter of the platform this program is built for. For now every build
+// uses the macOS road (macos_picture.hpp), whose programs tests can stand in for.
+DesktopPictureSetter platform_desktop_picture_setter();
+
+}  // namespace korva::commands

@@ -1,0 +1,67 @@
+#include "commands/macos_picture.hpp"
+
+#include <cstdlib>
+
+#include "commands/process.hpp"
+#include "commands/text.hpp"
+
+namespace korva::commands {
+
+std::string apple_script_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string apple_script_text(std::string_view path_text) {
+  std::string script = "\n";
+  script += "        tell application \"System Events\"\n";
+  script += "            tell every desktop\n";
+  script += "                set picture to \"";
+  script += apple_script_escaped(path_text);
+  script += "\"\n";
+  script += "            end tell\n";
+  script += "        end tell\n";
+  script += "        ";
+  return script;
+}
+
+std::string sql_string_literal(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+std::string dock_update_statement(std::string_view path_text) {
+  return "UPDATE data SET value = " + sql_string_literal(path_text) + ";";
+}
+
+Status set_macos_desktop_picture(const DesktopPicture& picture) {
+  const ProcessOutcome script = run_program("osascript", {"-e", apple_script_text(picture.path_text)});
+  if (script.kind == ProcessOutcome::Kind::not_started) return Failure{script.error_text};
+  if (script.succeeded()) return success();
+
+  const char* home = std::getenv("HOME");
+  if (home == nullptr) return Failure{"environment variable not found"};
+  const std::string_view home_value(home);
+  if (!is_valid_utf8(home_value)) {
+    return Failure{"environment variable was not valid unicode: " + debug_quoted(home_value)};
+  }
+
+  std::string database(home_value);
+  database += kDockDatabaseSuffix;
+  // Best effort: whatever these two achieve, the picture file is in place.
+  (void)run_program("sqlite3", {database, dock_update_statement(picture.path_text)});
+  (void)run_program("killall", {"Dock"});
+  return success();
+}
+
+}  // namespace korva::commands

@@ -1,0 +1,34 @@
+#include "commands/wallpaper_commands.hpp"
+
+#include "commands/file_name.hpp"
+#include "commands/file_write.hpp"
+#include "commands/folders.hpp"
+#include "commands/text.hpp"
+
+namespace korva::commands {
+
+Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
+  if (Status name = check_file_name(arguments.filename); !name.ok()) return std::move(name.failure());
+  const auto folder = downloads_folder();
+  if (!folder) return Failure{"Could not find Downloads folder"};
+  if (Status written = replace_file(*folder, arguments.filename, arguments.bytes); !written.ok()) {
+    return std::move(written.failure());
+  }
+  return lossy_utf8(join_path(*folder, arguments.filename));
+}
+
+Result<std::string> set_wallpaper(const WallpaperArguments& arguments, const DesktopPictureSetter& set_picture) {
+  if (Status name = check_file_name(arguments.filename); !name.ok()) return std::move(name.failure());
+  const std::string folder = join_path(temp_folder(), "korva");
+  if (Status made = create_folders(folder); !made.ok()) return std::move(made.failure());
+  if (Status written = replace_file(folder, arguments.filename, arguments.bytes); !written.ok()) {
+    return std::move(written.failure());
+  }
+  DesktopPicture picture;
+  picture.path = join_path(folder, arguments.filename);
+  picture.path_text = lossy_utf8(picture.path);
+  if (Status applied = set_picture(picture); !applied.ok()) return std::move(applied.failure());
+  return std::move(picture.path_text);
+}
+
+}  // namespace korva::commands

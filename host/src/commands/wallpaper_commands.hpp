@@ -1,0 +1,22 @@
+// The two commands, after their arguments are decoded.
+#pragma once
+
+#include <string>
+
+#include "commands/arguments.hpp"
+#include "commands/desktop_picture.hpp"
+#include "commands/result.hpp"
+
+namespace korva::commands {
+
+// Writes the bytes as `filename` in the Downloads folder (see downloads_folder;
+// the folder is never created). Returns the path text of the file.
+Result<std::string> save_wallpaper(const WallpaperArguments& arguments);
+
+// Writes the bytes as `filename` in the sub-folder "korva" of the temporary
+// folder (created with its parents if missing), then hands the file to
+// `set_picture`. Returns the path text of the file, also when the setter fell
+// back to another way; a setter failure fails the command and the file stays.
+Result<std::string> set_wallpaper(const WallpaperArguments& arguments, const DesktopPictureSetter& set_picture);
+
+}  // namespace korva::commands

@@ -1,0 +1,162 @@
+// The handler as the bridge sees it, and real save_wallpaper runs in a temporary HOME.
+#include "commands/command_handler.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
+
+#include "recording_reply.hpp"
+#include "test_support.hpp"
+
+namespace korva::commands {
+namespace {
+
+using testing::in_child;
+using testing::read_file;
+using testing::set_env;
+
+Status never_called(const DesktopPicture&) { return Failure{"the setter must not run"}; }
+
+TEST(CommandHandler, TakesOnlyTheTwoNamesExactly) {
+  for (const std::string& name : std::vector<std::string>{"Save_wallpaper", "SET_WALLPAPER", "save_wallpaper ", " set_wallpaper", "save",
+                                 "", std::string("save_wallpaper\0", 15), "plugin:window|start_dragging"}) {
+    bridge::Invocation call{name, "{}"};
+    testing::RecordingReply reply;
+    EXPECT_FALSE(handle(call, reply, never_called)) << name;
+    EXPECT_TRUE(reply.answers.empty()) << name;
+  }
+}
+
+TEST(CommandHandler, AnswersATakenCallExactlyOnce) {
+  struct Case {
+    std::string command;
+    std::string args;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"save_wallpaper", "{}",
+       "reject invalid args `bytes` for command `save_wallpaper`: command save_wallpaper missing required key bytes"},
+      {"set_wallpaper", "{}",
+       "reject invalid args `bytes` for command `set_wallpaper`: command set_wallpaper missing required key bytes"},
+      {"set_wallpaper", R"({"bytes":[256],"filename":"a.png"})",
+       "reject invalid args `bytes` for command `set_wallpaper`: expected an integer from 0 to 255 at element 0, "
+       "found the number 256"},
+      {"save_wallpaper", R"({"bytes":[1],"filename":"../a.png"})",
+       R"(reject invalid file name "../a.png": it contains "/")"},
+  };
+  for (const auto& [command, args, answer] : cases) {
+    bridge::Invocation call{command, args};
+    testing::RecordingReply reply;
+    EXPECT_TRUE(handle(call, reply, never_called));
+    EXPECT_EQ(reply.only(), answer);
+  }
+}
+
+TEST(CommandHandler, RepliesThePlainPathAndFailsWithTheSetterText) {
+  testing::ScratchFolder scratch;
+  const std::string tmp = scratch / "say \"hi\"";
+  testing::make_folder(tmp);
+  const std::string result = in_child([&] {
+    set_env("TMPDIR", tmp.c_str());
+    std::string seen;
+    auto record = [&](const DesktopPicture& picture) {
+      seen = picture.path + "|" + picture.path_text;
+      return success();
+    };
+    bridge::Invocation call{"set_wallpaper", R"({"bytes":[1,2],"filename":"a.png"})"};
+    testing::RecordingReply applied;
+    handle(call, applied, record);
+    bridge::Invocation again{"set_wallpaper", R"({"bytes":[1,2],"filename":"a.png"})"};
+    testing::RecordingReply failed;
+    handle(again, failed, [](const DesktopPicture&) { return Status(Failure{"no desktop"}); });
+    return applied.only() + "\n" + seen + "\n" + failed.only();
+  });
+  const std::string path = tmp + "/korva/a.png";
+  EXPECT_EQ(result, "resolve " + bridge::json_quote(path) + "\n" + path + "|" + path + "\nreject no desktop");
+  EXPECT_EQ(read_file(path), "\x01\x02");
+}
+
+// save_wallpaper with HOME set (to `home`, nullptr unsets) and the given umask.
+std::string save(const char* home, const std::string& args, mode_t mask = 022) {
+  return in_child([&] {
+    set_env("HOME", home);
+    umask(mask);
+    bridge::Invocation call{"save_wallpaper", args};
+    testing::RecordingReply reply;
+    handle(call, reply, never_called);
+    return reply.only();
+  });
+}
+
+TEST(SaveWallpaper, WritesIntoDownloadsAndRepliesThePath) {
+  testing::ScratchFolder scratch;
+  testing::make_folder(scratch / "Downloads");
+  const std::string path = scratch / "Downloads/korva-iphone.png";
+  EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[137,80,78,71],"filename":"korva-iphone.png"})", 027),
+            "resolve \"" + path + "\"");
+  EXPECT_EQ(read_file(path), "\x89PNG");
+  EXPECT_EQ(testing::permission_bits(path), 0640u);
+
+  // Again under the same name, and with a trailing slash on HOME: replaced without notice.
+  EXPECT_EQ(save((scratch.path() + "/").c_str(), R"({"bytes":[],"filename":"korva-iphone.png"})"),
+            "resolve \"" + path + "\"");
+  EXPECT_EQ(read_file(path), "");
+  EXPECT_EQ(testing::folder_entries(scratch / "Downloads"), std::vector<std::string>{"korva-iphone.png"});
+}
+
+TEST(SaveWallpaper, FailsWithTheSystemTextWhenDownloadsIsMissing) {
+  testing::ScratchFolder scratch;
+  EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[1],"filename":"a.png"})"),
+            "reject No such file or directory (os error 2)");
+  EXPECT_TRUE(testing::folder_entries(scratch.path()).empty());  // Downloads is never created
+}
+
+TEST(SaveWallpaper, RefusesAFolderPartInTheName) {
+  testing::ScratchFolder scratch;
+  testing::make_folder(scratch / "Downloads");
+  for (const std::string& name : std::vector<std::string>{"../escape.png", "/tmp/abs.png", ".", ""}) {
+    EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[1],"filename":")" + name + "\"}").rfind("reject invalid file name", 0), 0u)
+        << name;
+  }
+  EXPECT_EQ(testing::folder_entries(scratch.path()), std::vector<std::string>{"Downloads"});
+  EXPECT_TRUE(testing::folder_entries(scratch / "Downloads").empty());
+}
+
+TEST(SaveWallpaper, RepliesThePathTextOfAHomeThatIsNotUtf8) {
+  testing::ScratchFolder scratch;
+  const std::string home = scratch / "jos\xE9";
+  testing::make_folder(home);
+  testing::make_folder(home + "/Downloads");
+  EXPECT_EQ(save(home.c_str(), R"({"bytes":[7],"filename":"a.png"})"),
+            "resolve \"" + scratch.path() + "/jos\xEF\xBF\xBD/Downloads/a.png\"");
+  EXPECT_EQ(read_file(home + "/Downloads/a.png"), "\x07");
+}
+
+TEST(SaveWallpaper, AFailedWriteKeepsTheEarlierFileWhole) {
+  testing::ScratchFolder scratch;
+  testing::make_folder(scratch / "Downloads");
+  const std::string earlier(2000, 'e');
+  testing::write_file(scratch / "Downloads/a.png", earlier);
+  std::string args = R"({"bytes":[)";
+  for (int i = 0; i < 9000; ++i) args += i ? ",7" : "7";
+  args += R"(],"filename":"a.png"})";
+  const std::string answer = in_child([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    set_env("HOME", scratch.path().c_str());
+    bridge::Invocation call{"save_wallpaper", args};
+    testing::RecordingReply reply;
+    handle(call, reply, never_called);
+    return reply.only();
+  });
+  EXPECT_EQ(answer, "reject File too large (os error 27)");
+  EXPECT_EQ(read_file(scratch / "Downloads/a.png"), earlier);
+  EXPECT_EQ(testing::folder_entries(scratch / "Downloads"), std::vector<std::string>{"a.png"});
+}
+
+}  // namespace
+}  // namespace korva::commands
