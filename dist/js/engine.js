@@ -1,7 +1,8 @@
 // The wallpaper engine: every picture is computed from four inputs (pattern,
 // palette, integer seed, light/dark flag), deterministically. Plain functions
-// and constant tables; the one piece of mutable state is the current seed that
-// `noise` reads, set afresh at the start of every render.
+// and constant tables; the one piece of mutable state that shapes a picture is
+// the current seed that `noise` reads, set afresh at the start of every render
+// (the forest masks kept for speed are a pure function of seed and size).
 //
 // Public surface: drawPattern, drawClockOverlay, exportWallpaper and the
 // tables/constants below. Everything else stays private to this module.
@@ -181,62 +182,142 @@ const HILLS_PORTRAIT = Object.freeze({
 const HILLS_TREE_WIDTH_PER_LAYER = 0.004;
 
 function drawFlowingHills(ctx, w, h, pal, rng, inv) {
-  const isDesktop = w > h;
-  const k = isDesktop ? HILLS_DESKTOP : HILLS_PORTRAIT;
-  const geometryStep = Math.max(HILLS_MIN_RIDGE_STEP, Math.round(w / HILLS_RIDGE_DIVISIONS));
+  const k = w > h ? HILLS_DESKTOP : HILLS_PORTRAIT;
+  // The ridges follow the noise only; the trees take every draw of the render.
+  const ridges = [];
+  for (let i = 0; i < HILLS_LAYERS; i++) ridges.push(ridgeSamples(w, h, i, k));
+  const masks = forestMasks(ctx, w, h, ridges, k, rng);
 
   for (let i = 0; i < HILLS_LAYERS; i++) {
-    const t = (i + 1) / HILLS_LAYERS;
-    const baseY = h * (0.5 + (i / HILLS_LAYERS) * k.spacingFactor);
-    ctx.fillStyle = getColor(pal, t * 0.85 + 0.1, inv);
-
-    const far = i < HILLS_FAR_LAYERS;
-    const freq = far ? k.mountainFreq : k.hillFreq;
-    const phase = i * (far ? HILLS_FAR_PHASE : HILLS_NEAR_PHASE);
-    const octaves = far ? HILLS_FAR_OCTAVES : HILLS_NEAR_OCTAVES;
-    const amplitude = far ? k.mountainAmplitude : k.hillAmplitude;
-    const drop = h * (far ? k.mountainDrop : k.hillDrop);
-
-    const ridgeY = [];
-    ctx.beginPath();
-    ctx.moveTo(0, h);
-    for (let x = 0; x <= w + geometryStep; x += geometryStep) {
-      const nx = x / w;
-      const y = baseY + fbm(nx * freq + phase, octaves) * h * amplitude - drop;
-      ridgeY.push(y);
-      ctx.lineTo(x, y);
-    }
-    ctx.lineTo(w, h);
-    ctx.lineTo(0, h);
-    ctx.closePath();
-    ctx.fill();
-
+    const colour = getColor(pal, ((i + 1) / HILLS_LAYERS) * 0.85 + 0.1, inv);
+    ctx.fillStyle = colour;
+    fillRidge(ctx, w, h, ridges[i]);
     if (i === 0) continue; // the farthest ridge stays bare
+    if (masks) paintMask(ctx, masks, i, colour);
+    else drawForest(ctx, w, h, i, ridges[i], k, rng);
+  }
+}
 
-    const baseTreeWidth = isDesktop
-      ? h * (k.treeWidthBase + i * HILLS_TREE_WIDTH_PER_LAYER)
-      : w * (k.treeWidthBase + i * HILLS_TREE_WIDTH_PER_LAYER);
-    const baseTreeHeight = baseTreeWidth * (1 + rng() * HILLS_HEIGHT_SPREAD);
-    const stepX = baseTreeWidth * HILLS_TREE_STEP;
-    const rowStep = baseTreeHeight * HILLS_ROW_STEP;
-    const rowsDown = i === 1 ? k.firstLayerRows : k.rowsBase + (HILLS_LAYERS - i);
-    const n = ridgeY.length;
+function ridgeStep(w) {
+  return Math.max(HILLS_MIN_RIDGE_STEP, Math.round(w / HILLS_RIDGE_DIVISIONS));
+}
 
-    // A running sum, not a multiple of stepX: the column count follows it.
-    for (let x = 0; x <= w; x += stepX) {
-      const ptIndex = Math.floor((x / w) * (n - 1));
-      const anchorY = ptIndex < n ? ridgeY[ptIndex] : ridgeY[n - 1];
-      for (let row = 0; row < rowsDown; row++) {
-        const currentBottomY = anchorY + row * rowStep;
-        if (currentBottomY > h + HILLS_ROW_MARGIN) continue; // no draws for a skipped row
-        const scale = k.scaleMin + rng() * k.scaleSpread;
-        const currentX = x + (rng() - 0.5) * (stepX * 0.5);
-        const currentWidth = baseTreeWidth * Math.min(scale, k.widthScaleCap);
-        const currentHeight = baseTreeHeight * scale;
-        drawPineTree(ctx, currentX, currentBottomY, currentWidth, currentHeight, rng);
-      }
+// The y of layer i's outline at x = 0, step, 2 × step, … (the last sample may
+// lie beyond the right edge).
+function ridgeSamples(w, h, i, k) {
+  const far = i < HILLS_FAR_LAYERS;
+  const freq = far ? k.mountainFreq : k.hillFreq;
+  const phase = i * (far ? HILLS_FAR_PHASE : HILLS_NEAR_PHASE);
+  const octaves = far ? HILLS_FAR_OCTAVES : HILLS_NEAR_OCTAVES;
+  const amplitude = far ? k.mountainAmplitude : k.hillAmplitude;
+  const drop = h * (far ? k.mountainDrop : k.hillDrop);
+  const baseY = h * (0.5 + (i / HILLS_LAYERS) * k.spacingFactor);
+  const step = ridgeStep(w);
+  const ridgeY = [];
+  for (let x = 0; x <= w + step; x += step) {
+    ridgeY.push(baseY + fbm((x / w) * freq + phase, octaves) * h * amplitude - drop);
+  }
+  return ridgeY;
+}
+
+function fillRidge(ctx, w, h, ridgeY) {
+  const step = ridgeStep(w);
+  ctx.beginPath();
+  ctx.moveTo(0, h);
+  ridgeY.forEach((y, n) => ctx.lineTo(n * step, y));
+  ctx.lineTo(w, h);
+  ctx.lineTo(0, h);
+  ctx.closePath();
+  ctx.fill();
+}
+
+// Layer i's rows of pines on its ridge, in the current fill colour.
+function drawForest(ctx, w, h, i, ridgeY, k, rng) {
+  const baseTreeWidth = (w > h ? h : w) * (k.treeWidthBase + i * HILLS_TREE_WIDTH_PER_LAYER);
+  const baseTreeHeight = baseTreeWidth * (1 + rng() * HILLS_HEIGHT_SPREAD);
+  const stepX = baseTreeWidth * HILLS_TREE_STEP;
+  const rowStep = baseTreeHeight * HILLS_ROW_STEP;
+  const rowsDown = i === 1 ? k.firstLayerRows : k.rowsBase + (HILLS_LAYERS - i);
+  const n = ridgeY.length;
+
+  // A running sum, not a multiple of stepX: the column count follows it.
+  for (let x = 0; x <= w; x += stepX) {
+    const ptIndex = Math.floor((x / w) * (n - 1));
+    const anchorY = ptIndex < n ? ridgeY[ptIndex] : ridgeY[n - 1];
+    for (let row = 0; row < rowsDown; row++) {
+      const currentBottomY = anchorY + row * rowStep;
+      if (currentBottomY > h + HILLS_ROW_MARGIN) continue; // no draws for a skipped row
+      const scale = k.scaleMin + rng() * k.scaleSpread;
+      const currentX = x + (rng() - 0.5) * (stepX * 0.5);
+      const currentWidth = baseTreeWidth * Math.min(scale, k.widthScaleCap);
+      const currentHeight = baseTreeHeight * scale;
+      drawPineTree(ctx, currentX, currentBottomY, currentWidth, currentHeight, rng);
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// Forest masks. Some two thousand pines of 31 fills each make a hills render
+// cost the same at any landscape size, and a pattern's catalogue entries share
+// one seed: only the colours differ between them. So on a canvas, small
+// targets paint each layer's forest once per (seed, size), with the very same
+// fills, in opaque black on a transparent mask, and every render of that seed
+// and size fills its trees by tinting the mask with the layer's colour. The
+// mask keeps the coverage that the separate fills pile up, so the picture
+// stays within a few levels of painting every fill on the target; a render
+// that finds its masks cached makes no draws for the trees, which come from
+// the draws that made them. Larger targets and surfaces that are not canvases
+// are painted fill by fill.
+
+const FOREST_MASK_MAX_PIXELS = 640 * 400; // create-page previews and smaller
+const FOREST_MASK_ENTRIES = 4; // (seed, size) pairs kept, least recently used dropped
+const forestMaskCache = new Map();
+let forestMasksEnabled = true;
+
+function canComposite(ctx) {
+  return typeof ctx.drawImage === 'function' && (typeof OffscreenCanvas === 'function' || typeof document === 'object');
+}
+
+function newCanvasContext(w, h) {
+  const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+  canvas.width = w;
+  canvas.height = h;
+  // Read back by drawImage only: kept in memory, never on a GPU.
+  return canvas.getContext('2d', { willReadFrequently: true });
+}
+
+// The masks of layers 1–4 and a scratch surface to tint them on, or null when
+// this render paints its trees fill by fill.
+function forestMasks(ctx, w, h, ridges, k, rng) {
+  if (!forestMasksEnabled || !Number.isInteger(w) || !Number.isInteger(h) || w <= 0 || h <= 0) return null;
+  if (w * h > FOREST_MASK_MAX_PIXELS || !canComposite(ctx)) return null;
+  const key = `${String(currentSeed)} ${w}x${h}`;
+  let entry = forestMaskCache.get(key);
+  if (entry) {
+    forestMaskCache.delete(key); // re-inserted below as the most recent
+  } else {
+    const layers = [null];
+    for (let i = 1; i < HILLS_LAYERS; i++) {
+      const mask = newCanvasContext(w, h);
+      mask.fillStyle = '#000000';
+      drawForest(mask, w, h, i, ridges[i], k, rng);
+      layers.push(mask.canvas);
+    }
+    entry = { layers, scratch: newCanvasContext(w, h) };
+    if (forestMaskCache.size >= FOREST_MASK_ENTRIES) forestMaskCache.delete(forestMaskCache.keys().next().value);
+  }
+  forestMaskCache.set(key, entry);
+  return entry;
+}
+
+function paintMask(ctx, masks, i, colour) {
+  const tint = masks.scratch;
+  tint.globalCompositeOperation = 'copy';
+  tint.drawImage(masks.layers[i], 0, 0);
+  tint.globalCompositeOperation = 'source-in';
+  tint.fillStyle = colour;
+  tint.fillRect(0, 0, tint.canvas.width, tint.canvas.height);
+  ctx.drawImage(tint.canvas, 0, 0);
 }
 
 const PINE_SEGMENTS = 30;
@@ -485,7 +566,16 @@ export function drawPattern(ctx, w, h, patternIdx, paletteIdx, s, inv = false) {
 // those are reachable, through this non-enumerable property, so the module's
 // exports stay exactly the public surface.
 Object.defineProperty(drawPattern, 'internalsForTests', {
-  value: Object.freeze({ lerpColor, noise, fbm }),
+  value: Object.freeze({
+    lerpColor,
+    noise,
+    fbm,
+    // Off: every picture painted fill by fill, the reference that the
+    // picture-difference check compares the faster paths against.
+    setOptimised(on) {
+      forestMasksEnabled = Boolean(on);
+    },
+  }),
 });
 
 // ---------------------------------------------------------------------------

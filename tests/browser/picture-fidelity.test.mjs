@@ -1,0 +1,79 @@
+// The engine's speed-ups may change a picture only by rounding. Every canvas
+// the home page paints (the hero and the 168 thumbnails, in the page's own
+// order, so the caches are exercised as they are in use) is compared with the
+// same wallpaper painted with every speed-up switched off, fill by fill.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser } from '../support/browser.mjs';
+import { startStaticServer } from '../support/static-server.mjs';
+
+const MAX_CHANNEL_DIFFERENCE = 16;
+const NOTICEABLE_DIFFERENCE = 8; // levels in any channel
+const MAX_NOTICEABLE_SHARE = 0.001; // of all pixels of all canvases
+
+let browser;
+let server;
+
+before(async () => {
+  server = await startStaticServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Runs in the page: compares each shown canvas with a faithful render.
+async function compareWithFaithful(noticeable) {
+  const engine = await import('/js/engine.js');
+  const { wallpapers, getFeatured } = await import('/js/wallpapers.js');
+  const shown = [[document.querySelector('#featuredHero canvas'), getFeatured()]];
+  for (const card of document.querySelectorAll('.carousel-card')) {
+    shown.push([card.querySelector('canvas'), wallpapers.find((wp) => wp.id === card.dataset.id)]);
+  }
+  const { setOptimised } = engine.drawPattern.internalsForTests;
+  const rows = [];
+  setOptimised(false);
+  try {
+    for (const [canvas, wp] of shown) {
+      const { width: w, height: h } = canvas;
+      const ref = document.createElement('canvas');
+      ref.width = w;
+      ref.height = h;
+      const refCtx = ref.getContext('2d');
+      engine.drawPattern(refCtx, w, h, wp.pattern, wp.palette, wp.seed, wp.inverted);
+      const want = refCtx.getImageData(0, 0, w, h).data;
+      const got = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+      let max = 0;
+      let over = 0;
+      for (let p = 0; p < got.length; p += 4) {
+        let worst = 0;
+        for (let c = 0; c < 4; c++) worst = Math.max(worst, Math.abs(got[p + c] - want[p + c]));
+        if (worst > noticeable) over++;
+        max = Math.max(max, worst);
+      }
+      rows.push({ id: wp.id, pixels: w * h, max, over });
+    }
+  } finally {
+    setOptimised(true);
+  }
+  return rows;
+}
+
+test('every home-page canvas stays within a few levels of the fill-by-fill picture', async (t) => {
+  const page = await browser.newPage();
+  await page.goto(`${server.url}index.html`);
+  await page.waitForSelector('#loadingOverlay.hidden', { state: 'attached' });
+  const rows = await page.evaluate(compareWithFaithful, NOTICEABLE_DIFFERENCE);
+  await page.close();
+
+  assert.equal(rows.length, 169, 'the hero and 168 thumbnails');
+  const pixels = rows.reduce((n, r) => n + r.pixels, 0);
+  const over = rows.reduce((n, r) => n + r.over, 0);
+  const worst = rows.reduce((a, b) => (b.max > a.max ? b : a));
+  const summary = `largest difference ${worst.max} (${worst.id}); ${over} of ${pixels} pixels over ${NOTICEABLE_DIFFERENCE} levels`;
+  t.diagnostic(summary);
+  assert.ok(worst.max <= MAX_CHANNEL_DIFFERENCE, summary);
+  assert.ok(over <= pixels * MAX_NOTICEABLE_SHARE, summary);
+});
