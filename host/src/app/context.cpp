@@ -1,0 +1,31 @@
+#include "app/context.hpp"
+
+#include "app/window_icon.hpp"
+#include "assets/asset_service.hpp"
+#include "bridge/scripts.hpp"
+#include "bridge/sender.hpp"
+
+namespace korva::app {
+
+shell::AppContext build_context() {
+  shell::AppContext context;
+  context.product_name = kProductName;
+  context.version = kVersion;
+  context.identifier = kIdentifier;
+  context.windows.push_back(shell::WindowSettings{
+      .label = "main",
+      .title = kProductName,
+      .width = 800,
+      .height = 600,
+      .resizable = true,
+      .url = std::string(assets::kOrigin) + "/index.html",
+  });
+  context.assets = assets::embedded_assets();
+  context.run_token = bridge::make_run_token();
+  context.page_script = bridge::injected_script(context.run_token);
+  context.window_icon_rgba = window_icon_rgba();
+  context.window_icon_size = kWindowIconSize;
+  return context;
+}
+
+}  // namespace korva::app

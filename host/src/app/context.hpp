@@ -1,0 +1,16 @@
+// The application context: everything the shell needs, assembled once before
+// the event loop exists.
+#pragma once
+
+#include "shell/shell.hpp"
+
+namespace korva::app {
+
+inline constexpr const char* kProductName = "KORVA";
+inline constexpr const char* kVersion = "0.1.0";
+inline constexpr const char* kIdentifier = "korva";
+
+// The context with the asset table this executable was linked with.
+shell::AppContext build_context();
+
+}  // namespace korva::app

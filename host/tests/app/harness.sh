@@ -1,0 +1,212 @@
+# Drives the application under a private Xvfb display. Source it from a bash
+# test script; see README.md for the functions. Everything started here runs
+# in its own process group and is stopped when the script exits.
+#
+# Needs: Xvfb, xdotool, ImageMagick (import, convert), dbus-run-session, and
+# korva-wm-delete (built beside the tests; its path in KORVA_WM_DELETE).
+
+set -euo pipefail
+
+KORVA_TEST_DIR=""
+KORVA_XVFB_PID=""
+APP_PID=""        # the application process
+APP_GROUP=""      # its process group: the session bus, the web processes
+APP_WINDOW=""     # its top-level window (X id)
+APP_LOG=""        # its standard output and error
+APP_STATUS=""     # its exit status, once it has ended
+APP_HOME=""
+
+harness_fail() {
+  echo "FAIL: $*" >&2
+  if [[ -n "$APP_LOG" && -s "$APP_LOG" ]]; then
+    echo "--- application output ---" >&2
+    tail -n 40 "$APP_LOG" >&2
+  fi
+  exit 1
+}
+
+# Stops a process group we started: politely, then for good.
+harness_stop_group() {
+  local group=$1
+  kill -TERM -- "-$group" 2>/dev/null || return 0
+  for _ in $(seq 1 30); do
+    kill -0 -- "-$group" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$group" 2>/dev/null || true
+}
+
+harness_cleanup() {
+  local status=$?
+  if [[ -n "$APP_GROUP" ]]; then harness_stop_group "$APP_GROUP"; fi
+  if [[ -n "$KORVA_XVFB_PID" ]]; then harness_stop_group "$KORVA_XVFB_PID"; fi
+  if [[ -n "$KORVA_TEST_DIR" && -z "${KORVA_KEEP_TEST_DIR:-}" ]]; then rm -rf "$KORVA_TEST_DIR"; fi
+  exit "$status"
+}
+
+# harness_init: a fresh test folder ($KORVA_TEST_DIR) and a private display.
+harness_init() {
+  KORVA_TEST_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korva-app-test.XXXXXX")
+  APP_HOME="$KORVA_TEST_DIR/home"
+  mkdir -p "$APP_HOME"
+  trap harness_cleanup EXIT
+  trap 'exit 130' INT TERM
+  display_start
+}
+
+# display_start [WIDTHxHEIGHT]: starts Xvfb on a free display number, exports DISPLAY.
+display_start() {
+  local size=${1:-1280x800}
+  local number_file="$KORVA_TEST_DIR/display"
+  : > "$number_file"
+  setsid Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+    3>"$number_file" >"$KORVA_TEST_DIR/xvfb.log" 2>&1 &
+  KORVA_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    if [[ $(cat "$number_file") =~ ^[0-9]+$'\n'?$ ]] && grep -q . "$number_file"; then
+      export DISPLAY=":$(head -n1 "$number_file")"
+      return 0
+    fi
+    kill -0 "$KORVA_XVFB_PID" 2>/dev/null || harness_fail "Xvfb did not start: $(cat "$KORVA_TEST_DIR/xvfb.log")"
+    sleep 0.1
+  done
+  harness_fail "Xvfb gave no display number"
+}
+
+# app_start EXECUTABLE [NAME=VALUE...]: starts the application with a clean
+# environment: the display, a session bus of its own, and HOME, TMPDIR and the
+# XDG folders inside the test folder (override any of them with NAME=VALUE,
+# e.g. PATH=/stand-ins:/usr/bin). HOME is $APP_HOME, which persists between
+# starts in one test (local storage survives a restart). Sets APP_PID,
+# APP_GROUP, APP_LOG.
+app_start() {
+  local executable=$1
+  shift
+  APP_HOME=${APP_HOME:-"$KORVA_TEST_DIR/home"}
+  mkdir -p "$APP_HOME" "$KORVA_TEST_DIR/tmp"
+  APP_LOG="$KORVA_TEST_DIR/app.log"
+  APP_STATUS=""
+  APP_WINDOW=""
+  local environment=(
+    "PATH=/usr/local/bin:/usr/bin:/bin"
+    "HOME=$APP_HOME"
+    "TMPDIR=$KORVA_TEST_DIR/tmp"
+    "XDG_DATA_HOME=$APP_HOME/.local/share"
+    "XDG_CACHE_HOME=$APP_HOME/.cache"
+    "XDG_CONFIG_HOME=$APP_HOME/.config"
+    "LANG=C.UTF-8"
+  )
+  if [[ -n "${DISPLAY:-}" ]]; then environment+=("DISPLAY=$DISPLAY"); fi
+  environment+=("$@")
+  # The group leader is the session bus runner; the application is its child.
+  setsid env -i "${environment[@]}" dbus-run-session -- "$executable" >"$APP_LOG" 2>&1 &
+  APP_GROUP=$!
+  local name
+  name=$(basename "$executable")
+  for _ in $(seq 1 100); do
+    APP_PID=$(pgrep -g "$APP_GROUP" -x "${name:0:15}" | head -n1 || true)
+    [[ -n "$APP_PID" ]] && return 0
+    kill -0 "$APP_GROUP" 2>/dev/null || return 0  # already ended: see app_wait_exit
+    sleep 0.05
+  done
+  harness_fail "$name did not start"
+}
+
+# app_window [TIMEOUT_S]: waits for the application's visible window; sets APP_WINDOW.
+app_window() {
+  local timeout=${1:-30}
+  local deadline=$((SECONDS + timeout))
+  while ((SECONDS < deadline)); do
+    APP_WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n1 || true)
+    [[ -n "$APP_WINDOW" ]] && return 0
+    kill -0 "$APP_PID" 2>/dev/null || harness_fail "the application ended before showing a window"
+    sleep 0.1
+  done
+  harness_fail "no window after ${timeout}s"
+}
+
+# app_geometry: prints "X Y WIDTH HEIGHT" of the window on the screen.
+app_geometry() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$APP_WINDOW")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# app_screenshot FILE: the window as PNG (the whole screen without a window).
+app_screenshot() {
+  if [[ -n "$APP_WINDOW" ]]; then
+    import -window "$APP_WINDOW" "$1"
+  else
+    import -window root "$1"
+  fi
+}
+
+# image_colours FILE [GEOMETRY]: the number of distinct colours (in a crop such as 200x100+0+50).
+image_colours() {
+  if [[ -n "${2:-}" ]]; then
+    convert "$1" -crop "$2" +repage -format %k info:
+  else
+    convert "$1" -format %k info:
+  fi
+}
+
+# image_pixel FILE X Y: the pixel's colour as "#rrggbb".
+image_pixel() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '#%[hex:p{0,0}]' info: | tr 'A-F' 'a-f' | cut -c1-7
+}
+
+# app_wait_painted MIN_COLOURS [TIMEOUT_S] [GEOMETRY]: waits until a screenshot of
+# the window holds at least MIN_COLOURS colours; leaves it in $KORVA_TEST_DIR/painted.png.
+app_wait_painted() {
+  local minimum=$1 timeout=${2:-60} crop=${3:-}
+  local deadline=$((SECONDS + timeout)) shot="$KORVA_TEST_DIR/painted.png" colours=0
+  while ((SECONDS < deadline)); do
+    app_screenshot "$shot"
+    colours=$(image_colours "$shot" "$crop")
+    ((colours >= minimum)) && return 0
+    sleep 0.25
+  done
+  harness_fail "the window shows $colours colours after ${timeout}s, expected at least $minimum"
+}
+
+# app_focus: gives the window the keyboard focus (there is no window manager).
+app_focus() {
+  xdotool windowfocus --sync "$APP_WINDOW"
+}
+
+# app_click X Y [BUTTON]: clicks at window coordinates.
+app_click() {
+  xdotool mousemove --window "$APP_WINDOW" --sync "$1" "$2" click "${3:-1}"
+}
+
+# app_key KEYS...: presses keys (xdotool names, e.g. ctrl+q) in the focused window.
+app_key() {
+  app_focus
+  xdotool key --clearmodifiers "$@"
+}
+
+# app_close: asks the window to close as a window manager would.
+app_close() {
+  "${KORVA_WM_DELETE:?path of korva-wm-delete}" "$APP_WINDOW"
+}
+
+# app_wait_exit [TIMEOUT_S]: waits for the application to end; sets APP_STATUS.
+# The rest of its process group (session bus, web processes) is then stopped.
+app_wait_exit() {
+  local timeout=${1:-20}
+  local deadline=$((SECONDS + timeout))
+  while kill -0 "$APP_GROUP" 2>/dev/null; do
+    ((SECONDS < deadline)) || harness_fail "the application did not end within ${timeout}s"
+    sleep 0.05
+  done
+  local status=0
+  wait "$APP_GROUP" || status=$?
+  APP_STATUS=$status
+  harness_stop_group "$APP_GROUP"
+  APP_GROUP=""
+}
+
+# expect_equal ACTUAL EXPECTED WHAT
+expect_equal() {
+  [[ "$1" == "$2" ]] || harness_fail "$3: got '$1', expected '$2'"
+}
