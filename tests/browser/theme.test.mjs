@@ -200,6 +200,8 @@ describe('theme', () => {
     for (const name of Object.keys(PAGES)) {
       for (const stored of ['dark', 'light']) {
         const page = await open(name, { stored });
+        // The load just moved the active mark: let its transition end.
+        await page.waitForFunction(() => !document.getAnimations().some((a) => a instanceof CSSTransition));
         const looks = await page.$$eval('nav .active', (els) =>
           els.map((el) => [getComputedStyle(el).backgroundColor, getComputedStyle(el).color]));
         assert.deepEqual(looks, [
