@@ -33,7 +33,7 @@ struct WallpaperArguments {
 // content is left as it was.
 Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json, std::string_view command);
 
-inline constexpr std::size_t kDefaultDecodeWindow = std::size_t{256} << 10;
+inline constexpr std::size_t kDefaultDecodeWindow = std::size_t{128} << 10;
 
 // As above with a chosen window (at least 16 bytes); the fuzzer and the tests
 // use small windows to exercise the seams between windows.

@@ -32,7 +32,9 @@ TEST(HomeFolder, IsHomeWhenSetAndNotEmptyElseTheAccountDatabase) {
     std::string expected;
   };
   const Case cases[] = {{"/home/ana", "/home/ana"}, {"", account_home()}, {nullptr, account_home()}};
-  for (const auto& [home, expected] : cases) {
+  for (const auto& test_case : cases) {
+    const char* home = test_case.home;
+    const std::string& expected = test_case.expected;
     const std::string result = in_child([&] {
       set_env("HOME", home);
       return home_folder().value_or("<none>") + "|" + downloads_folder().value_or("<none>");
@@ -47,7 +49,9 @@ TEST(TempFolder, IsTmpdirWhenSetEvenEmptyElseTmp) {
     std::string expected;
   };
   const Case cases[] = {{"/var/tmp/ana/", "/var/tmp/ana/"}, {"", ""}, {nullptr, "/tmp"}};
-  for (const auto& [tmpdir, expected] : cases) {
+  for (const auto& test_case : cases) {
+    const char* tmpdir = test_case.tmpdir;
+    const std::string& expected = test_case.expected;
     const std::string result = in_child([&] {
       set_env("TMPDIR", tmpdir);
       return temp_folder();

@@ -98,7 +98,7 @@ class SetWallpaperRun : public ::testing::Test {
       set_env("PATH", path.c_str());
       bridge::Invocation call{"set_wallpaper", R"({"bytes":[137,80,78,71],"filename":")" + filename + "\"}"};
       testing::RecordingReply reply;
-      const bool taken = handle(call, reply);
+      const bool taken = handle(call, reply, set_macos_desktop_picture);
       return (taken ? "" : "<not taken>") + reply.only();
     });
   }
@@ -181,7 +181,9 @@ TEST_F(SetWallpaperRun, FallbackNeedsAReadableHome) {
       {nullptr, "reject environment variable not found"},
       {odd_home.c_str(), "reject environment variable was not valid unicode: \"" + home + "\\xff\""},
   };
-  for (const auto& [home_value, answer] : cases) {
+  for (const auto& test_case : cases) {
+    const char* home_value = test_case.home_value;
+    const std::string& answer = test_case.answer;
     ::unlink((log + "/calls").c_str());
     EXPECT_EQ(run(home_value, tmp.c_str(), bin + ":/usr/bin:/bin"), answer);
     EXPECT_EQ(calls(), "osascript\n");
