@@ -21,8 +21,9 @@ struct DesktopPicture {
 
 using DesktopPictureSetter = std::function<Status(const DesktopPicture& picture)>;
 
-// The setter of the platform this program is built for. For now every build
-// uses the macOS road (macos_picture.hpp), whose programs tests can stand in for.
+// The setter of the platform this program is built for: on Linux the running
+// desktop's own tool (desktop/picture.hpp), elsewhere the macOS road
+// (macos_picture.hpp). Tests of either call that road directly.
 DesktopPictureSetter platform_desktop_picture_setter();
 
 }  // namespace korva::commands

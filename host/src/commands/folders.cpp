@@ -10,6 +10,10 @@
 
 #include "commands/system_error.hpp"
 
+#ifdef __linux__
+#include "desktop/user_dirs.hpp"
+#endif
+
 namespace korva::commands {
 namespace {
 
@@ -62,7 +66,11 @@ std::optional<std::string> home_folder() {
 std::optional<std::string> downloads_folder() {
   auto home = home_folder();
   if (!home) return std::nullopt;
+#ifdef __linux__
+  return desktop::downloads_folder(*home, desktop::Environment::of_process());
+#else
   return join_path(*home, "Downloads");
+#endif
 }
 
 std::string temp_folder() {

@@ -20,7 +20,9 @@ std::string join_path(std::string_view folder, std::string_view name);
 // when neither gives a non-empty value.
 std::optional<std::string> home_folder();
 
-// "Downloads" inside the home folder. It is looked up, never created.
+// "Downloads" inside the home folder; on Linux the XDG user-directories lookup
+// (XDG_DOWNLOAD_DIR in user-dirs.dirs, see desktop/user_dirs.hpp) before that.
+// Nothing when there is no home folder. It is looked up, never created.
 std::optional<std::string> downloads_folder();
 
 // The per-user temporary folder: `TMPDIR` when set (an empty value included),
