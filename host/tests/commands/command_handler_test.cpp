@@ -83,6 +83,7 @@ TEST(CommandHandler, RepliesThePlainPathAndFailsWithTheSetterText) {
 std::string save(const char* home, const std::string& args, mode_t mask = 022) {
   return in_child([&] {
     set_env("HOME", home);
+    set_env("XDG_CONFIG_HOME", nullptr);  // no user-dirs.dirs of the test runner's
     umask(mask);
     bridge::Invocation call{"save_wallpaper", args};
     testing::RecordingReply reply;
@@ -148,6 +149,7 @@ TEST(SaveWallpaper, AFailedWriteKeepsTheEarlierFileWhole) {
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     set_env("HOME", scratch.path().c_str());
+    set_env("XDG_CONFIG_HOME", nullptr);
     bridge::Invocation call{"save_wallpaper", args};
     testing::RecordingReply reply;
     handle(call, reply, never_called);

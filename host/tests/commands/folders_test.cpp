@@ -37,6 +37,7 @@ TEST(HomeFolder, IsHomeWhenSetAndNotEmptyElseTheAccountDatabase) {
     const std::string& expected = test_case.expected;
     const std::string result = in_child([&] {
       set_env("HOME", home);
+      set_env("XDG_CONFIG_HOME", nullptr);  // no user-dirs.dirs of the test runner's
       return home_folder().value_or("<none>") + "|" + downloads_folder().value_or("<none>");
     });
     EXPECT_EQ(result, expected + "|" + join_path(expected, "Downloads")) << (home ? home : "unset");

@@ -1,0 +1,146 @@
+// The two commands as a Linux build runs them: set_wallpaper through the
+// running desktop's tool (stand-ins first on PATH), save_wallpaper into the
+// XDG Downloads folder. Each call runs in a forked child, which may change its
+// own environment freely.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bridge/command_handler.hpp"
+#include "commands/command_handler.hpp"
+#include "stand_ins.hpp"
+
+namespace korva::desktop {
+namespace {
+
+using testing::folder_entries;
+using testing::read_file;
+using testing::StandIns;
+using testing::TempFolder;
+
+class RecordingReply : public bridge::Reply {
+ public:
+  void resolve(std::string json_value) override { text_ += "resolve " + json_value; }
+  void reject(std::string message) override { text_ += "reject " + message; }
+  [[nodiscard]] const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Runs one call in a child whose environment is exactly `variables`.
+std::string call_in_child(const std::string& command, const std::string& args,
+                          const std::vector<std::pair<std::string, std::string>>& variables) {
+  int channel[2];
+  if (::pipe(channel) != 0) return "<pipe failed>";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    ::clearenv();
+    for (const auto& [name, value] : variables) ::setenv(name.c_str(), value.c_str(), 1);
+    bridge::Invocation call{command, args};
+    RecordingReply reply;
+    const bool taken = commands::handle(call, reply);
+    const std::string text = (taken ? "" : "<not taken>") + reply.text();
+    const ssize_t ignored = ::write(channel[1], text.data(), text.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return text;
+}
+
+constexpr const char* kPicture = R"({"bytes":[137,80,78,71],"filename":"korva-custom-7.png"})";
+
+class LinuxCommands : public ::testing::Test {
+ protected:
+  std::string tmp() const { return temp_.path() + "/tmp"; }
+  std::string home() const { return temp_.path() + "/home"; }
+  void SetUp() override {
+    std::filesystem::create_directories(tmp());
+    std::filesystem::create_directories(home() + "/.config");
+  }
+  TempFolder temp_;
+  StandIns stand_ins_;
+};
+
+TEST_F(LinuxCommands, SetWallpaperAppliesThroughTheDesktopsToolAndRepliesThePath) {
+  stand_ins_.add("plasma-apply-wallpaperimage");
+  const std::string answer =
+      call_in_child("set_wallpaper", kPicture,
+                    {{"PATH", stand_ins_.bin()}, {"TMPDIR", tmp()}, {"HOME", home()},
+                     {"XDG_CURRENT_DESKTOP", "KDE"}, {"KORVA_STAND_IN_LOG", stand_ins_.log()}});
+  const std::string path = tmp() + "/korva/korva-custom-7.png";
+  EXPECT_EQ(answer, "resolve \"" + path + "\"");
+  EXPECT_EQ(read_file(path), "\x89PNG");
+  const auto calls = stand_ins_.calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(read_file(calls[0].at(1)), "\x89PNG");
+}
+
+TEST_F(LinuxCommands, SetWallpaperFailsWithTheDesktopsTextAndKeepsTheFile) {
+  const std::string answer = call_in_child(
+      "set_wallpaper", kPicture,
+      {{"PATH", stand_ins_.bin()}, {"TMPDIR", tmp()}, {"XDG_CURRENT_DESKTOP", "XFCE"}});
+  const std::string path = tmp() + "/korva/korva-custom-7.png";
+  EXPECT_EQ(answer,
+            "reject Could not set the desktop picture on XFCE: the program xfconf-query was not "
+            "found on the PATH. Install it (Debian package xfconf) and try again. The picture is "
+            "saved at " + path + ".");
+  EXPECT_EQ(read_file(path), "\x89PNG");
+  EXPECT_EQ(folder_entries(tmp() + "/korva"), std::vector<std::string>{"korva-custom-7.png"});
+}
+
+// Error texts travel as JSON strings: bytes that are not UTF-8 are replaced.
+TEST_F(LinuxCommands, SetWallpaperErrorTextIsValidUtf8) {
+  const std::string odd = tmp() + "/caf\xE9";
+  std::filesystem::create_directories(odd);
+  const std::string answer = call_in_child(
+      "set_wallpaper", kPicture, {{"PATH", stand_ins_.bin()}, {"TMPDIR", odd}});
+  EXPECT_NE(answer.find("no supported desktop was detected"), std::string::npos) << answer;
+  EXPECT_NE(answer.find(tmp() + "/caf\xEF\xBF\xBD/korva/korva-custom-7.png"), std::string::npos)
+      << answer;
+  EXPECT_EQ(answer.find('\xE9'), std::string::npos);
+}
+
+TEST_F(LinuxCommands, SaveWallpaperWritesIntoTheXdgDownloadFolder) {
+  std::filesystem::create_directories(home() + "/Transfer\xC3\xAAncias");
+  testing::write_file(home() + "/.config/user-dirs.dirs",
+                      "XDG_DOWNLOAD_DIR=\"$HOME/Transfer\xC3\xAAncias\"\n");
+  const std::string answer = call_in_child(
+      "save_wallpaper", kPicture, {{"PATH", "/usr/bin:/bin"}, {"HOME", home()}});
+  const std::string path = home() + "/Transfer\xC3\xAAncias/korva-custom-7.png";
+  EXPECT_EQ(answer, "resolve \"" + path + "\"");
+  EXPECT_EQ(read_file(path), "\x89PNG");
+  EXPECT_FALSE(std::filesystem::exists(home() + "/Downloads"));
+}
+
+TEST_F(LinuxCommands, SaveWallpaperNeverCreatesTheXdgDownloadFolder) {
+  const std::string config = temp_.path() + "/config";
+  std::filesystem::create_directories(config);
+  testing::write_file(config + "/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + temp_.path() +
+                                                      "/missing/dl\"\n");
+  const std::string answer =
+      call_in_child("save_wallpaper", kPicture,
+                    {{"PATH", "/usr/bin:/bin"}, {"HOME", home()}, {"XDG_CONFIG_HOME", config}});
+  EXPECT_EQ(answer, "reject No such file or directory (os error 2)");
+  EXPECT_FALSE(std::filesystem::exists(temp_.path() + "/missing"));
+}
+
+}  // namespace
+}  // namespace korva::desktop
