@@ -144,6 +144,33 @@ class Scratch {
   std::string text_;
 };
 
+// Decodes whole elements from `start` up to the last comma in the next window
+// as the document "[...]", and moves `start` past that comma. False when the
+// window is anything but a non-empty array of integers 0–255 with nothing after it.
+bool decode_middle_window(std::string_view text, std::size_t& start, std::size_t window, od::parser& parser,
+                          Scratch& scratch, std::vector<std::uint8_t>& bytes) {
+  const auto* comma = static_cast<const char*>(memrchr(text.data() + start, ',', window));
+  if (comma == nullptr) return false;
+  const auto end = static_cast<std::size_t>(comma - text.data());
+  scratch.clear().append("[").append(text.substr(start, end - start)).append("]");
+  od::document middle;
+  od::array array;
+  if (parser.iterate(scratch.view()).get(middle) || middle.get_array().get(array)) return false;
+  std::size_t count = 0;
+  for (auto element : array) {
+    std::uint64_t number = 0;
+    if (element.get_uint64().get(number) != simdjson::SUCCESS || number > 255) return false;
+    bytes.push_back(static_cast<std::uint8_t>(number));
+    ++count;
+  }
+  // current_location() fails only at the end of the document: anything after
+  // "]" means the array ended inside this window.
+  const char* after = nullptr;
+  if (count == 0 || middle.current_location().get(after) == simdjson::SUCCESS) return false;
+  start = end + 1;
+  return true;
+}
+
 // The windowed decoder. The text of a 4K export is one object whose `bytes`
 // array holds millions of numbers; simdjson indexes a whole document before
 // reading it, 8 bytes of index per number. So the text is taken in three kinds
@@ -154,10 +181,12 @@ class Scratch {
 //           repeated while more than a window of text remains;
 //   tail:   the text before the first element followed by the rest: the
 //           original object without the middle elements, decoded as a whole.
-// A middle document that is anything but a non-empty array of integers 0–255
-// with nothing after it, or a tail whose array is empty (a trailing comma),
-// gives up; so do a head that finds no array and a comma inside a string. The
-// caller then decodes the text whole, which also gives the exact error text.
+// Commas are found by byte, so a cut may fall inside a string; any such text
+// is refused by the array of integers anyway. The array's end lies in the last
+// middle window that fails; the tail starts at that window instead. A head that
+// finds no array, a failing window further from the end, a failing tail, or a
+// tail whose array is empty (a trailing comma after a cut) gives up: the caller
+// then decodes the text whole, which also gives the exact error text.
 std::optional<WallpaperArguments> decode_in_windows(std::string_view text, std::string_view command,
                                                     std::size_t window) {
   od::parser parser;
@@ -187,27 +216,16 @@ std::optional<WallpaperArguments> decode_in_windows(std::string_view text, std::
   WallpaperArguments out;
   out.bytes.reserve((text.size() - first) / 2 + 1);  // an upper bound; untouched pages cost nothing
 
+  // A window that is not a clean run of elements is either where the array
+  // ends (then the tail takes over from the window's start) or a fault (then
+  // the tail fails as well, or the whole text is decoded for the exact error).
   std::size_t start = first;
   while (text.size() - start > window) {
-    const auto* comma = static_cast<const char*>(memrchr(text.data() + start, ',', window));
-    if (comma == nullptr) return std::nullopt;
-    const auto end = static_cast<std::size_t>(comma - text.data());
-    scratch.clear().append("[").append(text.substr(start, end - start)).append("]");
-    od::document middle;
-    od::array array;
-    if (parser.iterate(scratch.view()).get(middle) || middle.get_array().get(array)) return std::nullopt;
-    std::size_t count = 0;
-    for (auto element : array) {
-      std::uint64_t number = 0;
-      if (element.get_uint64().get(number) != simdjson::SUCCESS || number > 255) return std::nullopt;
-      out.bytes.push_back(static_cast<std::uint8_t>(number));
-      ++count;
-    }
-    // current_location() fails only at the end of the document: anything after
-    // "]" means the array ended inside this window, which the tail must decode.
-    const char* after = nullptr;
-    if (count == 0 || middle.current_location().get(after) == simdjson::SUCCESS) return std::nullopt;
-    start = end + 1;
+    const std::size_t decoded_before = out.bytes.size();
+    if (decode_middle_window(text, start, window, parser, scratch, out.bytes)) continue;
+    if (text.size() - start > 2 * window) return std::nullopt;
+    out.bytes.resize(decoded_before);
+    break;
   }
 
   Scratch tail(first + (text.size() - start));
