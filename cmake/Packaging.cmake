@@ -30,11 +30,16 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# The libraries the executable is linked with, by package. dpkg-shlibdeps adds
-# the rest (simdjson's package among them, which is named after its soname)
-# with the lowest versions the executable's symbols need.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgtk-3-0, libwebkit2gtk-4.1-0, libbrotli1")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The runtime dependencies: dpkg-shlibdeps lists the package of every library
+# the executable links (GTK, WebKitGTK, Brotli, and simdjson's, whose package
+# is named after its soname) with the lowest version its symbols need. Without
+# dpkg-shlibdeps, the main ones are named by hand.
+find_program(KORVA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(KORVA_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgtk-3-0, libwebkit2gtk-4.1-0, libbrotli1, libsimdjson14")
+endif()
 include(CPack)
 
 # The desktop entry as the freedesktop.org tools read it.
