@@ -239,7 +239,7 @@ PictureOutcome set_desktop_picture(std::string_view picture_path, const Environm
     outcome.error =
         "Could not set the desktop picture: no supported desktop was detected (" +
         detection_summary(env) +
-        ") and there is no X11 display. Korva sets the picture on GNOME, Ubuntu, Unity, Budgie, "
+        ") and this is no X11 session. Korva sets the picture on GNOME, Ubuntu, Unity, Budgie, "
         "Pantheon, Cinnamon, MATE, XFCE, KDE Plasma, sway, LXQt and LXDE, and on other X11 "
         "desktops with feh installed. The picture is saved at " +
         path + "; set it as the desktop picture by hand.";

@@ -290,7 +290,7 @@ TEST_F(DesktopPicture, FailuresAreReportedAndTheFileStays) {
        {"XDG_CURRENT_DESKTOP", "Hyprland"},
        {{"feh", 0, ""}},
        {"no supported desktop was detected (XDG_CURRENT_DESKTOP is \"Hyprland\", "
-        "DESKTOP_SESSION is unset) and there is no X11 display. Korva sets the picture on "
+        "DESKTOP_SESSION is unset) and this is no X11 session. Korva sets the picture on "
         "GNOME",
         "and on other X11 desktops with feh installed."}},
   };
