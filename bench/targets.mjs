@@ -1,0 +1,209 @@
+#!/usr/bin/env node
+// The performance targets, measured in one run, before and after:
+//
+//   node bench/targets.mjs --build build/release [--before <commit>] [--before-engine <commit>] [--runs N]
+//
+//   home    — navigation to the home page's loading overlay being hidden
+//             (the whole synchronous pass of hero + 168 thumbnails), in the
+//             application under Xvfb, and in headless Chromium;
+//   export  — a desktop export of the busiest catalogue wallpaper, from the
+//             click to the complete file in Downloads, against that
+//             wallpaper's own drawing + PNG encoding time in the same page;
+//   start   — launch of the process to the home page's first frame.
+//
+// The application is the one built in --build (target korva) with the probe
+// library of bench/timing preloaded: it adds a page script that posts times
+// taken in the page (bench/timing/probe.js). Every run is a fresh process with
+// a fresh HOME. --before builds the given commit in a git worktree under /tmp
+// (nothing is added to the project) and measures it in the same run, runs
+// alternating; --before-engine takes dist/js/engine.js of another commit into
+// that worktree (for a baseline older than the application itself).
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, openSync, readSync, closeSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser } from '../tests/support/browser.mjs';
+import { startStaticServer } from '../tests/support/static-server.mjs';
+
+const ROOT = fileURLToPath(new URL('..', import.meta.url));
+const BUSIEST = 'hills-stone'; // the largest desktop PNG of the catalogue (docs/benchmarks.md)
+const SETTLE_MS = 500;
+const RUN_TIMEOUT_MS = Number(option('timeout', 120000));
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 ? process.argv[at + 1] : fallback;
+}
+
+const RUNS = Number(option('runs', 5));
+const BUILD = resolve(option('build', join(ROOT, 'build/release')));
+const BEFORE = option('before', null);
+const BEFORE_ENGINE = option('before-engine', null);
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const m = Math.floor(s.length / 2);
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+const now = () => performance.timeOrigin + performance.now();
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// ---- builds ------------------------------------------------------------------
+
+function prepareBefore() {
+  const dir = join(tmpdir(), `korva-before-${BEFORE.slice(0, 12)}`);
+  if (!existsSync(dir)) execFileSync('git', ['-C', ROOT, 'worktree', 'add', '--detach', dir, BEFORE], { stdio: 'inherit' });
+  if (BEFORE_ENGINE) {
+    const engine = execFileSync('git', ['-C', ROOT, 'show', `${BEFORE_ENGINE}:dist/js/engine.js`]);
+    writeFileSync(join(dir, 'dist/js/engine.js'), engine);
+  }
+  const build = join(dir, 'build');
+  execFileSync('cmake', ['-S', dir, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release', '-DKORVA_WERROR=OFF'], { stdio: 'ignore' });
+  execFileSync('cmake', ['--build', build, '--target', 'korva'], { stdio: 'ignore' });
+  return { name: `before (${BEFORE.slice(0, 7)}${BEFORE_ENGINE ? `, engine ${BEFORE_ENGINE.slice(0, 7)}` : ''})`, dist: join(dir, 'dist'), app: join(build, 'host/src/app/korva') };
+}
+
+// ---- the application under Xvfb ------------------------------------------------
+
+async function startXvfb() {
+  const display = `:${90 + Math.floor(Math.random() * 9)}`;
+  const xvfb = spawn('Xvfb', [display, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+  await sleep(700);
+  return { display, stop: () => xvfb.kill() };
+}
+
+function isCompletePng(path) {
+  let fd;
+  try {
+    const { size } = statSync(path);
+    if (size < 12) return false;
+    fd = openSync(path, 'r');
+    const tail = Buffer.alloc(8);
+    readSync(fd, tail, 0, 8, size - 8);
+    return tail.toString('latin1', 0, 4) === 'IEND';
+  } catch {
+    return false;
+  } finally {
+    if (fd !== undefined) closeSync(fd);
+  }
+}
+
+async function runApp(app, display, probe) {
+  const home = mkdtempSync(join(tmpdir(), 'korva-bench-home-'));
+  mkdirSync(join(home, 'Downloads'));
+  const out = join(home, 'probe.jsonl');
+  const flag = join(home, 'file-complete');
+  const script = join(home, 'probe.js');
+  const plan = { exportId: BUSIEST, settleMs: SETTLE_MS };
+  writeFileSync(script, readFileSync(join(ROOT, 'bench/timing/probe.js'), 'utf8').replace('__PLAN__', JSON.stringify(plan)));
+  const file = join(home, 'Downloads', `korva-${BUSIEST}-desktop.png`);
+  const env = {
+    ...process.env, DISPLAY: display, HOME: home, XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_DATA_HOME: join(home, '.local/share'), XDG_CACHE_HOME: join(home, '.cache'),
+    LD_PRELOAD: probe, KORVA_PROBE_SCRIPT: script, KORVA_PROBE_OUT: out, KORVA_PROBE_FLAG: flag,
+  };
+  const launched = now();
+  const child = spawn(app, [], { env, stdio: 'ignore' });
+  const events = () => (existsSync(out) ? readFileSync(out, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l)) : []);
+  let fileAt = null;
+  const deadline = launched + RUN_TIMEOUT_MS;
+  while (now() < deadline) {
+    if (fileAt === null && isCompletePng(file)) {
+      fileAt = now();
+      writeFileSync(flag, '');
+    }
+    if (events().some((e) => e.event === 'draw-encode')) break;
+    await sleep(fileAt === null ? 2 : 50);
+  }
+  child.kill();
+  await sleep(300);
+  const ev = events();
+  rmSync(home, { recursive: true, force: true });
+  const at = (name, page) => ev.find((e) => e.event === name && (!page || e.page === page));
+  const nav = at('navigation', '/index.html') ?? ev.find((e) => e.event === 'navigation');
+  const hidden = at('overlay-hidden');
+  const click = at('export-click');
+  const drawEncode = at('draw-encode');
+  const firstFrame = ev.find((e) => e.event === 'first-frame');
+  const loadUri = ev.find((e) => e.event === 'load-uri');
+  if (!nav || !hidden || !click || !drawEncode || fileAt === null) throw new Error(`incomplete run (file ${fileAt}): ${JSON.stringify(ev.filter((e) => e.event !== 'poll'))}`);
+  return {
+    start: firstFrame.at - launched,
+    native: loadUri ? loadUri.at - launched : NaN,
+    webStart: loadUri ? nav.at - loadUri.at : NaN,
+    home: hidden.at - nav.at,
+    exportMs: fileAt - click.at,
+    ownMs: median(drawEncode.runs.map((r) => r.total)),
+    draw: median(drawEncode.runs.map((r) => r.draw)),
+    encode: median(drawEncode.runs.map((r) => r.encode)),
+    png: drawEncode.runs[0].size,
+  };
+}
+
+// ---- headless Chromium -----------------------------------------------------------
+
+async function chromiumRuns(dist, browser) {
+  const server = await startStaticServer(dist.endsWith('/') ? dist : `${dist}/`);
+  const times = [];
+  try {
+    for (let r = 0; r < RUNS; r++) {
+      const page = await browser.newPage();
+      // Stamp the moment the overlay is hidden, relative to navigation start.
+      await page.addInitScript(() => {
+        document.addEventListener('DOMContentLoaded', () => {
+          const overlay = document.getElementById('loadingOverlay');
+          new MutationObserver(() => {
+            if (overlay.classList.contains('hidden') && !overlay.dataset.hiddenAt) overlay.dataset.hiddenAt = String(performance.now());
+          }).observe(overlay, { attributes: true, attributeFilter: ['class'] });
+        });
+      });
+      await page.goto(`${server.url}index.html`);
+      await page.waitForFunction(() => document.getElementById('loadingOverlay')?.dataset.hiddenAt, null, { timeout: 120000, polling: 50 });
+      times.push(await page.evaluate(() => Number(document.getElementById('loadingOverlay').dataset.hiddenAt)));
+      await page.close();
+    }
+  } finally {
+    await server.close();
+  }
+  return median(times);
+}
+
+// ---- main ------------------------------------------------------------------------
+
+const variants = [];
+if (BEFORE) variants.push(prepareBefore());
+variants.push({ name: 'after (working tree)', dist: join(ROOT, 'dist'), app: join(BUILD, 'host/src/app/korva') });
+const probe = join(BUILD, 'bench/timing/libkorva_timing_probe.so');
+
+const results = new Map(variants.map((v) => [v.name, []]));
+const xvfb = await startXvfb();
+try {
+  for (let r = 0; r < RUNS; r++) {
+    for (const v of variants) results.get(v.name).push(await runApp(v.app, xvfb.display, probe));
+  }
+} finally {
+  xvfb.stop();
+}
+
+const browser = await launchBrowser();
+const chromium = new Map();
+try {
+  for (const v of variants) chromium.set(v.name, await chromiumRuns(v.dist, browser));
+} finally {
+  await browser.close();
+}
+
+const f = (x) => x.toFixed(0);
+console.log(`Targets, median of ${RUNS} fresh runs each (application under Xvfb, WebKitGTK; headless Chromium)`);
+console.log('');
+console.log('| build | home: navigation → overlay hidden, app (target ≤ 1000 ms) | home, Chromium | export click → file (ms) | its draw + encode (ms) | export ratio (target < 1.25) | launch → first frame (target ≤ 800 ms) | of which launch → page asked for | page asked for → navigation start |');
+console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');
+for (const v of variants) {
+  const rs = results.get(v.name);
+  const m = (k) => median(rs.map((x) => x[k]));
+  const ratio = median(rs.map((x) => x.exportMs / x.ownMs));
+  console.log(`| ${v.name} | ${f(m('home'))} | ${f(chromium.get(v.name))} | ${f(m('exportMs'))} | ${f(m('ownMs'))} (draw ${f(m('draw'))}, encode ${f(m('encode'))}) | ${ratio.toFixed(2)} | ${f(m('start'))} | ${f(m('native'))} | ${f(m('webStart'))} |`);
+}
+console.log('');
+console.log(`Export: ${BUSIEST} at 3840×2160, PNG ${(results.get(variants.at(-1).name)[0].png / 1e6).toFixed(1)} MB.`);
