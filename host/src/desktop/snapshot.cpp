@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -63,22 +64,37 @@ std::string join(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// 64-bit FNV-1a: stable across builds and fast enough for a 20 MB picture; the
-// names only need to tell pictures of one file name apart, not resist attack.
+// FNV-1a over 8-byte words (the tail bytewise), with the length mixed in:
+// stable across builds, and quick on a 20 MB picture while the window waits.
+// The names only need to tell pictures of one file name apart, not resist attack.
 std::optional<std::uint64_t> content_hash(int fd) {
+  constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+  constexpr std::size_t kBufferBytes = std::size_t{1} << 16;  // a multiple of 8
   std::uint64_t hash = 0xcbf29ce484222325ULL;
-  auto buffer = std::make_unique<unsigned char[]>(1 << 16);
+  std::uint64_t length = 0;
+  auto buffer = std::make_unique<unsigned char[]>(kBufferBytes);
+  std::size_t filled = 0;
   while (true) {
-    const ssize_t got = ::read(fd, buffer.get(), 1 << 16);
+    const ssize_t got = ::read(fd, buffer.get() + filled, kBufferBytes - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    for (ssize_t i = 0; i < got; ++i) {
-      hash ^= buffer[static_cast<std::size_t>(i)];
-      hash *= 0x100000001b3ULL;
+    filled += static_cast<std::size_t>(got);
+    length += static_cast<std::uint64_t>(got);
+    // Hash whole words only, except at the end: short reads keep the stream
+    // of words the same as one whole read would.
+    const std::size_t words = filled / 8;
+    for (std::size_t i = 0; i < words; ++i) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, buffer.get() + i * 8, 8);
+      hash = (hash ^ word) * kPrime;
     }
+    const std::size_t rest = filled - words * 8;
+    std::memmove(buffer.get(), buffer.get() + words * 8, rest);
+    filled = rest;
+    if (got == 0) break;
   }
-  return hash;
+  for (std::size_t i = 0; i < filled; ++i) hash = (hash ^ buffer[i]) * kPrime;
+  return (hash ^ length) * kPrime;
 }
 
 std::string hex(std::uint64_t value) {
