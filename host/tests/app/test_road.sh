@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# The whole road in the real application, driven as a person would with clicks
+# and keys: home page → a card → the viewer → apply it as desktop picture and
+# download the phone size → the create page → apply a composition, once set
+# and once failing with the error alert → switch the theme → restart and find
+# the theme kept.
+#
+# This Linux build sets the picture with the X11 desktop's tool (no desktop
+# is named in the environment, DISPLAY is set): a stand-in feh first on PATH
+# records its arguments and hands them to the real feh, which paints the
+# private display's root window; told to, it fails instead.
+source "$(dirname "$0")/harness.sh"
+harness_init
+probe() { python3 "$(dirname "$0")/road_probe.py" "$@"; }
+
+bin="$KORVA_TEST_DIR/bin"
+records="$KORVA_TEST_DIR/records"
+mkdir -p "$bin" "$records"
+tmp="$KORVA_TEST_DIR/tmp"
+korva_tmp="$tmp/korva"
+downloads="$APP_HOME/Downloads"
+mkdir -p "$downloads"  # the command writes there but never creates it
+
+# Each call leaves feh.N.args (the arguments, NUL-terminated); with
+# $records/feh-status present it exits with that status instead of painting.
+cat >"$bin/feh" <<END
+#!/bin/bash
+n=\$(( \$(ls "$records" | grep -c '^feh\.[0-9]*\.args\$') + 1 ))
+printf '%s\0' "\$@" >"$records/feh.\$n.args"
+[[ -s "$records/feh-status" ]] && exit "\$(cat "$records/feh-status")"
+exec /usr/bin/feh "\$@"
+END
+chmod +x "$bin/feh"
+calls() { find "$records" -name "$1.*.args" | wc -l; }
+# called NAME N: NAME has run at least N times.
+called() { (($(calls "$1") >= $2)); }
+
+artifact() {
+  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
+    mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$1" "$KORVA_TEST_ARTIFACTS/$2"
+  fi
+}
+
+# wait_for TIMEOUT_S WHAT COMMAND...: retries COMMAND until it succeeds.
+wait_for() {
+  local timeout=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + timeout))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || harness_fail "$what: not within ${timeout}s"
+    sleep 0.25
+  done
+}
+
+# root_shows PNG: the root window beside the application's window shows PNG
+# the way feh --bg-fill lays it out (scaled to cover 1280 x 800, centred),
+# compared at a coarse scale so that scaling filters do not matter.
+root_shows() {
+  local root="$KORVA_TEST_DIR/root.png" region=440x800+840+0
+  import -window root "$root"
+  convert "$root" -crop "$region" +repage -resize '22x40!' "$root.small.png"
+  convert "$1" -resize '1280x800^' -gravity center -extent 1280x800 \
+    +gravity -crop "$region" +repage -resize '22x40!' "$root.want.png"
+  local error
+  error=$(compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+  awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.04) }'
+}
+
+# A file is complete once ImageMagick reads its size from it.
+png_size() { identify -format '%m %w %h' "$1" 2>/dev/null; }
+png_ready() { [[ -n "$(png_size "$1")" ]]; }
+
+launch() {
+  app_start "$KORVA_APP" "PATH=$bin:/usr/local/bin:/usr/bin:/bin"
+  app_window 30
+  # The page's 800 x 600 area sits below the title bar, inside a thin frame.
+  local width height
+  read -r _ _ width height < <(app_geometry)
+  border=$(((width - 800) / 2))
+  top=$((height - 600 - border))
+  app_wait_painted 500 120
+}
+
+shot="$KORVA_TEST_DIR/shot.png"
+screen() { app_screenshot "$shot"; }
+# click X Y: a click at page coordinates; the pointer then rests where it
+# hovers over nothing that the probes look at.
+click() {
+  app_click $((border + $1)) $((top + $2))
+  xdotool mousemove --window "$APP_WINDOW" --sync $((border + 400)) $((top + 150))
+}
+# page_pixel X Y: the colour at page coordinates in the last screenshot.
+page_pixel() { image_pixel "$shot" $((border + $1)) $((top + $2)); }
+
+# The viewer's bar: 20px above the bottom, its controls centred on y 552. The
+# apply button is its only white pill (looked for on a row of its top padding,
+# above the text); the download button is 34px wide, 6px to its left. Sets
+# apply_x and download_x (page coordinates) and succeeds once the viewer is
+# painted with its apply button enabled.
+bar_y=552
+find_viewer_bar() {
+  screen
+  local found
+  found=$(probe white-h "$shot" $((top + bar_y - 11)) $((border + 400)) $((border + 800)) 100 300) || return 1
+  read -r first last <<<"$found"
+  apply_x=$(((first + last) / 2 - border))
+  download_x=$((first - border - 6 - 17))
+}
+
+# Home page: dark by default (the first section's padding shows --bg).
+launch
+screen
+expect_equal "$(page_pixel 400 490)" "#000000" "home background before any choice"
+
+# 1. Scroll to the end (a click on the hero first gives the page the keys)
+#    and open the first card of the last row: the light scribbles on Fire.
+click 400 200
+app_key End
+card_x=188  # the middle of the first card: 24px section + 24px carousel padding + 140
+find_last_card() {
+  screen
+  card_y=$(probe card "$shot" $((border + card_x)) "$top" $((top + 600))) || return 1
+  card_y=$((card_y - top))
+}
+wait_for 20 "the last row of cards after End" find_last_card
+sleep 1  # smooth scrolling settles
+find_last_card || harness_fail "no card after scrolling"
+click "$card_x" "$card_y"
+wait_for 60 "the viewer page" find_viewer_bar
+find_viewer_bar || harness_fail "the viewer bar went away"
+artifact "$shot" road_viewer.png
+id=desert-fire
+
+# 2. Apply it: the file lands in TMPDIR/korva at 3840 x 2160; feh is handed
+#    a hard link to it beside it, and the root window shows the picture.
+click "$apply_x" "$bar_y"
+applied="$korva_tmp/korva-$id.png"
+wait_for 180 "feh with the applied picture" called feh 1
+expect_equal "$(png_size "$applied")" "PNG 3840 2160" "applied picture"
+mapfile -d '' -t feh_args <"$records/feh.1.args"
+expect_equal "${#feh_args[@]} ${feh_args[0]}" "2 --bg-fill" "feh arguments"
+shown=${feh_args[1]}
+expect_equal "$(dirname "$shown")" "$korva_tmp" "folder of the picture handed to feh"
+[[ "$(basename "$shown")" =~ ^\.korva-$id\.[0-9a-f]{16}\.png$ ]] || harness_fail "feh was handed $shown"
+expect_equal "$(stat -c %i "$shown")" "$(stat -c %i "$applied")" "the shown picture is the applied file"
+wait_for 30 "the picture on the root window" root_shows "$applied"
+
+# 3. Once the label is back (the bar is as wide as before), download the
+#    phone size from the menu; a screenshot shows the menu open.
+wait_for 30 "the apply button enabled again" find_viewer_bar
+click "$download_x" "$bar_y"
+sleep 0.5
+screen
+artifact "$shot" road_viewer_menu.png
+menu_bottom=$((bar_y + 17 - 44))
+click $((download_x + 17 - 90)) $((menu_bottom - 25))  # second option: 1290×2796
+phone="$downloads/korva-$id-mobile.png"
+wait_for 120 "the phone download" png_ready "$phone"
+expect_equal "$(png_size "$phone")" "PNG 1290 2796" "phone download"
+
+# 4. Back home, then the create page from the navigation bar.
+click 34 34
+# Home is back when the viewer's bar is gone and the cards are painted (the
+# loading overlay, above the navigation bar, has gone).
+home_shown() { ! find_viewer_bar && (($(image_colours "$shot") >= 500)); }
+wait_for 60 "the home page again" home_shown
+click 120 32
+# The create page's controls column (x 476 to 772): scroll it to its end with
+# the wheel. Its apply button is then the first full-width white pill (the
+# dark theme's active mode pill is white too, but narrower); it is 35px tall.
+create_page_shown() {
+  screen
+  probe white-v "$shot" $((border + 500)) $((top + 80)) $((top + 600)) 20 60
+}
+find_create_apply() {
+  screen
+  local first
+  first=$(probe wide-white "$shot" $((border + 470)) $((border + 780)) $((top + 80)) $((top + 600)) 250) || return 1
+  create_apply_y=$((first - top + 17))
+}
+wait_for 60 "the create page" create_page_shown
+xdotool mousemove --window "$APP_WINDOW" --sync $((border + 624)) $((top + 300))
+for _ in 1 2 3 4 5 6; do xdotool click 5; done
+sleep 0.5
+wait_for 10 "the create page's apply button" find_create_apply
+find_create_apply || harness_fail "the create page's apply button went away"
+artifact "$shot" road_create.png
+
+# 5. Apply the composition: "korva-custom-" and a seed of at most five digits.
+click 624 "$create_apply_y"
+wait_for 180 "feh with the composition" called feh 2
+mapfile -t custom < <(find "$korva_tmp" -name 'korva-custom-*.png' -printf '%f\n')
+expect_equal "${#custom[@]}" 1 "composition files in $korva_tmp"
+[[ "${custom[0]}" =~ ^korva-custom-[0-9]{1,5}\.png$ ]] || harness_fail "composition file name ${custom[0]}"
+composition="$korva_tmp/${custom[0]}"
+expect_equal "$(png_size "$composition")" "PNG 3840 2160" "composition picture"
+mapfile -d '' -t feh_args <"$records/feh.2.args"
+expect_equal "$(stat -c %i "${feh_args[1]}")" "$(stat -c %i "$composition")" "the shown picture is the composition"
+wait_for 30 "the composition on the root window" root_shows "$composition"
+
+# 6. feh fails: the page reports the command's error in an alert, and the
+#    button comes back once the alert is dismissed.
+echo 1 >"$records/feh-status"
+# While disabled the apply pill is grey and the download pill below it is the
+# first white one: wait for the white pill back at the apply button's place.
+apply_y=$create_apply_y
+create_apply_enabled() { find_create_apply && ((create_apply_y == apply_y)); }
+wait_for 30 "the create page's apply button enabled again" create_apply_enabled
+click 624 "$apply_y"
+wait_for 180 "the failing feh" called feh 3
+# The alert is a light box across the middle of the page, over 400px wide.
+alert_shown() {
+  screen
+  probe wide-white "$shot" $((border + 100)) $((border + 700)) $((top + 150)) $((top + 450)) 400
+}
+wait_for 30 "the error alert" alert_shown
+artifact "$shot" road_create_error.png
+[[ -e "$composition" ]] || harness_fail "the failed application removed $composition"
+find_create_apply && ((create_apply_y == apply_y)) && harness_fail "the apply button is enabled under the alert"
+app_key Escape
+wait_for 30 "the create page's apply button enabled after the alert" create_apply_enabled
+# 7. The light theme, chosen on the create page, survives a restart.
+click 753 32  # the sun: the right pill's second button
+sleep 0.5
+screen
+expect_equal "$(page_pixel 400 590)" "#f0f0f0" "create page background after choosing light"
+app_close
+app_wait_exit 20
+expect_equal "$APP_STATUS" 0 "exit status"
+launch
+screen
+artifact "$shot" road_home_light.png
+expect_equal "$(page_pixel 400 490)" "#ffffff" "home background after the restart"
+app_close
+app_wait_exit 20
+expect_equal "$APP_STATUS" 0 "exit status after the restart"
+echo "PASS"
