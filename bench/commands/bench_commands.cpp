@@ -4,12 +4,12 @@
 // Payloads are random bytes (the worst case for a PNG: about 3.6 characters of
 // JSON per byte) of 2, 8 and 20 MB (10^6 bytes).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
@@ -50,6 +50,16 @@ std::string payload(std::size_t count) {
 }
 
 constexpr std::size_t kMB = 1'000'000;
+
+// The process's peak resident memory so far (VmHWM), in bytes.
+long peak_resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024;
+  }
+  return -1;
+}
 
 void report_rate(benchmark::State& state, std::size_t text_size) {
   state.counters["MB_per_s"] =
@@ -99,77 +109,96 @@ void BM_DecodeBytesWholeText(benchmark::State& state) {
   report_rate(state, json.size());
 }
 
-// Peak resident memory of a child that holds the JSON text and runs one whole
-// save_wallpaper call (decode, name check, write to a temporary HOME/Downloads).
-// range(1) == 1 decodes the whole text at once instead, for comparison.
+struct PeakFigures {
+  long json_bytes = 0;
+  long before = 0;  // peak resident bytes with the text built, before the call
+  long peak = 0;    // peak resident bytes after the call
+  int ok = 0;
+};
+
+// In a fresh process (see main): build the payload, run one whole
+// save_wallpaper call into a temporary HOME/Downloads, and measure.
+PeakFigures measure_save_wallpaper(std::size_t count, bool whole) {
+  PeakFigures figures;
+  char home[] = "/tmp/korva-bench-XXXXXX";
+  if (mkdtemp(home) == nullptr) return figures;
+  const std::string downloads = std::string(home) + "/Downloads";
+  mkdir(downloads.c_str(), 0755);
+  setenv("HOME", home, 1);
+  unsetenv("XDG_CONFIG_HOME");
+
+  std::string json = payload(count);
+  figures.json_bytes = static_cast<long>(json.size());
+  figures.before = peak_resident_bytes();
+  if (whole) {
+    auto decoded = decode_wallpaper_arguments_whole(json, "save_wallpaper");
+    figures.ok = decoded.ok() && korva::commands::save_wallpaper(decoded.value()).ok();
+  } else {
+    korva::bridge::Invocation call{"save_wallpaper", std::move(json)};
+    struct : korva::bridge::Reply {
+      void resolve(std::string) override { ok = true; }
+      void reject(std::string) override { ok = false; }
+      bool ok = false;
+    } reply;
+    korva::commands::handle(call, reply);
+    figures.ok = reply.ok;
+  }
+  figures.peak = peak_resident_bytes();
+
+  const std::string file = downloads + "/korva-desktop.png";
+  unlink(file.c_str());
+  rmdir(downloads.c_str());
+  rmdir(home);
+  return figures;
+}
+
+// Peak resident memory (VmHWM) of a whole save_wallpaper call on a payload,
+// measured in a freshly started copy of this program: a forked child would
+// inherit this process's heap and peak. range(1) == 1 decodes the whole text
+// at once instead of in windows, for comparison.
 void BM_SaveWallpaperPeakMemory(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0)) * kMB;
-  const bool whole = state.range(1) == 1;
-  struct Figures {
-    long json_bytes = 0;
-    long before_kb = 0;
-    long peak_kb = 0;
-    int ok = 0;
-  } figures;
-
+  PeakFigures figures;
   for (auto _ : state) {
-    char home[] = "/tmp/korva-bench-XXXXXX";
-    if (mkdtemp(home) == nullptr) state.SkipWithError("mkdtemp failed");
-    const std::string downloads = std::string(home) + "/Downloads";
-    mkdir(downloads.c_str(), 0755);
-
     int channel[2];
     if (pipe(channel) != 0) state.SkipWithError("pipe failed");
     const pid_t child = fork();
     if (child == 0) {
-      Figures measured;
-      setenv("HOME", home, 1);
-      std::string json = payload(count);
-      measured.json_bytes = static_cast<long>(json.size());
-      rusage usage{};
-      getrusage(RUSAGE_SELF, &usage);
-      measured.before_kb = usage.ru_maxrss;
-      if (whole) {
-        auto decoded = decode_wallpaper_arguments_whole(json, "save_wallpaper");
-        measured.ok = decoded.ok() && korva::commands::save_wallpaper(decoded.value()).ok();
-      } else {
-        korva::bridge::Invocation call{"save_wallpaper", std::move(json)};
-        struct : korva::bridge::Reply {
-          void resolve(std::string) override { ok = true; }
-          void reject(std::string) override { ok = false; }
-          bool ok = false;
-        } reply;
-        korva::commands::handle(call, reply);
-        measured.ok = reply.ok;
-      }
-      getrusage(RUSAGE_SELF, &usage);
-      measured.peak_kb = usage.ru_maxrss;
-      (void)!write(channel[1], &measured, sizeof measured);
-      _exit(0);
+      dup2(channel[1], STDOUT_FILENO);
+      const std::string count = std::to_string(state.range(0));
+      const std::string whole = std::to_string(state.range(1));
+      execl("/proc/self/exe", "bench_commands", "--measure-save-wallpaper", count.c_str(), whole.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
     }
     close(channel[1]);
-    (void)!read(channel[0], &figures, sizeof figures);
+    if (read(channel[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) figures.ok = 0;
     close(channel[0]);
     waitpid(child, nullptr, 0);
-    const std::string file = downloads + "/korva-desktop.png";
-    unlink(file.c_str());
-    rmdir(downloads.c_str());
-    rmdir(home);
     if (!figures.ok) state.SkipWithError("save_wallpaper failed");
   }
-  const double json_mb = static_cast<double>(figures.json_bytes) / 1e6;
-  state.counters["json_MB"] = json_mb;
-  state.counters["rss_before_call_MB"] = static_cast<double>(figures.before_kb) * 1024 / 1e6;
-  state.counters["peak_rss_MB"] = static_cast<double>(figures.peak_kb) * 1024 / 1e6;
-  state.counters["peak_per_json"] = static_cast<double>(figures.peak_kb) * 1024 / static_cast<double>(figures.json_bytes);
+  state.counters["json_MB"] = static_cast<double>(figures.json_bytes) / 1e6;
+  state.counters["rss_before_call_MB"] = static_cast<double>(figures.before) / 1e6;
+  state.counters["peak_rss_MB"] = static_cast<double>(figures.peak) / 1e6;
+  state.counters["peak_per_json"] = static_cast<double>(figures.peak) / static_cast<double>(figures.json_bytes);
 }
 
 BENCHMARK(BM_ReadText)->Arg(2)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBytes)->Arg(2)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeBytesWindow)->Arg(32)->Arg(128)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBytesWindow)->Arg(32)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBytesWholeText)->Arg(2)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWallpaperPeakMemory)->Args({20, 0})->Args({20, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--measure-save-wallpaper") {
+    const PeakFigures figures =
+        measure_save_wallpaper(std::strtoul(argv[2], nullptr, 10) * kMB, std::string(argv[3]) == "1");
+    return write(STDOUT_FILENO, &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures) ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
