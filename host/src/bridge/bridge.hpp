@@ -1,6 +1,9 @@
 // The native end of the script bridge: one posted message in, one answer out.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,9 +22,17 @@ class Bridge {
   void on_message(std::string message, std::string_view window_label, std::string_view page_uri,
                   WindowModule& window, Reply& reply) const;
 
+  // The same for a message posted with a raw byte array beside its text
+  // (envelope.hpp); the bytes are read during the call only.
+  void on_message(std::string message, std::span<const std::uint8_t> raw_bytes, std::string_view window_label,
+                  std::string_view page_uri, WindowModule& window, Reply& reply) const;
+
   const std::string& run_token() const { return run_token_; }
 
  private:
+  void dispatch(std::string message, std::optional<std::span<const std::uint8_t>> raw_bytes,
+                std::string_view window_label, std::string_view page_uri, WindowModule& window, Reply& reply) const;
+
   std::string run_token_;
   PermissionSet permissions_;
   CommandHandler handler_;

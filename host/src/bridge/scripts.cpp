@@ -17,17 +17,56 @@ constexpr std::string_view kScript = R"JS((() => {
   const post = callChannel.postMessage.bind(callChannel);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
+  const isArray = Array.isArray;
+  const keysOf = Object.keys;
+  const isEnumerable = Function.prototype.call.bind(Object.prototype.propertyIsEnumerable);
+  const ByteArray = Uint8Array;
+  const apply = Reflect.apply;
+  const fromCharCode = String.fromCharCode;
+  const subarray = Uint8Array.prototype.subarray;
+  const CHUNK = 8192; // characters made per fromCharCode call
 
   const describe = (error) => (error && typeof error.message === 'string' ? error.message : String(error));
+
+  // A `bytes` argument that is a plain array of integers 0–255 travels as a
+  // byte string beside the text, one character per byte (a JSON text of
+  // millions of numbers is slow to make and to carry). Anything else goes as
+  // JSON, so the command's argument errors stay the same. Returns
+  // [other arguments, byte string] or null.
+  function rawBytes(args) {
+    if (args === null || typeof args !== 'object' || isArray(args) || typeof args.toJSON === 'function') return null;
+    if (!isEnumerable(args, 'bytes')) return null;
+    const bytes = args.bytes;
+    if (!isArray(bytes) || typeof bytes.toJSON === 'function') return null;
+    const length = bytes.length;
+    const packed = new ByteArray(length);
+    for (let i = 0; i < length; i++) {
+      const value = bytes[i];
+      if (typeof value !== 'number' || !(value >= 0 && value <= 255) || (value | 0) !== value) return null;
+      packed[i] = value;
+    }
+    let text = '';
+    for (let start = 0; start < length; start += CHUNK) {
+      text += apply(fromCharCode, null, apply(subarray, packed, [start, start + CHUNK]));
+    }
+    const others = {};
+    for (const key of keysOf(args)) if (key !== 'bytes') others[key] = args[key];
+    return [others, text];
+  }
 
   function invoke(command, args) {
     return new Promise((resolve, reject) => {
       let message;
       try {
         if (typeof command !== 'string') throw new TypeError('the command name must be a string');
-        const argsText = stringify(args === undefined ? {} : args);
-        if (argsText === undefined) throw new TypeError('the arguments cannot be sent as JSON');
-        message = stringify({ cmd: command, token: TOKEN }) + '\n' + argsText;
+        const raw = rawBytes(args);
+        if (raw) {
+          message = [stringify({ cmd: command, token: TOKEN, raw: 'bytes' }) + '\n' + stringify(raw[0]), raw[1]];
+        } else {
+          const argsText = stringify(args === undefined ? {} : args);
+          if (argsText === undefined) throw new TypeError('the arguments cannot be sent as JSON');
+          message = stringify({ cmd: command, token: TOKEN }) + '\n' + argsText;
+        }
       } catch (error) {
         reject(describe(error));
         return;

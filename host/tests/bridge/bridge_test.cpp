@@ -90,6 +90,25 @@ TEST(Bridge, RefusedSendersNeverRunACommand) {
   }
 }
 
+TEST(Bridge, RawBytesReachTheHandlerAsTheArgumentTextAndOnlyFromTheRightSender) {
+  const std::vector<std::uint8_t> bytes{137, 80, 0, 255};
+  const auto raw = [](std::string_view token) {
+    return std::string(R"({"cmd":"save_wallpaper","token":)") + json_quote(token) + R"(,"raw":"bytes"})" +
+           "\n" R"({"filename":"korva-a.png"})";
+  };
+  Fixture f;
+  f.bridge.on_message(raw(kToken), bytes, "main", kHome, f.window, f.reply);
+  ASSERT_EQ(f.calls.size(), 1U);
+  EXPECT_EQ(f.calls[0].args_json, R"({"bytes":[137,80,0,255],"filename":"korva-a.png"})");
+  EXPECT_EQ(f.reply.resolved, std::vector<std::string>{R"("/saved")"});
+
+  Fixture refused;
+  refused.bridge.on_message(raw("feed"), bytes, "main", kHome, refused.window, refused.reply);
+  refused.bridge.on_message(raw(kToken), bytes, "main", "https://example.org/", refused.window, refused.reply);
+  EXPECT_TRUE(refused.calls.empty());
+  EXPECT_EQ(refused.reply.rejected, (std::vector<std::string>{refused_message(), refused_message()}));
+}
+
 TEST(Bridge, TheDragScriptsCallsMoveTheWindow) {
   Fixture f;
   f.post(message("plugin:window|start_dragging", kToken, "{}"));

@@ -406,13 +406,31 @@ gboolean MainWindow::on_call(WebKitUserContentManager*, JSCValue* value, WebKitS
                              gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
   ScriptReply answer(reply, jsc_value_get_context(value));
+  const char* uri = webkit_web_view_get_uri(window->web_view_);
+  const std::string_view page_uri = uri != nullptr ? uri : "";
   std::string message;
   if (jsc_value_is_string(value)) {
     GText text(jsc_value_to_string(value));
     message.assign(text.get());
+  } else if (jsc_value_is_array(value)) {
+    // [text, byte string]: a call whose byte array travels raw (bridge/envelope.hpp).
+    Owned<JSCValue> text(jsc_value_object_get_property_at_index(value, 0));
+    Owned<JSCValue> packed(jsc_value_object_get_property_at_index(value, 1));
+    if (jsc_value_is_string(text.get()) && jsc_value_is_string(packed.get())) {
+      GText header_and_args(jsc_value_to_string(text.get()));
+      // As bytes with their length: the string holds NUL characters.
+      GBytes* utf8 = jsc_value_to_string_as_bytes(packed.get());
+      gsize length = 0;
+      const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &length));
+      auto bytes = bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", length));
+      g_bytes_unref(utf8);
+      if (bytes) {
+        window->app_.bridge().on_message(header_and_args.get(), *bytes, window->label_, page_uri, *window, answer);
+        return TRUE;
+      }
+    }
   }
-  const char* uri = webkit_web_view_get_uri(window->web_view_);
-  window->app_.bridge().on_message(std::move(message), window->label_, uri != nullptr ? uri : "", *window, answer);
+  window->app_.bridge().on_message(std::move(message), window->label_, page_uri, *window, answer);
   return TRUE;
 }
 
