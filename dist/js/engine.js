@@ -640,6 +640,15 @@ export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv) {
 
 const OBJECT_URL_LIFETIME_MS = 1000;
 
+// The bytes as a plain array of numbers. Filling a preallocated array is
+// several times faster than Array.from on a typed array of millions of bytes
+// in the web view.
+function byteList(bytes) {
+  const list = new Array(bytes.length);
+  for (let i = 0; i < bytes.length; i++) list[i] = bytes[i];
+  return list;
+}
+
 function encodePng(canvas) {
   return new Promise((resolve, reject) => {
     canvas.toBlob((blob) => {
@@ -660,7 +669,7 @@ export async function exportWallpaper(w, h, patternIdx, paletteIdx, s, inv, file
   const blob = await encodePng(canvas);
 
   if (window.hostBridge) {
-    const bytes = Array.from(new Uint8Array(await blob.arrayBuffer()));
+    const bytes = byteList(new Uint8Array(await blob.arrayBuffer()));
     await window.hostBridge.core.invoke('save_wallpaper', { bytes, filename });
     return;
   }
