@@ -29,6 +29,7 @@ import { startStaticServer } from '../tests/support/static-server.mjs';
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 const BUSIEST = 'hills-stone'; // the largest desktop PNG of the catalogue (docs/benchmarks.md)
 const SETTLE_MS = 500;
+const OWN_RUNS = 3;
 const RUN_TIMEOUT_MS = Number(option('timeout', 120000));
 
 function option(name, fallback) {
@@ -95,7 +96,7 @@ async function runApp(app, display, probe) {
   const out = join(home, 'probe.jsonl');
   const flag = join(home, 'file-complete');
   const script = join(home, 'probe.js');
-  const plan = { exportId: BUSIEST, settleMs: SETTLE_MS };
+  const plan = { exportId: BUSIEST, settleMs: SETTLE_MS, ownRuns: OWN_RUNS };
   writeFileSync(script, readFileSync(join(ROOT, 'bench/timing/probe.js'), 'utf8').replace('__PLAN__', JSON.stringify(plan)));
   const file = join(home, 'Downloads', `korva-${BUSIEST}-desktop.png`);
   const env = {

@@ -2,8 +2,8 @@
 // application under measurement (bench/targets.mjs). Posts wall-clock times
 // (ms since the epoch) taken in the page. PLAN is replaced by the runner:
 //   { exportId: catalogue id to export at desktop size after the home page, or null,
-//     settleMs: wait after the runner has seen the exported file, before timing
-//     draw + encode }
+//     ownRuns: how many times to time the wallpaper's own draw + encode first,
+//     settleMs: pause after each of them }
 // Every post resolves to whether the runner has raised its flag (the file is
 // complete).
 (() => {
@@ -39,17 +39,13 @@
   if (viewer && PLAN.exportId) {
     window.addEventListener('load', () => setTimeout(() => exportOnce().catch((error) => post('error', { message: String(error) })), 500));
     const exportOnce = async () => {
-      const clicked = now();
-      document.getElementById('dlDesktop').click();
-      post('export-click', { at: clicked, returned: now() });
-      while (!(await post('poll'))) await new Promise((resolve) => setTimeout(resolve, 100));
-      await new Promise((resolve) => setTimeout(resolve, PLAN.settleMs));
-      // The export's own work, timed alone: draw on a fresh canvas, encode PNG.
+      // The export's own work first, timed alone: draw on a fresh canvas,
+      // encode PNG, as many times as asked; then the export itself.
       const engine = await import(new URL('/js/engine.js', location.href).href);
       const { getWallpaper } = await import(new URL('/js/wallpapers.js', location.href).href);
       const wp = getWallpaper(PLAN.exportId);
       const runs = [];
-      for (let r = 0; r < 3; r++) {
+      for (let r = 0; r < PLAN.ownRuns; r++) {
         const t0 = now();
         const canvas = document.createElement('canvas');
         canvas.width = engine.DESKTOP_W;
@@ -58,8 +54,12 @@
         const drawn = now();
         const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
         runs.push({ draw: drawn - t0, encode: now() - drawn, total: now() - t0, size: blob.size });
-        post('draw-encode-run', runs.at(-1));
+        await new Promise((resolve) => setTimeout(resolve, PLAN.settleMs));
       }
+      const clicked = now();
+      document.getElementById('dlDesktop').click();
+      post('export-click', { at: clicked, returned: now() });
+      while (!(await post('poll'))) await new Promise((resolve) => setTimeout(resolve, 100));
       post('draw-encode', { runs });
     };
   }
