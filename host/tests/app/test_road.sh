@@ -122,9 +122,14 @@ find_last_card() {
   card_y=$(probe card "$shot" $((border + card_x)) "$top" $((top + 600))) || return 1
   card_y=$((card_y - top))
 }
-wait_for 20 "the last row of cards after End" find_last_card
-sleep 1  # smooth scrolling settles
-find_last_card || harness_fail "no card after scrolling"
+# Smooth scrolling has settled when the card stays put for half a second.
+card_settled() {
+  find_last_card || return 1
+  local before=$card_y
+  sleep 0.5
+  find_last_card && ((card_y == before))
+}
+wait_for 30 "the last row of cards after End" card_settled
 click "$card_x" "$card_y"
 wait_for 60 "the viewer page" find_viewer_bar
 find_viewer_bar || harness_fail "the viewer bar went away"
