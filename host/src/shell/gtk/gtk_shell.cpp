@@ -141,6 +141,8 @@ class MainWindow final : public bridge::WindowModule {
   static gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static void on_activation(GObject*, GParamSpec*, gpointer self);
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
   static void on_destroy(GtkWidget*, gpointer self);
 
@@ -157,6 +159,8 @@ class MainWindow final : public bridge::WindowModule {
   bool primary_down_ = false;
   guint32 primary_press_time_ = GDK_CURRENT_TIME;
   bool swallow_release_ = false;
+  gint64 activated_at_ = 0;        // monotonic time the window last became active
+  bool pressed_since_activation_ = true;
   bool destroyed_ = false;
 };
 
@@ -255,6 +259,9 @@ MainWindow::MainWindow(Application& app, const WindowSettings& settings, WebKitW
   gtk_container_add(GTK_CONTAINER(window_), view);
 
   connections_.push_back(std::make_unique<Connection>(view, "create", G_CALLBACK(on_create), this));
+  connections_.push_back(std::make_unique<Connection>(view, "context-menu", G_CALLBACK(on_context_menu), this));
+  connections_.push_back(
+      std::make_unique<Connection>(window_, "notify::is-active", G_CALLBACK(on_activation), this));
   connections_.push_back(std::make_unique<Connection>(view, "button-press-event", G_CALLBACK(on_press), this));
   connections_.push_back(
       std::make_unique<Connection>(view, "button-release-event", G_CALLBACK(on_release), this));
@@ -456,7 +463,14 @@ gboolean MainWindow::on_colour(WebKitUserContentManager*, JSCValue* value, WebKi
 gboolean MainWindow::on_press(GtkWidget*, GdkEventButton* event, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
   // A click on an inactive window only activates it; the page never sees it.
-  if (!gtk_window_is_active(window->window_)) {
+  // A window manager that focuses on click activates the window just before
+  // it hands on the very press that asked for it, so the first press that
+  // follows an activation at once counts as that click too.
+  constexpr gint64 kActivatingPressMicroseconds = 150'000;
+  const bool first_press = !window->pressed_since_activation_;
+  window->pressed_since_activation_ = true;
+  if (!gtk_window_is_active(window->window_) ||
+      (first_press && g_get_monotonic_time() - window->activated_at_ < kActivatingPressMicroseconds)) {
     gtk_window_present_with_time(window->window_, event->time);
     window->swallow_release_ = true;
     return TRUE;
@@ -483,6 +497,21 @@ gboolean MainWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpo
   // A move started by the drag script ends with the button up, wherever it is released.
   static_cast<MainWindow*>(self)->primary_down_ = false;
   return FALSE;
+}
+
+void MainWindow::on_activation(GObject*, GParamSpec*, gpointer self) {
+  auto* window = static_cast<MainWindow*>(self);
+  if (!gtk_window_is_active(window->window_)) return;
+  window->activated_at_ = g_get_monotonic_time();
+  window->pressed_since_activation_ = false;
+}
+
+gboolean MainWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                     gpointer) {
+  // The pages are the application's interface, not documents: no browser
+  // menu (its "open in new window" and "download linked file" would act
+  // outside the application's own commands).
+  return TRUE;
 }
 
 GtkWidget* MainWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
