@@ -529,8 +529,9 @@ void MainWindow::on_destroy(GtkWidget*, gpointer self) {
 
 int Application::run() {
   const std::string name = context_.identifier;
+  // The window's class is then "korva", "Korva": the desktop entry matches
+  // the second (StartupWMClass).
   g_set_prgname(name.c_str());
-  gdk_set_program_class(name.c_str());
   g_set_application_name(context_.product_name.c_str());
 
   if (!gtk_init_check(nullptr, nullptr)) {
