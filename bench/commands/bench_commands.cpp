@@ -42,7 +42,8 @@ std::string payload(std::size_t count) {
     if (i) json += ',';
     const unsigned byte = random() & 0xFF;
     const std::size_t length = digits(byte);
-    for (std::size_t d = length, value = byte; d > 0; --d, value /= 10) number[d - 1] = static_cast<char>('0' + value % 10);
+    for (std::size_t d = length, value = byte; d > 0; --d, value /= 10)
+      number[d - 1] = static_cast<char>('0' + value % 10);
     json.append(number, length);
   }
   json += tail;
@@ -62,16 +63,17 @@ long peak_resident_bytes() {
 }
 
 void report_rate(benchmark::State& state, std::size_t text_size) {
-  state.counters["MB_per_s"] =
-      benchmark::Counter(static_cast<double>(text_size) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(text_size) / 1e6,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
   state.counters["json_MB"] = static_cast<double>(text_size) / 1e6;
 }
 
 void BM_ReadText(benchmark::State& state) {
   const std::string json = payload(static_cast<std::size_t>(state.range(0)) * kMB);
   for (auto _ : state) {
-    unsigned long sum = std::accumulate(json.begin(), json.end(), 0ul,
-                                        [](unsigned long total, char c) { return total + static_cast<unsigned char>(c); });
+    unsigned long sum = std::accumulate(
+        json.begin(), json.end(), 0ul,
+        [](unsigned long total, char c) { return total + static_cast<unsigned char>(c); });
     benchmark::DoNotOptimize(sum);
   }
   report_rate(state, json.size());
@@ -166,12 +168,13 @@ void BM_SaveWallpaperPeakMemory(benchmark::State& state) {
       dup2(channel[1], STDOUT_FILENO);
       const std::string count = std::to_string(state.range(0));
       const std::string whole = std::to_string(state.range(1));
-      execl("/proc/self/exe", "bench_commands", "--measure-save-wallpaper", count.c_str(), whole.c_str(),
-            static_cast<char*>(nullptr));
+      execl("/proc/self/exe", "bench_commands", "--measure-save-wallpaper", count.c_str(),
+            whole.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(channel[1]);
-    if (read(channel[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) figures.ok = 0;
+    if (read(channel[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures))
+      figures.ok = 0;
     close(channel[0]);
     waitpid(child, nullptr, 0);
     if (!figures.ok) state.SkipWithError("save_wallpaper failed");
@@ -179,22 +182,29 @@ void BM_SaveWallpaperPeakMemory(benchmark::State& state) {
   state.counters["json_MB"] = static_cast<double>(figures.json_bytes) / 1e6;
   state.counters["rss_before_call_MB"] = static_cast<double>(figures.before) / 1e6;
   state.counters["peak_rss_MB"] = static_cast<double>(figures.peak) / 1e6;
-  state.counters["peak_per_json"] = static_cast<double>(figures.peak) / static_cast<double>(figures.json_bytes);
+  state.counters["peak_per_json"] =
+      static_cast<double>(figures.peak) / static_cast<double>(figures.json_bytes);
 }
 
 BENCHMARK(BM_ReadText)->Arg(2)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBytes)->Arg(2)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBytesWindow)->Arg(32)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBytesWholeText)->Arg(2)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWallpaperPeakMemory)->Args({20, 0})->Args({20, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWallpaperPeakMemory)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--measure-save-wallpaper") {
-    const PeakFigures figures =
-        measure_save_wallpaper(std::strtoul(argv[2], nullptr, 10) * kMB, std::string(argv[3]) == "1");
-    return write(STDOUT_FILENO, &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures) ? 0 : 1;
+    const PeakFigures figures = measure_save_wallpaper(std::strtoul(argv[2], nullptr, 10) * kMB,
+                                                       std::string(argv[3]) == "1");
+    return write(STDOUT_FILENO, &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures)
+               ? 0
+               : 1;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

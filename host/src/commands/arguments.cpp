@@ -16,7 +16,8 @@ namespace od = simdjson::ondemand;
 
 constexpr std::size_t kExcerptLimit = 60;
 
-Failure argument_failure(std::string_view argument, std::string_view command, std::string_view reason) {
+Failure argument_failure(std::string_view argument, std::string_view command,
+                         std::string_view reason) {
   return Failure{bridge::invalid_args_message(argument, command, reason)};
 }
 
@@ -35,12 +36,18 @@ std::string excerpt(std::string_view token) {
 // What a value is, for error texts: its kind and, for scalars, its JSON text.
 std::string describe(od::json_type type, std::string_view token) {
   switch (type) {
-    case od::json_type::array: return "an array";
-    case od::json_type::object: return "an object";
-    case od::json_type::string: return "the string " + excerpt(token);
-    case od::json_type::number: return "the number " + excerpt(token);
-    case od::json_type::boolean: return excerpt(token);
-    case od::json_type::null: return "null";
+    case od::json_type::array:
+      return "an array";
+    case od::json_type::object:
+      return "an object";
+    case od::json_type::string:
+      return "the string " + excerpt(token);
+    case od::json_type::number:
+      return "the number " + excerpt(token);
+    case od::json_type::boolean:
+      return excerpt(token);
+    case od::json_type::null:
+      return "null";
   }
   return excerpt(token);
 }
@@ -54,56 +61,63 @@ std::string describe(od::value& value) {
 std::string describe_root(od::document& document) {
   od::json_type type{};
   std::string_view token;
-  if (document.type().get(type) != simdjson::SUCCESS || document.raw_json_token().get(token) != simdjson::SUCCESS) {
+  if (document.type().get(type) != simdjson::SUCCESS ||
+      document.raw_json_token().get(token) != simdjson::SUCCESS) {
     return "malformed JSON";
   }
   return describe(type, token);
 }
 
 simdjson::padded_string_view padded_view(std::string& text) {
-  if (text.capacity() < text.size() + simdjson::SIMDJSON_PADDING) text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+  if (text.capacity() < text.size() + simdjson::SIMDJSON_PADDING)
+    text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
   return simdjson::padded_string_view(text.data(), text.size(), text.capacity());
 }
 
 // Decodes `bytes` (appending to out.bytes) and then `filename` from one whole document.
-Status decode_document(simdjson::padded_string_view json, std::string_view command, od::parser& parser,
-                       WallpaperArguments& out) {
+Status decode_document(simdjson::padded_string_view json, std::string_view command,
+                       od::parser& parser, WallpaperArguments& out) {
   constexpr std::string_view kNotAnObject = "the arguments are not a JSON object: ";
   od::document document;
   if (const auto error = parser.iterate(json).get(document)) {
-    return argument_failure("bytes", command, std::string(kNotAnObject) + simdjson::error_message(error));
+    return argument_failure("bytes", command,
+                            std::string(kNotAnObject) + simdjson::error_message(error));
   }
   od::object object;
   if (const auto error = document.get_object().get(object)) {
-    return argument_failure("bytes", command,
-                            std::string(kNotAnObject) + (error == simdjson::INCORRECT_TYPE
-                                                             ? "found " + describe_root(document)
-                                                             : std::string(simdjson::error_message(error))));
+    return argument_failure(
+        "bytes", command,
+        std::string(kNotAnObject) + (error == simdjson::INCORRECT_TYPE
+                                         ? "found " + describe_root(document)
+                                         : std::string(simdjson::error_message(error))));
   }
 
   od::value bytes;
   if (const auto error = object.find_field_unordered("bytes").get(bytes)) {
     return argument_failure("bytes", command,
-                            error == simdjson::NO_SUCH_FIELD ? bridge::missing_key_reason(command, "bytes")
-                                                             : malformed(error));
+                            error == simdjson::NO_SUCH_FIELD
+                                ? bridge::missing_key_reason(command, "bytes")
+                                : malformed(error));
   }
   od::array array;
   if (const auto error = bytes.get_array().get(array)) {
     return argument_failure("bytes", command,
-                            error == simdjson::INCORRECT_TYPE ? "expected an array of byte values, found " + describe(bytes)
-                                                              : malformed(error));
+                            error == simdjson::INCORRECT_TYPE
+                                ? "expected an array of byte values, found " + describe(bytes)
+                                : malformed(error));
   }
   std::size_t index = 0;
   for (auto element : array) {
     od::value value;
     if (const auto error = element.get(value)) {
-      return argument_failure("bytes", command, malformed(error) + " at element " + std::to_string(index));
+      return argument_failure("bytes", command,
+                              malformed(error) + " at element " + std::to_string(index));
     }
     std::uint64_t number = 0;
     if (value.get_uint64().get(number) != simdjson::SUCCESS || number > 255) {
       return argument_failure("bytes", command,
-                              "expected an integer from 0 to 255 at element " + std::to_string(index) + ", found " +
-                                  describe(value));
+                              "expected an integer from 0 to 255 at element " +
+                                  std::to_string(index) + ", found " + describe(value));
     }
     out.bytes.push_back(static_cast<std::uint8_t>(number));
     ++index;
@@ -112,14 +126,16 @@ Status decode_document(simdjson::padded_string_view json, std::string_view comma
   od::value filename;
   if (const auto error = object.find_field_unordered("filename").get(filename)) {
     return argument_failure("filename", command,
-                            error == simdjson::NO_SUCH_FIELD ? bridge::missing_key_reason(command, "filename")
-                                                             : malformed(error));
+                            error == simdjson::NO_SUCH_FIELD
+                                ? bridge::missing_key_reason(command, "filename")
+                                : malformed(error));
   }
   std::string_view name;
   if (const auto error = filename.get_string().get(name)) {
     return argument_failure("filename", command,
-                            error == simdjson::INCORRECT_TYPE ? "expected a string, found " + describe(filename)
-                                                              : malformed(error));
+                            error == simdjson::INCORRECT_TYPE
+                                ? "expected a string, found " + describe(filename)
+                                : malformed(error));
   }
   out.filename.assign(name);
   return success();
@@ -147,8 +163,8 @@ class Scratch {
 // Decodes whole elements from `start` up to the last comma in the next window
 // as the document "[...]", and moves `start` past that comma. False when the
 // window is anything but a non-empty array of integers 0–255 with nothing after it.
-bool decode_middle_window(std::string_view text, std::size_t& start, std::size_t window, od::parser& parser,
-                          Scratch& scratch, std::vector<std::uint8_t>& bytes) {
+bool decode_middle_window(std::string_view text, std::size_t& start, std::size_t window,
+                          od::parser& parser, Scratch& scratch, std::vector<std::uint8_t>& bytes) {
   const auto* comma = static_cast<const char*>(memrchr(text.data() + start, ',', window));
   if (comma == nullptr) return false;
   const auto end = static_cast<std::size_t>(comma - text.data());
@@ -231,23 +247,27 @@ std::optional<WallpaperArguments> decode_in_windows(std::string_view text, std::
   Scratch tail(first + (text.size() - start));
   tail.append(text.substr(0, first)).append(text.substr(start));
   const std::size_t before = out.bytes.size();
-  if (!decode_document(tail.view(), command, parser, out).ok() || out.bytes.size() == before) return std::nullopt;
+  if (!decode_document(tail.view(), command, parser, out).ok() || out.bytes.size() == before)
+    return std::nullopt;
   return out;
 }
 
 }  // namespace
 
-Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json, std::string_view command) {
+Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,
+                                                            std::string_view command) {
   od::parser parser;
   WallpaperArguments out;
   out.bytes.reserve(args_json.size() / 2 + 1);  // an upper bound; untouched pages cost nothing
-  if (Status decoded = decode_document(padded_view(args_json), command, parser, out); !decoded.ok()) {
+  if (Status decoded = decode_document(padded_view(args_json), command, parser, out);
+      !decoded.ok()) {
     return std::move(decoded.failure());
   }
   return out;
 }
 
-Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json, std::string_view command,
+Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
+                                                      std::string_view command,
                                                       std::size_t window) {
   window = std::max<std::size_t>(window, 16);
   if (args_json.size() > 2 * window) {
@@ -256,7 +276,8 @@ Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json, st
   return decode_wallpaper_arguments_whole(args_json, command);
 }
 
-Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json, std::string_view command) {
+Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
+                                                      std::string_view command) {
   return decode_wallpaper_arguments(args_json, command, kDefaultDecodeWindow);
 }
 

@@ -20,8 +20,9 @@ struct WallpaperArguments {
 // from the JSON object `args_json`; other keys are ignored, and of a repeated key
 // the first counts. Failures carry the bridge's argument error text for the
 // first argument at fault, `bytes` before `filename`:
-//   invalid args `bytes` for command `set_wallpaper`: command set_wallpaper missing required key bytes
-//   invalid args `bytes` for command `set_wallpaper`: expected an integer from 0 to 255 at element 3, found 256
+//   invalid args `bytes` for command `set_wallpaper`: command set_wallpaper missing required key
+//   bytes invalid args `bytes` for command `set_wallpaper`: expected an integer from 0 to 255 at
+//   element 3, found 256
 //
 // The numbers go straight from the text into the byte buffer (simdjson On
 // Demand, no document tree). A large array is decoded in windows of
@@ -31,16 +32,18 @@ struct WallpaperArguments {
 // layout) is decoded whole instead, so results and error texts never depend on
 // the window. `args_json` may be padded in place (its capacity grows), its
 // content is left as it was.
-Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json, std::string_view command);
+Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
+                                                      std::string_view command);
 
 inline constexpr std::size_t kDefaultDecodeWindow = std::size_t{128} << 10;
 
 // As above with a chosen window (at least 16 bytes); the fuzzer and the tests
 // use small windows to exercise the seams between windows.
-Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json, std::string_view command,
-                                                      std::size_t window);
+Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
+                                                      std::string_view command, std::size_t window);
 
 // The reference: the whole text indexed at once. Same results as the windowed decoder.
-Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json, std::string_view command);
+Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,
+                                                            std::string_view command);
 
 }  // namespace korva::commands

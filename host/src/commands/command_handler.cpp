@@ -18,7 +18,8 @@ void answer(bridge::Reply& reply, const Result<std::string>& result) {
 
 }  // namespace
 
-bool handle(bridge::Invocation& call, bridge::Reply& reply, const DesktopPictureSetter& set_picture) {
+bool handle(bridge::Invocation& call, bridge::Reply& reply,
+            const DesktopPictureSetter& set_picture) {
   const bool save = call.command == "save_wallpaper";
   if (!save && call.command != "set_wallpaper") return false;
 

@@ -15,6 +15,7 @@ namespace korva::commands {
 bool handle(bridge::Invocation& call, bridge::Reply& reply);
 
 // The same with another way to set the desktop picture (tests, other platforms).
-bool handle(bridge::Invocation& call, bridge::Reply& reply, const DesktopPictureSetter& set_picture);
+bool handle(bridge::Invocation& call, bridge::Reply& reply,
+            const DesktopPictureSetter& set_picture);
 
 }  // namespace korva::commands

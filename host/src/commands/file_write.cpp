@@ -16,7 +16,8 @@ namespace {
 // Closes the descriptor and removes the temporary file unless it was renamed.
 class TemporaryFile {
  public:
-  TemporaryFile(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {}
+  TemporaryFile(int descriptor, std::string path)
+      : descriptor_(descriptor), path_(std::move(path)) {}
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
@@ -69,7 +70,8 @@ int write_all(int descriptor, std::span<const std::uint8_t> content) {
 
 }  // namespace
 
-Status replace_file(const std::string& folder, std::string_view name, std::span<const std::uint8_t> content) {
+Status replace_file(const std::string& folder, std::string_view name,
+                    std::span<const std::uint8_t> content) {
   const std::string target = join_path(folder, name);
 
   int descriptor = -1;
@@ -88,7 +90,8 @@ Status replace_file(const std::string& folder, std::string_view name, std::span<
     if (::fchmod(file.descriptor(), existing.st_mode & 07777) != 0) return system_failure(errno);
   }
 
-  if (const int error = write_all(file.descriptor(), content); error != 0) return system_failure(error);
+  if (const int error = write_all(file.descriptor(), content); error != 0)
+    return system_failure(error);
   // On disk before the rename, so a crash cannot leave an empty file in place of the old one.
   if (::fsync(file.descriptor()) != 0) return system_failure(errno);
   if (const int error = file.close(); error != 0) return system_failure(error);

@@ -21,6 +21,7 @@ namespace korva::commands {
 //
 // Fails with the system text of the failed call, e.g. "No such file or directory
 // (os error 2)" when the folder is missing.
-Status replace_file(const std::string& folder, std::string_view name, std::span<const std::uint8_t> content);
+Status replace_file(const std::string& folder, std::string_view name,
+                    std::span<const std::uint8_t> content);
 
 }  // namespace korva::commands

@@ -59,7 +59,8 @@ std::string join_path(std::string_view folder, std::string_view name) {
 }
 
 std::optional<std::string> home_folder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return std::string(home);
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+    return std::string(home);
   return account_home_folder();
 }
 

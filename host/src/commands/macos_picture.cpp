@@ -45,7 +45,8 @@ std::string dock_update_statement(std::string_view path_text) {
 }
 
 Status set_macos_desktop_picture(const DesktopPicture& picture) {
-  const ProcessOutcome script = run_program("osascript", {"-e", apple_script_text(picture.path_text)});
+  const ProcessOutcome script =
+      run_program("osascript", {"-e", apple_script_text(picture.path_text)});
   if (script.kind == ProcessOutcome::Kind::not_started) return Failure{script.error_text};
   if (script.succeeded()) return success();
 

@@ -11,7 +11,8 @@
 
 namespace korva::commands {
 
-inline constexpr std::string_view kDockDatabaseSuffix = "/Library/Application Support/Dock/desktoppicture.db";
+inline constexpr std::string_view kDockDatabaseSuffix =
+    "/Library/Application Support/Dock/desktoppicture.db";
 
 // `text` made safe inside an AppleScript string literal: each backslash doubled,
 // then each double quote preceded by a backslash.

@@ -47,16 +47,20 @@ class SpawnAttributes {
   int error_ = 0;
 };
 
-ProcessOutcome not_started(int error) { return {ProcessOutcome::Kind::not_started, error, system_error_text(error)}; }
+ProcessOutcome not_started(int error) {
+  return {ProcessOutcome::Kind::not_started, error, system_error_text(error)};
+}
 
 }  // namespace
 
 ProcessOutcome run_program(const std::string& program, const std::vector<std::string>& arguments) {
   SpawnFileActions actions;
   if (actions.error() != 0) return not_started(actions.error());
-  for (const auto& [descriptor, flags] : {std::pair{STDIN_FILENO, O_RDONLY}, std::pair{STDOUT_FILENO, O_WRONLY},
-                                          std::pair{STDERR_FILENO, O_WRONLY}}) {
-    if (const int error = posix_spawn_file_actions_addopen(actions.get(), descriptor, "/dev/null", flags, 0)) {
+  for (const auto& [descriptor, flags] :
+       {std::pair{STDIN_FILENO, O_RDONLY}, std::pair{STDOUT_FILENO, O_WRONLY},
+        std::pair{STDERR_FILENO, O_WRONLY}}) {
+    if (const int error =
+            posix_spawn_file_actions_addopen(actions.get(), descriptor, "/dev/null", flags, 0)) {
       return not_started(error);
     }
   }
@@ -80,7 +84,8 @@ ProcessOutcome run_program(const std::string& program, const std::vector<std::st
   argv.push_back(nullptr);
 
   pid_t child = 0;
-  if (const int error = posix_spawnp(&child, program.c_str(), actions.get(), attributes.get(), argv.data(), environ)) {
+  if (const int error = posix_spawnp(&child, program.c_str(), actions.get(), attributes.get(),
+                                     argv.data(), environ)) {
     return not_started(error);
   }
 

@@ -1,12 +1,13 @@
 #include "commands/text.hpp"
 
-
 namespace korva::commands {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool in(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
+bool in(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
 
 void append_hex_escape(std::string& out, unsigned char byte) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -84,18 +85,31 @@ std::string debug_quoted(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const Utf8Step step = next_utf8(bytes, i);
     if (!step.valid) {
-      for (std::size_t k = 0; k < step.length; ++k) append_hex_escape(out, static_cast<unsigned char>(bytes[i + k]));
+      for (std::size_t k = 0; k < step.length; ++k)
+        append_hex_escape(out, static_cast<unsigned char>(bytes[i + k]));
     } else if (step.length > 1) {
       out.append(bytes.substr(i, step.length));
     } else {
       const char c = bytes[i];
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\0': out += "\\0"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\0':
+          out += "\\0";
+          break;
         default: {
           const auto byte = static_cast<unsigned char>(c);
           if (byte < 0x20 || byte == 0x7F) {

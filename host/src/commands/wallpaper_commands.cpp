@@ -8,7 +8,8 @@
 namespace korva::commands {
 
 Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
-  if (Status name = check_file_name(arguments.filename); !name.ok()) return std::move(name.failure());
+  if (Status name = check_file_name(arguments.filename); !name.ok())
+    return std::move(name.failure());
   const auto folder = downloads_folder();
   if (!folder) return Failure{"Could not find Downloads folder"};
   if (Status written = replace_file(*folder, arguments.filename, arguments.bytes); !written.ok()) {
@@ -17,8 +18,10 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
   return lossy_utf8(join_path(*folder, arguments.filename));
 }
 
-Result<std::string> set_wallpaper(const WallpaperArguments& arguments, const DesktopPictureSetter& set_picture) {
-  if (Status name = check_file_name(arguments.filename); !name.ok()) return std::move(name.failure());
+Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
+                                  const DesktopPictureSetter& set_picture) {
+  if (Status name = check_file_name(arguments.filename); !name.ok())
+    return std::move(name.failure());
   const std::string folder = join_path(temp_folder(), "korva");
   if (Status made = create_folders(folder); !made.ok()) return std::move(made.failure());
   if (Status written = replace_file(folder, arguments.filename, arguments.bytes); !written.ok()) {

@@ -17,6 +17,7 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments);
 // folder (created with its parents if missing), then hands the file to
 // `set_picture`. Returns the path text of the file, also when the setter fell
 // back to another way; a setter failure fails the command and the file stays.
-Result<std::string> set_wallpaper(const WallpaperArguments& arguments, const DesktopPictureSetter& set_picture);
+Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
+                                  const DesktopPictureSetter& set_picture);
 
 }  // namespace korva::commands

@@ -30,7 +30,9 @@ void PrintTo(const DecodeCase& test_case, std::ostream* out) { *out << test_case
 
 class DecodeArguments : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeArguments, GivesTheValuesOrTheBridgeText) { EXPECT_EQ(decoded(GetParam().json), GetParam().expected); }
+TEST_P(DecodeArguments, GivesTheValuesOrTheBridgeText) {
+  EXPECT_EQ(decoded(GetParam().json), GetParam().expected);
+}
 
 const std::string kBytesError = "error: invalid args `bytes` for command `save_wallpaper`: ";
 const std::string kFilenameError = "error: invalid args `filename` for command `save_wallpaper`: ";
@@ -42,15 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "bytes [137,80,78,71] filename korva-iphone.png"},
         DecodeCase{"bounds", R"({"bytes":[0,255],"filename":"a"})", "bytes [0,255] filename a"},
         DecodeCase{"empty_array", R"({"bytes":[],"filename":"a"})", "bytes [] filename a"},
-        DecodeCase{"filename_first_and_spaced", " {\n \"filename\" : \"a\" ,\t\"bytes\" : [ 1 , 2 ] } ",
+        DecodeCase{"filename_first_and_spaced",
+                   " {\n \"filename\" : \"a\" ,\t\"bytes\" : [ 1 , 2 ] } ",
                    "bytes [1,2] filename a"},
-        DecodeCase{"extra_keys_ignored", R"({"x":[1,{"bytes":9}],"bytes":[7],"y":null,"filename":"a"})",
+        DecodeCase{"extra_keys_ignored",
+                   R"({"x":[1,{"bytes":9}],"bytes":[7],"y":null,"filename":"a"})",
                    "bytes [7] filename a"},
         DecodeCase{"first_of_repeated_keys", R"({"bytes":[1],"filename":"a","bytes":[2]})",
                    "bytes [1] filename a"},
         DecodeCase{"escaped_filename", R"({"bytes":[],"filename":"jos\u00e9 \"1\".png"})",
                    "bytes [] filename jos\xC3\xA9 \"1\".png"}),
-    [](const ::testing::TestParamInfo<DecodeCase>& param_info) { return std::string(param_info.param.label); });
+    [](const ::testing::TestParamInfo<DecodeCase>& param_info) {
+      return std::string(param_info.param.label);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, DecodeArguments,
@@ -63,13 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"filename_missing", R"({"bytes":[1]})",
                    kFilenameError + "command save_wallpaper missing required key filename"},
         // Not an object at all, including a raw body instead of JSON.
-        DecodeCase{"array_body", "[1,2]", kBytesError + "the arguments are not a JSON object: found an array"},
+        DecodeCase{"array_body", "[1,2]",
+                   kBytesError + "the arguments are not a JSON object: found an array"},
         DecodeCase{"string_body", R"("x")",
                    kBytesError + "the arguments are not a JSON object: found the string \"x\""},
-        DecodeCase{"number_body", "12", kBytesError + "the arguments are not a JSON object: found the number 12"},
-        DecodeCase{"raw_png_body", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
-                   kBytesError + "the arguments are not a JSON object: The input is not valid UTF-8"},
-        DecodeCase{"empty_body", "", kBytesError + "the arguments are not a JSON object: Empty: no JSON found"},
+        DecodeCase{"number_body", "12",
+                   kBytesError + "the arguments are not a JSON object: found the number 12"},
+        DecodeCase{
+            "raw_png_body", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+            kBytesError + "the arguments are not a JSON object: The input is not valid UTF-8"},
+        DecodeCase{"empty_body", "",
+                   kBytesError + "the arguments are not a JSON object: Empty: no JSON found"},
         // `bytes` of the wrong kind.
         DecodeCase{"bytes_string", R"({"bytes":"iVBOR","filename":"a"})",
                    kBytesError + "expected an array of byte values, found the string \"iVBOR\""},
@@ -78,45 +88,56 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"bytes_null", R"({"bytes":null,"filename":"a"})",
                    kBytesError + "expected an array of byte values, found null"},
         // Elements that are not integers from 0 to 255.
-        DecodeCase{"element_256", R"({"bytes":[1,2,256],"filename":"a"})",
-                   kBytesError + "expected an integer from 0 to 255 at element 2, found the number 256"},
-        DecodeCase{"element_negative", R"({"bytes":[-1],"filename":"a"})",
-                   kBytesError + "expected an integer from 0 to 255 at element 0, found the number -1"},
-        DecodeCase{"element_fraction", R"({"bytes":[0,1.5],"filename":"a"})",
-                   kBytesError + "expected an integer from 0 to 255 at element 1, found the number 1.5"},
-        DecodeCase{"element_exponent", R"({"bytes":[1e2],"filename":"a"})",
-                   kBytesError + "expected an integer from 0 to 255 at element 0, found the number 1e2"},
+        DecodeCase{
+            "element_256", R"({"bytes":[1,2,256],"filename":"a"})",
+            kBytesError + "expected an integer from 0 to 255 at element 2, found the number 256"},
+        DecodeCase{
+            "element_negative", R"({"bytes":[-1],"filename":"a"})",
+            kBytesError + "expected an integer from 0 to 255 at element 0, found the number -1"},
+        DecodeCase{
+            "element_fraction", R"({"bytes":[0,1.5],"filename":"a"})",
+            kBytesError + "expected an integer from 0 to 255 at element 1, found the number 1.5"},
+        DecodeCase{
+            "element_exponent", R"({"bytes":[1e2],"filename":"a"})",
+            kBytesError + "expected an integer from 0 to 255 at element 0, found the number 1e2"},
         DecodeCase{"element_string", R"({"bytes":["12"],"filename":"a"})",
-                   kBytesError + "expected an integer from 0 to 255 at element 0, found the string \"12\""},
-        DecodeCase{"element_huge", R"({"bytes":[123456789012345678901234567890],"filename":"a"})",
                    kBytesError +
-                       "expected an integer from 0 to 255 at element 0, found the number 123456789012345678901234567890"},
+                       "expected an integer from 0 to 255 at element 0, found the string \"12\""},
+        DecodeCase{"element_huge", R"({"bytes":[123456789012345678901234567890],"filename":"a"})",
+                   kBytesError + "expected an integer from 0 to 255 at element 0, found the number "
+                                 "123456789012345678901234567890"},
         DecodeCase{"element_array", R"({"bytes":[[1]],"filename":"a"})",
                    kBytesError + "expected an integer from 0 to 255 at element 0, found an array"},
         DecodeCase{"element_true", R"({"bytes":[true],"filename":"a"})",
                    kBytesError + "expected an integer from 0 to 255 at element 0, found true"},
         // Both wrong: `bytes` is named, `filename` is not looked at.
-        DecodeCase{"both_wrong", R"({"bytes":[256],"filename":5})",
-                   kBytesError + "expected an integer from 0 to 255 at element 0, found the number 256"},
+        DecodeCase{
+            "both_wrong", R"({"bytes":[256],"filename":5})",
+            kBytesError + "expected an integer from 0 to 255 at element 0, found the number 256"},
         DecodeCase{"filename_number", R"({"bytes":[1],"filename":5})",
                    kFilenameError + "expected a string, found the number 5"},
         DecodeCase{"filename_array", R"({"bytes":[1],"filename":["a"]})",
                    kFilenameError + "expected a string, found an array"},
-        DecodeCase{"long_value_shortened", R"({"bytes":")" + std::string(100, 'x') + R"(","filename":"a"})",
-                   kBytesError + "expected an array of byte values, found the string \"" + std::string(59, 'x') +
-                       "…"}),
-    [](const ::testing::TestParamInfo<DecodeCase>& param_info) { return std::string(param_info.param.label); });
+        DecodeCase{"long_value_shortened",
+                   R"({"bytes":")" + std::string(100, 'x') + R"(","filename":"a"})",
+                   kBytesError + "expected an array of byte values, found the string \"" +
+                       std::string(59, 'x') + "…"}),
+    [](const ::testing::TestParamInfo<DecodeCase>& param_info) {
+      return std::string(param_info.param.label);
+    });
 
 TEST(DecodeArguments, MalformedTextIsRefusedNamingBytes) {
-  for (const std::string& json : std::vector<std::string>{R"({"bytes":[1,2)", R"({"bytes":[1 2],"filename":"a"})",
-                                 R"({"bytes":[1,,2],"filename":"a"})", R"({"bytes":[1,],"filename":"a"})"}) {
+  for (const std::string& json : std::vector<std::string>{
+           R"({"bytes":[1,2)", R"({"bytes":[1 2],"filename":"a"})",
+           R"({"bytes":[1,,2],"filename":"a"})", R"({"bytes":[1,],"filename":"a"})"}) {
     EXPECT_EQ(decoded(json).rfind(kBytesError, 0), 0u) << json << " → " << decoded(json);
   }
 }
 
 TEST(DecodeArguments, NamesTheCommandItDecodesFor) {
   EXPECT_EQ(decoded("{}", "set_wallpaper"),
-            "error: invalid args `bytes` for command `set_wallpaper`: command set_wallpaper missing required key bytes");
+            "error: invalid args `bytes` for command `set_wallpaper`: command set_wallpaper "
+            "missing required key bytes");
 }
 
 TEST(DecodeArguments, LeavesTheTextAsItWas) {
@@ -155,11 +176,13 @@ TEST(DecodeArguments, WindowedAndWholeDecodingAgree) {
       R"({"bytes":[)" + body + R"(,,1],"filename":"a"})",
       R"({"bytes":[)" + body + R"(],"filename":"a")",
       R"({"bytes":[)" + body + R"(],"filename":"a"} trailing)",
-      R"({"bytes":[)" + body + R"(],"filename":"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z"})",
+      R"({"bytes":[)" + body +
+          R"(],"filename":"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z"})",
       R"({"bytes":[],"filename":")" + body + R"("})",
   };
   // One fault placed at the start, the middle and the end of the array.
-  for (const std::string& fault : std::vector<std::string>{"256", "-1", "1.5", "\"12\"", "[1]", "{\"a\":\"],\"}", "\"a,b\"", "1 2", "01"}) {
+  for (const std::string& fault : std::vector<std::string>{
+           "256", "-1", "1.5", "\"12\"", "[1]", "{\"a\":\"],\"}", "\"a,b\"", "1 2", "01"}) {
     for (const std::size_t at : {std::size_t{0}, body.size() / 2, body.size()}) {
       const std::size_t comma = body.find(',', at);
       std::string faulty = body;
@@ -180,7 +203,8 @@ TEST(DecodeArguments, WindowedAndWholeDecodingAgree) {
       const auto windowed = decode_wallpaper_arguments(windowed_text, "set_wallpaper", window);
       ASSERT_EQ(windowed.ok(), whole.ok()) << "window " << window << ": " << text;
       if (whole.ok()) {
-        EXPECT_EQ(windowed.value().bytes, whole.value().bytes) << "window " << window << ": " << text;
+        EXPECT_EQ(windowed.value().bytes, whole.value().bytes)
+            << "window " << window << ": " << text;
         EXPECT_EQ(windowed.value().filename, whole.value().filename);
       } else {
         EXPECT_EQ(windowed.error(), whole.error()) << "window " << window;

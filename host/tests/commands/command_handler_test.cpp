@@ -21,8 +21,9 @@ using testing::set_env;
 Status never_called(const DesktopPicture&) { return Failure{"the setter must not run"}; }
 
 TEST(CommandHandler, TakesOnlyTheTwoNamesExactly) {
-  for (const std::string& name : std::vector<std::string>{"Save_wallpaper", "SET_WALLPAPER", "save_wallpaper ", " set_wallpaper", "save",
-                                 "", std::string("save_wallpaper\0", 15), "plugin:window|start_dragging"}) {
+  for (const std::string& name : std::vector<std::string>{
+           "Save_wallpaper", "SET_WALLPAPER", "save_wallpaper ", " set_wallpaper", "save", "",
+           std::string("save_wallpaper\0", 15), "plugin:window|start_dragging"}) {
     bridge::Invocation call{name, "{}"};
     testing::RecordingReply reply;
     EXPECT_FALSE(handle(call, reply, never_called)) << name;
@@ -38,11 +39,14 @@ TEST(CommandHandler, AnswersATakenCallExactlyOnce) {
   };
   const Case cases[] = {
       {"save_wallpaper", "{}",
-       "reject invalid args `bytes` for command `save_wallpaper`: command save_wallpaper missing required key bytes"},
+       "reject invalid args `bytes` for command `save_wallpaper`: command save_wallpaper missing "
+       "required key bytes"},
       {"set_wallpaper", "{}",
-       "reject invalid args `bytes` for command `set_wallpaper`: command set_wallpaper missing required key bytes"},
+       "reject invalid args `bytes` for command `set_wallpaper`: command set_wallpaper missing "
+       "required key bytes"},
       {"set_wallpaper", R"({"bytes":[256],"filename":"a.png"})",
-       "reject invalid args `bytes` for command `set_wallpaper`: expected an integer from 0 to 255 at element 0, "
+       "reject invalid args `bytes` for command `set_wallpaper`: expected an integer from 0 to 255 "
+       "at element 0, "
        "found the number 256"},
       {"save_wallpaper", R"({"bytes":[1],"filename":"../a.png"})",
        R"(reject invalid file name "../a.png": it contains "/")"},
@@ -75,7 +79,8 @@ TEST(CommandHandler, RepliesThePlainPathAndFailsWithTheSetterText) {
     return applied.only() + "\n" + seen + "\n" + failed.only();
   });
   const std::string path = tmp + "/korva/a.png";
-  EXPECT_EQ(result, "resolve " + bridge::json_quote(path) + "\n" + path + "|" + path + "\nreject no desktop");
+  EXPECT_EQ(result, "resolve " + bridge::json_quote(path) + "\n" + path + "|" + path +
+                        "\nreject no desktop");
   EXPECT_EQ(read_file(path), "\x01\x02");
 }
 
@@ -96,7 +101,8 @@ TEST(SaveWallpaper, WritesIntoDownloadsAndRepliesThePath) {
   testing::ScratchFolder scratch;
   testing::make_folder(scratch / "Downloads");
   const std::string path = scratch / "Downloads/korva-iphone.png";
-  EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[137,80,78,71],"filename":"korva-iphone.png"})", 027),
+  EXPECT_EQ(save(scratch.path().c_str(),
+                 R"({"bytes":[137,80,78,71],"filename":"korva-iphone.png"})", 027),
             "resolve \"" + path + "\"");
   EXPECT_EQ(read_file(path), "\x89PNG");
   EXPECT_EQ(testing::permission_bits(path), 0640u);
@@ -105,7 +111,8 @@ TEST(SaveWallpaper, WritesIntoDownloadsAndRepliesThePath) {
   EXPECT_EQ(save((scratch.path() + "/").c_str(), R"({"bytes":[],"filename":"korva-iphone.png"})"),
             "resolve \"" + path + "\"");
   EXPECT_EQ(read_file(path), "");
-  EXPECT_EQ(testing::folder_entries(scratch / "Downloads"), std::vector<std::string>{"korva-iphone.png"});
+  EXPECT_EQ(testing::folder_entries(scratch / "Downloads"),
+            std::vector<std::string>{"korva-iphone.png"});
 }
 
 TEST(SaveWallpaper, FailsWithTheSystemTextWhenDownloadsIsMissing) {
@@ -118,8 +125,11 @@ TEST(SaveWallpaper, FailsWithTheSystemTextWhenDownloadsIsMissing) {
 TEST(SaveWallpaper, RefusesAFolderPartInTheName) {
   testing::ScratchFolder scratch;
   testing::make_folder(scratch / "Downloads");
-  for (const std::string& name : std::vector<std::string>{"../escape.png", "/tmp/abs.png", ".", ""}) {
-    EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[1],"filename":")" + name + "\"}").rfind("reject invalid file name", 0), 0u)
+  for (const std::string& name :
+       std::vector<std::string>{"../escape.png", "/tmp/abs.png", ".", ""}) {
+    EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[1],"filename":")" + name + "\"}")
+                  .rfind("reject invalid file name", 0),
+              0u)
         << name;
   }
   EXPECT_EQ(testing::folder_entries(scratch.path()), std::vector<std::string>{"Downloads"});

@@ -8,8 +8,9 @@ namespace korva::commands {
 namespace {
 
 TEST(FileNameCheck, AcceptsPlainNames) {
-  for (const std::string& name : std::vector<std::string>{"korva-iphone.png", "a", "...", ".hidden", "a..b", "nome com espaço.png",
-                                 "back\\slash.png", std::string(255, 'x')}) {
+  for (const std::string& name :
+       std::vector<std::string>{"korva-iphone.png", "a", "...", ".hidden", "a..b",
+                                "nome com espaço.png", "back\\slash.png", std::string(255, 'x')}) {
     EXPECT_TRUE(check_file_name(name).ok()) << name;
   }
 }

@@ -56,7 +56,8 @@ TEST(ReplaceFile, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
   testing::make_folder(scratch / "target");
   testing::make_folder(scratch / "elsewhere");
   testing::write_file(scratch / "elsewhere/precious", "keep me");
-  ASSERT_EQ(symlink((scratch / "elsewhere/precious").c_str(), (scratch / "target/a.png").c_str()), 0);
+  ASSERT_EQ(symlink((scratch / "elsewhere/precious").c_str(), (scratch / "target/a.png").c_str()),
+            0);
   ASSERT_TRUE(replace_file(scratch / "target", "a.png", bytes_of("PNG")).ok());
   EXPECT_EQ(read_file(scratch / "elsewhere/precious"), "keep me");
   EXPECT_EQ(read_file(scratch / "target/a.png"), "PNG");
@@ -79,7 +80,8 @@ TEST(ReplaceFile, AWriteFailingPartWayKeepsTheEarlierFileAndLeavesNoTemporaryFil
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const Status written = replace_file(scratch.path(), "a.png", std::vector<std::uint8_t>(10000, 'n'));
+    const Status written =
+        replace_file(scratch.path(), "a.png", std::vector<std::uint8_t>(10000, 'n'));
     return written.ok() ? std::string("ok") : written.error();
   });
   EXPECT_EQ(result, "File too large (os error 27)");

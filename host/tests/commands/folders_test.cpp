@@ -31,7 +31,8 @@ TEST(HomeFolder, IsHomeWhenSetAndNotEmptyElseTheAccountDatabase) {
     const char* home;
     std::string expected;
   };
-  const Case cases[] = {{"/home/ana", "/home/ana"}, {"", account_home()}, {nullptr, account_home()}};
+  const Case cases[] = {
+      {"/home/ana", "/home/ana"}, {"", account_home()}, {nullptr, account_home()}};
   for (const auto& test_case : cases) {
     const char* home = test_case.home;
     const std::string& expected = test_case.expected;

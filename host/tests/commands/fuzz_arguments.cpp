@@ -55,9 +55,9 @@ const std::string& sandbox() {
   static const bool cleanup_registered = [] {
     // Every file is removed right after its check, so the two folders are empty at exit.
     return std::atexit([] {
-      ::rmdir((path + "/target").c_str());
-      ::rmdir(path.c_str());
-    }) == 0;
+             ::rmdir((path + "/target").c_str());
+             ::rmdir(path.c_str());
+           }) == 0;
   }();
   (void)cleanup_registered;
   return path;
@@ -69,10 +69,13 @@ void check_write_stays_inside(const WallpaperArguments& arguments) {
   const Status written = replace_file(target, arguments.filename, arguments.bytes);
   const std::vector<std::string> inside = entries(target);
   const std::vector<std::string> beside = entries(sandbox());
-  if (beside.size() != 1 || beside[0] != "target") fail("something was written beside the target folder", arguments.filename);
+  if (beside.size() != 1 || beside[0] != "target")
+    fail("something was written beside the target folder", arguments.filename);
   if (written.ok()) {
-    if (inside.size() != 1 || inside[0] != arguments.filename) fail("the file is not directly inside", arguments.filename);
-    if (::unlink(join_path(target, arguments.filename).c_str()) != 0) fail("cannot remove", arguments.filename);
+    if (inside.size() != 1 || inside[0] != arguments.filename)
+      fail("the file is not directly inside", arguments.filename);
+    if (::unlink(join_path(target, arguments.filename).c_str()) != 0)
+      fail("cannot remove", arguments.filename);
   } else if (!inside.empty()) {
     fail("a failed write left a file", arguments.filename + ": " + written.error());
   }
@@ -93,11 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole_text != text || windowed_text != text) fail("the text was changed", text);
   if (whole.ok() != windowed.ok()) fail("windowed and whole decoding disagree", text);
   if (!whole.ok()) {
-    if (whole.error() != windowed.error()) fail("different error texts", whole.error() + " | " + windowed.error());
+    if (whole.error() != windowed.error())
+      fail("different error texts", whole.error() + " | " + windowed.error());
     if (!is_valid_utf8(whole.error())) fail("error text is not UTF-8", whole.error());
     return 0;
   }
-  if (whole.value().bytes != windowed.value().bytes || whole.value().filename != windowed.value().filename) {
+  if (whole.value().bytes != windowed.value().bytes ||
+      whole.value().filename != windowed.value().filename) {
     fail("different values", text);
   }
   const Status name = check_file_name(whole.value().filename);

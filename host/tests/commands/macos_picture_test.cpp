@@ -58,7 +58,8 @@ TEST(DockUpdateStatement, QuotesThePathAsOneSqlLiteral) {
       {"'; DROP TABLE data; --", "UPDATE data SET value = '''; DROP TABLE data; --';"},
       {"a\"b\\c", "UPDATE data SET value = 'a\"b\\c';"},
   };
-  for (const auto& [text, statement] : cases) EXPECT_EQ(dock_update_statement(text), statement) << text;
+  for (const auto& [text, statement] : cases)
+    EXPECT_EQ(dock_update_statement(text), statement) << text;
 }
 
 // A temporary HOME with a real desktop-picture database, a temporary TMPDIR,
@@ -66,27 +67,34 @@ TEST(DockUpdateStatement, QuotesThePathAsOneSqlLiteral) {
 class SetWallpaperRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& folder : {home, tmp, bin, log, home + "/Library", home + "/Library/Application Support",
-                               home + "/Library/Application Support/Dock"}) {
+    for (const auto& folder :
+         {home, tmp, bin, log, home + "/Library", home + "/Library/Application Support",
+          home + "/Library/Application Support/Dock"}) {
       testing::make_folder(folder);
     }
-    testing::capture_output({"sqlite3", database(), "CREATE TABLE data(value); INSERT INTO data VALUES ('old-1'), ('old-2');"});
+    testing::capture_output(
+        {"sqlite3", database(),
+         "CREATE TABLE data(value); INSERT INTO data VALUES ('old-1'), ('old-2');"});
     stand_in("osascript", "exit 0");
     stand_in("killall", "exit 0");
   }
 
-  std::string database() const { return home + "/Library/Application Support/Dock/desktoppicture.db"; }
+  std::string database() const {
+    return home + "/Library/Application Support/Dock/desktoppicture.db";
+  }
 
   void stand_in(const std::string& program, const std::string& ending) {
-    testing::write_script(bin + "/" + program,
-                          "n=0\nfor a; do n=$((n+1)); printf '%s' \"$a\" > '" + log + "/" + program +
-                              ".'$n; done\necho " + program + " >> '" + log + "/calls'\n" + ending);
+    testing::write_script(bin + "/" + program, "n=0\nfor a; do n=$((n+1)); printf '%s' \"$a\" > '" +
+                                                   log + "/" + program + ".'$n; done\necho " +
+                                                   program + " >> '" + log + "/calls'\n" + ending);
   }
   std::string argument(const std::string& program, int index) const {
     return read_file(log + "/" + program + "." + std::to_string(index));
   }
   std::string calls() const { return exists(log + "/calls") ? read_file(log + "/calls") : ""; }
-  std::string stored_values() const { return testing::capture_output({"sqlite3", database(), "SELECT value FROM data;"}); }
+  std::string stored_values() const {
+    return testing::capture_output({"sqlite3", database(), "SELECT value FROM data;"});
+  }
 
   // Runs set_wallpaper through the handler in a child with this environment
   // (nullptr unsets) and returns its one answer.
@@ -96,7 +104,8 @@ class SetWallpaperRun : public ::testing::Test {
       set_env("HOME", home_value);
       set_env("TMPDIR", tmpdir);
       set_env("PATH", path.c_str());
-      bridge::Invocation call{"set_wallpaper", R"({"bytes":[137,80,78,71],"filename":")" + filename + "\"}"};
+      bridge::Invocation call{"set_wallpaper",
+                              R"({"bytes":[137,80,78,71],"filename":")" + filename + "\"}"};
       testing::RecordingReply reply;
       const bool taken = handle(call, reply, set_macos_desktop_picture);
       return (taken ? "" : "<not taken>") + reply.only();
@@ -124,7 +133,8 @@ TEST_F(SetWallpaperRun, AppliesThroughOsascriptAndRepliesThePath) {
 
 TEST_F(SetWallpaperRun, FallsBackToTheDatabaseWhenOsascriptFails) {
   const std::string path = tmp + "/korva/korva-aurora.png";
-  for (const std::string& ending : std::vector<std::string>{"exit 1", "exit 255", "kill -KILL $$"}) {
+  for (const std::string& ending :
+       std::vector<std::string>{"exit 1", "exit 255", "kill -KILL $$"}) {
     stand_in("osascript", ending);
     ::unlink((log + "/calls").c_str());
     EXPECT_EQ(run(), "resolve \"" + path + "\"") << ending;
@@ -138,7 +148,8 @@ TEST_F(SetWallpaperRun, FallsBackToTheDatabaseWhenOsascriptFails) {
 
 TEST_F(SetWallpaperRun, QuotesAwkwardTemporaryFoldersCorrectly) {
   stand_in("osascript", "exit 1");
-  for (const std::string& folder : std::vector<std::string>{"it's", "say \"cheese\"", "back\\slash", "\\\"both'"}) {
+  for (const std::string& folder :
+       std::vector<std::string>{"it's", "say \"cheese\"", "back\\slash", "\\\"both'"}) {
     const std::string awkward = tmp + "/" + folder;
     testing::make_folder(awkward);
     const std::string path = awkward + "/korva/korva-aurora.png";
@@ -179,7 +190,8 @@ TEST_F(SetWallpaperRun, FallbackNeedsAReadableHome) {
   };
   const Case cases[] = {
       {nullptr, "reject environment variable not found"},
-      {odd_home.c_str(), "reject environment variable was not valid unicode: \"" + home + "\\xff\""},
+      {odd_home.c_str(),
+       "reject environment variable was not valid unicode: \"" + home + "\\xff\""},
   };
   for (const auto& test_case : cases) {
     const char* home_value = test_case.home_value;
@@ -216,24 +228,29 @@ TEST_F(SetWallpaperRun, FailsWhenAFileNamedKorvaIsInTheWay) {
 
 TEST_F(SetWallpaperRun, CreatesTheFolderWithItsParentsAndReusesIt) {
   const std::string deep = tmp + "/a/b/";
-  EXPECT_EQ(run(home.c_str(), deep.c_str(), bin + ":/usr/bin:/bin"), "resolve \"" + deep + "korva/korva-aurora.png\"");
+  EXPECT_EQ(run(home.c_str(), deep.c_str(), bin + ":/usr/bin:/bin"),
+            "resolve \"" + deep + "korva/korva-aurora.png\"");
   EXPECT_EQ(run(home.c_str(), deep.c_str(), bin + ":/usr/bin:/bin", "second.png"),
             "resolve \"" + deep + "korva/second.png\"");
-  EXPECT_EQ(testing::folder_entries(deep + "korva"), (std::vector<std::string>{"korva-aurora.png", "second.png"}));
+  EXPECT_EQ(testing::folder_entries(deep + "korva"),
+            (std::vector<std::string>{"korva-aurora.png", "second.png"}));
 }
 
 TEST_F(SetWallpaperRun, RepliesThePathTextOfAFolderThatIsNotUtf8) {
   const std::string odd = tmp + "/caf\xE9";
   testing::make_folder(odd);
   const std::string path_text = tmp + "/caf\xEF\xBF\xBD/korva/korva-aurora.png";
-  EXPECT_EQ(run(home.c_str(), odd.c_str(), bin + ":/usr/bin:/bin"), "resolve \"" + path_text + "\"");
+  EXPECT_EQ(run(home.c_str(), odd.c_str(), bin + ":/usr/bin:/bin"),
+            "resolve \"" + path_text + "\"");
   EXPECT_EQ(read_file(odd + "/korva/korva-aurora.png"), "\x89PNG");
   EXPECT_EQ(argument("osascript", 2), apple_script_text(path_text));
 }
 
 TEST_F(SetWallpaperRun, RefusesAFolderPartInTheNameBeforeCreatingAnything) {
   for (const std::string& name : std::vector<std::string>{"../escape.png", "/abs.png", "..", ""}) {
-    EXPECT_EQ(run(home.c_str(), tmp.c_str(), bin + ":/usr/bin:/bin", name).rfind("reject invalid file name", 0), 0u)
+    EXPECT_EQ(run(home.c_str(), tmp.c_str(), bin + ":/usr/bin:/bin", name)
+                  .rfind("reject invalid file name", 0),
+              0u)
         << name;
   }
   EXPECT_TRUE(testing::folder_entries(tmp).empty());

@@ -14,10 +14,14 @@ using testing::in_child;
 
 std::string describe(const ProcessOutcome& outcome) {
   switch (outcome.kind) {
-    case ProcessOutcome::Kind::exited: return "exited " + std::to_string(outcome.number);
-    case ProcessOutcome::Kind::signalled: return "signalled " + std::to_string(outcome.number);
-    case ProcessOutcome::Kind::not_started: return "not started: " + outcome.error_text;
-    case ProcessOutcome::Kind::lost: return "lost: " + outcome.error_text;
+    case ProcessOutcome::Kind::exited:
+      return "exited " + std::to_string(outcome.number);
+    case ProcessOutcome::Kind::signalled:
+      return "signalled " + std::to_string(outcome.number);
+    case ProcessOutcome::Kind::not_started:
+      return "not started: " + outcome.error_text;
+    case ProcessOutcome::Kind::lost:
+      return "lost: " + outcome.error_text;
   }
   return "?";
 }
@@ -36,7 +40,8 @@ TEST(RunProgram, ReportsHowTheChildEnded) {
       // Output is discarded, not piped: 8 MB of it cannot block the child.
       {{"-c", "head -c 8000000 /dev/zero; head -c 8000000 /dev/zero >&2"}, "exited 0"},
       // Arguments arrive one by one, untouched by any shell.
-      {{"-c", "test \"$1\" = 'a b;$HOME \"q\"' && test $# = 1", "sh", "a b;$HOME \"q\""}, "exited 0"},
+      {{"-c", "test \"$1\" = 'a b;$HOME \"q\"' && test $# = 1", "sh", "a b;$HOME \"q\""},
+       "exited 0"},
   };
   for (const auto& [arguments, expected] : cases) {
     EXPECT_EQ(describe(run_program("sh", arguments)), expected) << arguments[1];
@@ -49,8 +54,9 @@ TEST(RunProgram, GivesTheSystemTextWhenTheProgramCannotStart) {
   testing::write_script(scratch / "stand-in", "exit 4");
   const std::string result = in_child([&] {
     testing::set_env("PATH", scratch.path().c_str());
-    return describe(run_program("no-such-program-korva", {})) + "|" + describe(run_program("not-executable", {})) +
-           "|" + describe(run_program("stand-in", {})) + "|" + describe(run_program("sh", {}));
+    return describe(run_program("no-such-program-korva", {})) + "|" +
+           describe(run_program("not-executable", {})) + "|" +
+           describe(run_program("stand-in", {})) + "|" + describe(run_program("sh", {}));
   });
   EXPECT_EQ(result,
             "not started: No such file or directory (os error 2)|"

@@ -15,7 +15,8 @@ class RecordingReply : public bridge::Reply {
 
   // The one answer, or a text that says how many there were.
   std::string only() const {
-    return answers.size() == 1 ? answers.front() : "<" + std::to_string(answers.size()) + " answers>";
+    return answers.size() == 1 ? answers.front()
+                               : "<" + std::to_string(answers.size()) + " answers>";
   }
 
   std::vector<std::string> answers;

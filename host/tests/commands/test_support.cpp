@@ -27,8 +27,8 @@ ScratchFolder::~ScratchFolder() {
       [](const char* path, const struct stat*, int, struct FTW*) {
         ::remove(path);
         return 0;
-      }, 16,
-      FTW_DEPTH | FTW_PHYS);
+      },
+      16, FTW_DEPTH | FTW_PHYS);
 }
 
 std::string read_file(const std::string& path) {
@@ -51,7 +51,8 @@ void write_script(const std::string& path, const std::string& body) {
 }
 
 void make_folder(const std::string& path) {
-  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) throw std::runtime_error("cannot mkdir " + path);
+  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+    throw std::runtime_error("cannot mkdir " + path);
 }
 
 bool exists(const std::string& path) {
@@ -112,7 +113,8 @@ std::string in_child(const std::function<std::string()>& body) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) return "<child killed by signal " + std::to_string(WTERMSIG(status)) + ">";
+  if (WIFSIGNALED(status))
+    return "<child killed by signal " + std::to_string(WTERMSIG(status)) + ">";
   return text;
 }
 
@@ -144,7 +146,8 @@ std::string capture_output(const std::vector<std::string>& arguments) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("failed: " + arguments[0]);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("failed: " + arguments[0]);
   return text;
 }
 

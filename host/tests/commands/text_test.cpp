@@ -36,11 +36,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LossyUtf8,
     ::testing::Values(
         LossyCase{"ascii", "/tmp/korva/a.png", "/tmp/korva/a.png"},
-        LossyCase{"two_three_four_byte_characters", "/home/jos\xC3\xA9/\xE2\x82\xAC\xF0\x9F\x8C\x84",
+        LossyCase{"two_three_four_byte_characters",
+                  "/home/jos\xC3\xA9/\xE2\x82\xAC\xF0\x9F\x8C\x84",
                   "/home/jos\xC3\xA9/\xE2\x82\xAC\xF0\x9F\x8C\x84"},
-        LossyCase{"lone_ff", "a\xFF" "b", "a" + replaced(1) + "b"},
+        LossyCase{"lone_ff",
+                  "a\xFF"
+                  "b",
+                  "a" + replaced(1) + "b"},
         LossyCase{"lone_continuation", "\x80", replaced(1)},
-        LossyCase{"truncated_three_byte_then_ascii", "\xE2\x82" "A", replaced(1) + "A"},
+        LossyCase{"truncated_three_byte_then_ascii",
+                  "\xE2\x82"
+                  "A",
+                  replaced(1) + "A"},
         LossyCase{"truncated_at_end", "a\xC3", "a" + replaced(1)},
         LossyCase{"truncated_four_byte_at_end", "\xF1\x80\x80", replaced(1)},
         // The second byte is out of range for the lead, so the lead stands alone.
@@ -51,9 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         LossyCase{"f0_followed_by_low_continuations", "\xF0\x80\x80", replaced(3)},
         LossyCase{"f5_lead", "\xF5\x80", replaced(2)},
         // The example of the Unicode Standard (U+FFFD substitution of maximal subparts).
-        LossyCase{"unicode_standard_example", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+        LossyCase{"unicode_standard_example",
+                  "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
                   "a" + replaced(3) + "b" + replaced(1) + "c" + replaced(2) + "d"}),
-    [](const ::testing::TestParamInfo<LossyCase>& param_info) { return std::string(param_info.param.label); });
+    [](const ::testing::TestParamInfo<LossyCase>& param_info) {
+      return std::string(param_info.param.label);
+    });
 
 TEST(DebugQuoted, ShowsTextAsIsAndEveryOtherByteAsAnEscape) {
   struct Case {
@@ -67,7 +77,9 @@ TEST(DebugQuoted, ShowsTextAsIsAndEveryOtherByteAsAnEscape) {
       {std::string("t\tr\rn\nz\0", 8), R"("t\tr\rn\nz\0")"},
       {"\x01\x1F\x7F", R"("\u{1}\u{1f}\u{7f}")"},
       {"/home/x\xFF", R"("/home/x\xff")"},
-      {"\xE2\x82" "A", R"("\xe2\x82A")"},
+      {"\xE2\x82"
+       "A",
+       R"("\xe2\x82A")"},
   };
   for (const auto& [bytes, quoted] : cases) {
     EXPECT_EQ(debug_quoted(bytes), quoted);
