@@ -232,10 +232,14 @@ function fillRidge(ctx, w, h, ridgeY) {
 }
 
 // Layer i's rows of pines on its ridge, in the current fill colour.
+function baseTreeWidth(w, h, i, k) {
+  return (w > h ? h : w) * (k.treeWidthBase + i * HILLS_TREE_WIDTH_PER_LAYER);
+}
+
 function drawForest(ctx, w, h, i, ridgeY, k, rng) {
-  const baseTreeWidth = (w > h ? h : w) * (k.treeWidthBase + i * HILLS_TREE_WIDTH_PER_LAYER);
-  const baseTreeHeight = baseTreeWidth * (1 + rng() * HILLS_HEIGHT_SPREAD);
-  const stepX = baseTreeWidth * HILLS_TREE_STEP;
+  const treeWidth = baseTreeWidth(w, h, i, k);
+  const baseTreeHeight = treeWidth * (1 + rng() * HILLS_HEIGHT_SPREAD);
+  const stepX = treeWidth * HILLS_TREE_STEP;
   const rowStep = baseTreeHeight * HILLS_ROW_STEP;
   const rowsDown = i === 1 ? k.firstLayerRows : k.rowsBase + (HILLS_LAYERS - i);
   const n = ridgeY.length;
@@ -249,7 +253,7 @@ function drawForest(ctx, w, h, i, ridgeY, k, rng) {
       if (currentBottomY > h + HILLS_ROW_MARGIN) continue; // no draws for a skipped row
       const scale = k.scaleMin + rng() * k.scaleSpread;
       const currentX = x + (rng() - 0.5) * (stepX * 0.5);
-      const currentWidth = baseTreeWidth * Math.min(scale, k.widthScaleCap);
+      const currentWidth = treeWidth * Math.min(scale, k.widthScaleCap);
       const currentHeight = baseTreeHeight * scale;
       drawPineTree(ctx, currentX, currentBottomY, currentWidth, currentHeight, rng);
     }
@@ -266,10 +270,14 @@ function drawForest(ctx, w, h, i, ridgeY, k, rng) {
 // mask keeps the coverage that the separate fills pile up, so the picture
 // stays within a few levels of painting every fill on the target; a render
 // that finds its masks cached makes no draws for the trees, which come from
-// the draws that made them. Larger targets and surfaces that are not canvases
-// are painted fill by fill.
+// the draws that made them. Larger targets, targets with tiny trees and
+// surfaces that are not canvases are painted fill by fill.
 
 const FOREST_MASK_MAX_PIXELS = 640 * 400; // create-page previews and smaller
+// Below this width of the first tree layer's base tree (px) the trees overlap
+// so densely that the mask's rounding drifts from the separate fills by more
+// than a few levels (28 levels at 120 × 75); at 320 × 200 it is 9.8 px.
+const FOREST_MASK_MIN_TREE_WIDTH = 9.5;
 const FOREST_MASK_ENTRIES = 4; // (seed, size) pairs kept, least recently used dropped
 const forestMaskCache = new Map();
 let forestMasksEnabled = true;
@@ -291,6 +299,7 @@ function newCanvasContext(w, h) {
 function forestMasks(ctx, w, h, ridges, k, rng) {
   if (!forestMasksEnabled || !Number.isInteger(w) || !Number.isInteger(h) || w <= 0 || h <= 0) return null;
   if (w * h > FOREST_MASK_MAX_PIXELS || !canComposite(ctx)) return null;
+  if (baseTreeWidth(w, h, 1, k) < FOREST_MASK_MIN_TREE_WIDTH) return null;
   const key = `${String(currentSeed)} ${w}x${h}`;
   let entry = forestMaskCache.get(key);
   if (entry) {

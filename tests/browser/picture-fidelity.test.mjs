@@ -6,6 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from '../support/browser.mjs';
 import { startStaticServer } from '../support/static-server.mjs';
+import { openEngineHarness } from './fixtures/engine-harness.mjs';
 
 const MAX_CHANNEL_DIFFERENCE = 16;
 const NOTICEABLE_DIFFERENCE = 8; // levels in any channel
@@ -23,6 +24,16 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
+
+function assertWithinBounds(t, rows) {
+  const pixels = rows.reduce((n, r) => n + r.pixels, 0);
+  const over = rows.reduce((n, r) => n + r.over, 0);
+  const worst = rows.reduce((a, b) => (b.max > a.max ? b : a));
+  const summary = `largest difference ${worst.max} (${worst.id}); ${over} of ${pixels} pixels over ${NOTICEABLE_DIFFERENCE} levels`;
+  t.diagnostic(summary);
+  assert.ok(worst.max <= MAX_CHANNEL_DIFFERENCE, summary);
+  assert.ok(over <= pixels * MAX_NOTICEABLE_SHARE, summary);
+}
 
 // Runs in the page: compares each shown canvas with a faithful render.
 async function compareWithFaithful(noticeable) {
@@ -69,11 +80,43 @@ test('every home-page canvas stays within a few levels of the fill-by-fill pictu
   await page.close();
 
   assert.equal(rows.length, 169, 'the hero and 168 thumbnails');
-  const pixels = rows.reduce((n, r) => n + r.pixels, 0);
-  const over = rows.reduce((n, r) => n + r.over, 0);
-  const worst = rows.reduce((a, b) => (b.max > a.max ? b : a));
-  const summary = `largest difference ${worst.max} (${worst.id}); ${over} of ${pixels} pixels over ${NOTICEABLE_DIFFERENCE} levels`;
-  t.diagnostic(summary);
-  assert.ok(worst.max <= MAX_CHANNEL_DIFFERENCE, summary);
-  assert.ok(over <= pixels * MAX_NOTICEABLE_SHARE, summary);
+  assertWithinBounds(t, rows);
+});
+
+test('the create page\'s hills, every palette both ways, at its preview and button sizes', async (t) => {
+  // 640 × 360 and 145 × 314 previews, 120 × 75 pattern buttons (tiny trees).
+  const page = await openEngineHarness(await browser.newPage(), server.url);
+  const rows = await page.evaluate((noticeable) => {
+    const { engine, render } = window.harness;
+    const { setOptimised } = engine.drawPattern.internalsForTests;
+    const pixelsOf = (w, h, palette, inv, optimised) => {
+      setOptimised(optimised);
+      return render(w, h, 0, palette, 42, inv).ctx.getImageData(0, 0, w, h).data;
+    };
+    const out = [];
+    try {
+      for (const [w, h] of [[640, 360], [145, 314], [120, 75]]) {
+        for (let palette = 0; palette < 14; palette++) {
+          for (const inv of [false, true]) {
+            const got = pixelsOf(w, h, palette, inv, true);
+            const want = pixelsOf(w, h, palette, inv, false);
+            let max = 0;
+            let over = 0;
+            for (let p = 0; p < got.length; p += 4) {
+              let worst = 0;
+              for (let c = 0; c < 4; c++) worst = Math.max(worst, Math.abs(got[p + c] - want[p + c]));
+              if (worst > noticeable) over++;
+              max = Math.max(max, worst);
+            }
+            out.push({ id: `${w}×${h} palette ${palette}${inv ? ' light' : ''}`, pixels: w * h, max, over });
+          }
+        }
+      }
+    } finally {
+      setOptimised(true);
+    }
+    return out;
+  }, NOTICEABLE_DIFFERENCE);
+  await page.close();
+  assertWithinBounds(t, rows);
 });
