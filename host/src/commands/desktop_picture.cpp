@@ -16,7 +16,7 @@ namespace {
 // may quote paths and environment values as bytes) fails the command.
 Status set_linux_desktop_picture(const DesktopPicture& picture) {
   const desktop::PictureOutcome outcome =
-      desktop::set_desktop_picture(picture.path, desktop::Environment::of_process());
+      desktop::set_desktop_picture(picture.path, system::Environment::of_process());
   if (outcome.applied) return success();
   return Failure{lossy_utf8(outcome.error)};
 }

@@ -68,7 +68,7 @@ std::optional<std::string> downloads_folder() {
   auto home = home_folder();
   if (!home) return std::nullopt;
 #ifdef __linux__
-  return desktop::downloads_folder(*home, desktop::Environment::of_process());
+  return desktop::downloads_folder(*home, system::Environment::of_process());
 #else
   return join_path(*home, "Downloads");
 #endif

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
-#include "commands/process.hpp"
+#include "commands/system_error.hpp"
 #include "commands/text.hpp"
+#include "system/environment.hpp"
+#include "system/program.hpp"
 
 namespace korva::commands {
 
@@ -45,9 +47,15 @@ std::string dock_update_statement(std::string_view path_text) {
 }
 
 Status set_macos_desktop_picture(const DesktopPicture& picture) {
-  const ProcessOutcome script =
-      run_program("osascript", {"-e", apple_script_text(picture.path_text)});
-  if (script.kind == ProcessOutcome::Kind::not_started) return Failure{script.error_text};
+  using system::ProgramResult;
+  using system::run_program;
+  // These programs are found through this process's own PATH and inherit its
+  // environment.
+  const auto env = system::Environment::of_process();
+  const ProgramResult script =
+      run_program({"osascript", "-e", apple_script_text(picture.path_text)}, env);
+  if (script.status == ProgramResult::Status::not_started) return system_failure(script.code);
+  // Anything else that is not a clean exit, a lost status included, takes the fallback.
   if (script.succeeded()) return success();
 
   const char* home = std::getenv("HOME");
@@ -60,8 +68,8 @@ Status set_macos_desktop_picture(const DesktopPicture& picture) {
   std::string database(home_value);
   database += kDockDatabaseSuffix;
   // Best effort: whatever these two achieve, the picture file is in place.
-  (void)run_program("sqlite3", {database, dock_update_statement(picture.path_text)});
-  (void)run_program("killall", {"Dock"});
+  (void)run_program({"sqlite3", database, dock_update_statement(picture.path_text)}, env);
+  (void)run_program({"killall", "Dock"}, env);
   return success();
 }
 

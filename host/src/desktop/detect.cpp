@@ -49,7 +49,7 @@ Desktop look_up(const std::array<Name, N>& table, std::string_view name) {
   return Desktop::unknown;
 }
 
-bool is_wayland_session(const Environment& env) {
+bool is_wayland_session(const system::Environment& env) {
   return lower(env.value_or_empty("XDG_SESSION_TYPE")) == "wayland" ||
          !env.value_or_empty("WAYLAND_DISPLAY").empty();
 }
@@ -72,7 +72,7 @@ std::string_view desktop_label(Desktop desktop) {
   return "an unknown desktop";
 }
 
-Desktop detect_desktop(const Environment& env) {
+Desktop detect_desktop(const system::Environment& env) {
   const std::string_view current = env.value_or_empty("XDG_CURRENT_DESKTOP");
   std::size_t start = 0;
   while (start <= current.size()) {

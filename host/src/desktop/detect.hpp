@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "desktop/environment.hpp"
+#include "system/environment.hpp"
 
 namespace korva::desktop {
 
@@ -27,6 +27,6 @@ enum class Desktop {
 // without regard to case; then DESKTOP_SESSION (also a session file's path);
 // then KDE_FULL_SESSION=true; then SWAYSOCK; then an X11 display (DISPLAY set
 // in a session that is not a Wayland one). The first that names a desktop wins.
-[[nodiscard]] Desktop detect_desktop(const Environment& env);
+[[nodiscard]] Desktop detect_desktop(const system::Environment& env);
 
 }  // namespace korva::desktop

@@ -6,12 +6,19 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/program.hpp"
 #include "desktop/quoting.hpp"
 #include "desktop/snapshot.hpp"
+#include "system/program.hpp"
 
 namespace korva::desktop {
 namespace {
+
+using system::command_line_text;
+using system::describe_outcome;
+using system::Environment;
+using system::Output;
+using system::ProgramResult;
+using system::run_program;
 
 constexpr std::string_view kGnomeSchema = "org.gnome.desktop.background";
 constexpr std::string_view kCinnamonSchema = "org.cinnamon.desktop.background";
@@ -231,7 +238,8 @@ std::string absolute(std::string_view path) {
 
 }  // namespace
 
-PictureOutcome set_desktop_picture(std::string_view picture_path, const Environment& env) {
+PictureOutcome set_desktop_picture(std::string_view picture_path,
+                                   const system::Environment& env) {
   const std::string path = absolute(picture_path);
   const Desktop desktop = detect_desktop(env);
   PictureOutcome outcome;

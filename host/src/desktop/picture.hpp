@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "desktop/detect.hpp"
-#include "desktop/environment.hpp"
+#include "system/environment.hpp"
 
 namespace korva::desktop {
 
@@ -25,6 +25,6 @@ struct PictureOutcome {
 // its environment. Every tool's exit status is checked: success is reported
 // only when each step of the method succeeded.
 [[nodiscard]] PictureOutcome set_desktop_picture(std::string_view picture_path,
-                                                 const Environment& env);
+                                                 const system::Environment& env);
 
 }  // namespace korva::desktop

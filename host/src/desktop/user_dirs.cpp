@@ -88,7 +88,7 @@ std::string parse_download_dir(std::string_view file_text, std::string_view home
   return found;
 }
 
-std::string downloads_folder(std::string_view home, const Environment& env) {
+std::string downloads_folder(std::string_view home, const system::Environment& env) {
   const std::string_view config_home = env.value_or_empty("XDG_CONFIG_HOME");
   // Relative values are to be ignored, as the base-directory rules say.
   const std::string config =

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/environment.hpp"
+#include "system/environment.hpp"
 
 namespace korva::desktop {
 
@@ -14,7 +14,7 @@ namespace korva::desktop {
 // a backslash taking the next character as it is, the last such line winning.
 // Anything else ("Downloads" in `home`) when the file or the line is missing or
 // unusable. Nothing is created.
-[[nodiscard]] std::string downloads_folder(std::string_view home, const Environment& env);
+[[nodiscard]] std::string downloads_folder(std::string_view home, const system::Environment& env);
 
 // The value of XDG_DOWNLOAD_DIR in the text of a user-dirs.dirs file, with
 // $HOME replaced by `home`; empty when no line gives a usable one.

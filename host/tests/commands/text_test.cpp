@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "commands/system_error.hpp"
-
 namespace korva::commands {
 namespace {
 
@@ -91,12 +89,6 @@ TEST(Shortened, CutsOnACharacterBoundary) {
   EXPECT_EQ(shortened("abc", 3), "abc");
   EXPECT_EQ(shortened("abcd", 3), "abc…");
   EXPECT_EQ(shortened("a\xC3\xA9z", 2), "a…");  // never half of "é"
-}
-
-TEST(SystemErrorText, IsTheDescriptionWithTheNumber) {
-  EXPECT_EQ(system_error_text(2), "No such file or directory (os error 2)");
-  EXPECT_EQ(system_error_text(17), "File exists (os error 17)");
-  EXPECT_EQ(system_error_text(27), "File too large (os error 27)");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 namespace korva::desktop {
 namespace {
 
+using system::Environment;
+
 struct DetectionCase {
   const char* label;
   std::vector<std::pair<const std::string, std::string>> variables;

@@ -11,12 +11,19 @@
 #include <tuple>
 #include <vector>
 
-#include "desktop/program.hpp"
 #include "desktop/quoting.hpp"
 #include "stand_ins.hpp"
+#include "system/program.hpp"
 
 namespace korva::desktop {
 namespace {
+
+using system::describe_outcome;
+using system::Environment;
+using system::find_program;
+using system::Output;
+using system::ProgramResult;
+using system::run_program;
 
 using testing::folder_entries;
 using testing::read_file;

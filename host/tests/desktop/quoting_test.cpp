@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "desktop/program.hpp"
 #include "stand_ins.hpp"
+#include "system/program.hpp"
 
 namespace korva::desktop {
 namespace {
+
+using system::describe_outcome;
+using system::Environment;
+using system::ProgramResult;
+using system::run_program;
 
 using testing::TempFolder;
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/environment.hpp"
+#include "system/environment.hpp"
 
 namespace korva::desktop::testing {
 
@@ -127,9 +127,9 @@ class StandIns {
   }
 
   // An environment whose PATH holds only the stand-ins.
-  [[nodiscard]] Environment environment(
+  [[nodiscard]] system::Environment environment(
       std::initializer_list<std::pair<const std::string, std::string>> variables) const {
-    Environment env(variables);
+    system::Environment env(variables);
     env.set("PATH", bin());
     env.set("KORVA_STAND_IN_LOG", log());
     return env;

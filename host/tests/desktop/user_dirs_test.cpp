@@ -11,6 +11,8 @@
 namespace korva::desktop {
 namespace {
 
+using system::Environment;
+
 using testing::TempFolder;
 using testing::write_file;
 

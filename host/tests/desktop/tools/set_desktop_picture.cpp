@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "desktop/picture.hpp"
+#include "system/environment.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto outcome =
-      korva::desktop::set_desktop_picture(argv[1], korva::desktop::Environment::of_process());
+      korva::desktop::set_desktop_picture(argv[1], korva::system::Environment::of_process());
   if (!outcome.applied) {
     std::fprintf(stderr, "%s\n", outcome.error.c_str());
     return 1;

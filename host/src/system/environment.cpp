@@ -1,10 +1,10 @@
-#include "desktop/environment.hpp"
+#include "system/environment.hpp"
 
 #include <unistd.h>
 
 #include <cstring>
 
-namespace korva::desktop {
+namespace korva::system {
 
 Environment Environment::of_process() {
   Environment env;
@@ -45,4 +45,4 @@ std::vector<std::string> Environment::entries() const {
   return out;
 }
 
-}  // namespace korva::desktop
+}  // namespace korva::system

@@ -1,5 +1,5 @@
 // A snapshot of environment variables, passed around as plain data so that
-// desktop detection, program lookup and the user-folder lookup are pure
+// program lookup, desktop detection and the user-folder lookup are pure
 // functions of it (and tests need not touch the process environment).
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace korva::desktop {
+namespace korva::system {
 
 class Environment {
  public:
@@ -36,4 +36,4 @@ class Environment {
   std::map<std::string, std::string, std::less<>> variables_;
 };
 
-}  // namespace korva::desktop
+}  // namespace korva::system

@@ -1,4 +1,4 @@
-#include "desktop/program.hpp"
+#include "system/program.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
+#include <utility>
 
-namespace korva::desktop {
+#include "system/error_text.hpp"
+
+namespace korva::system {
 namespace {
 
 // Captured output beyond this is read and dropped, so a chatty child never
@@ -37,26 +39,34 @@ class UniqueFd {
 
 class SpawnActions {
  public:
-  SpawnActions() { ::posix_spawn_file_actions_init(&actions_); }
+  SpawnActions() { error_ = ::posix_spawn_file_actions_init(&actions_); }
   SpawnActions(const SpawnActions&) = delete;
   SpawnActions& operator=(const SpawnActions&) = delete;
-  ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+  ~SpawnActions() {
+    if (error_ == 0) ::posix_spawn_file_actions_destroy(&actions_);
+  }
+  [[nodiscard]] int error() const { return error_; }
   posix_spawn_file_actions_t* get() { return &actions_; }
 
  private:
   posix_spawn_file_actions_t actions_{};
+  int error_ = 0;
 };
 
 class SpawnAttributes {
  public:
-  SpawnAttributes() { ::posix_spawnattr_init(&attributes_); }
+  SpawnAttributes() { error_ = ::posix_spawnattr_init(&attributes_); }
   SpawnAttributes(const SpawnAttributes&) = delete;
   SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  ~SpawnAttributes() {
+    if (error_ == 0) ::posix_spawnattr_destroy(&attributes_);
+  }
+  [[nodiscard]] int error() const { return error_; }
   posix_spawnattr_t* get() { return &attributes_; }
 
  private:
   posix_spawnattr_t attributes_{};
+  int error_ = 0;
 };
 
 std::string default_search_path() {
@@ -68,29 +78,30 @@ std::string default_search_path() {
   return path;
 }
 
-bool is_executable_file(const std::string& candidate) {
+enum class Candidate { absent, denied, executable };
+
+// What exec would make of `candidate`: a folder, a file without execute
+// permission or an unsearchable folder on the way is denied.
+Candidate examine(const std::string& candidate) {
   struct stat info {};
-  return ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(candidate.c_str(), X_OK) == 0;
+  if (::stat(candidate.c_str(), &info) != 0) {
+    return errno == EACCES ? Candidate::denied : Candidate::absent;
+  }
+  if (S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+    return Candidate::executable;
+  }
+  return Candidate::denied;
 }
 
-ProgramResult not_started(int error_number) {
-  ProgramResult result;
-  result.status = ProgramResult::Status::not_started;
-  result.code = error_number;
-  return result;
-}
+struct Lookup {
+  std::string executable;  // empty when none was found
+  int error = ENOENT;      // why not: ENOENT, or EACCES when only denied ones were seen
+};
 
-}  // namespace
-
-std::string system_error_text(int error_number) {
-  return std::system_category().message(error_number) + " (os error " +
-         std::to_string(error_number) + ")";
-}
-
-std::optional<std::string> find_program(std::string_view name, const Environment& env) {
+Lookup look_up(std::string_view name, const Environment& env) {
+  Lookup lookup;
   // Only bare names are looked up: a name with a folder part is never ours.
-  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
+  if (name.empty() || name.find('/') != std::string_view::npos) return lookup;
   const auto path_value = env.get("PATH");
   const std::string search = path_value ? std::string(*path_value) : default_search_path();
   std::size_t start = 0;
@@ -102,22 +113,60 @@ std::optional<std::string> find_program(std::string_view name, const Environment
     std::string candidate = folder;
     if (candidate.back() != '/') candidate.push_back('/');
     candidate.append(name);
-    if (is_executable_file(candidate)) return candidate;
+    // Like execvp(), go on past one that cannot be run, but report it when
+    // nothing further along can.
+    switch (examine(candidate)) {
+      case Candidate::executable:
+        lookup.executable = std::move(candidate);
+        return lookup;
+      case Candidate::denied:
+        lookup.error = EACCES;
+        break;
+      case Candidate::absent:
+        break;
+    }
     if (end == search.size()) break;
     start = end + 1;
   }
-  return std::nullopt;
+  return lookup;
+}
+
+ProgramResult ended(ProgramResult::Status status, int code) {
+  ProgramResult result;
+  result.status = status;
+  result.code = code;
+  return result;
+}
+
+ProgramResult not_started(int error_number) {
+  return ended(ProgramResult::Status::not_started, error_number);
+}
+
+}  // namespace
+
+std::optional<std::string> find_program(std::string_view name, const Environment& env) {
+  Lookup lookup = look_up(name, env);
+  if (lookup.executable.empty()) return std::nullopt;
+  return std::move(lookup.executable);
 }
 
 ProgramResult run_program(const std::vector<std::string>& argv, const Environment& env,
                           Output output) {
   if (argv.empty()) return not_started(EINVAL);
-  const auto executable = find_program(argv[0], env);
-  if (!executable) return not_started(ENOENT);
+  const Lookup lookup = look_up(argv[0], env);
+  if (lookup.executable.empty()) return not_started(lookup.error);
 
   SpawnActions actions;
-  ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (actions.error() != 0) return not_started(actions.error());
+  for (const auto& [descriptor, flags] :
+       {std::pair{STDIN_FILENO, O_RDONLY}, std::pair{STDERR_FILENO, O_WRONLY}}) {
+    if (const int error =
+            ::posix_spawn_file_actions_addopen(actions.get(), descriptor, "/dev/null", flags, 0)) {
+      return not_started(error);
+    }
+  }
+  // Output that is not captured goes to /dev/null rather than a pipe, so a
+  // chatty child can never block on a pipe nobody drains.
   UniqueFd read_end;
   UniqueFd write_end;
   if (output == Output::capture) {
@@ -126,14 +175,20 @@ ProgramResult run_program(const std::vector<std::string>& argv, const Environmen
     read_end.reset(ends[0]);
     write_end.reset(ends[1]);
     // dup2 clears close-on-exec on the child's copy only.
-    ::posix_spawn_file_actions_adddup2(actions.get(), write_end.get(), STDOUT_FILENO);
-  } else {
-    ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (const int error =
+            ::posix_spawn_file_actions_adddup2(actions.get(), write_end.get(), STDOUT_FILENO)) {
+      return not_started(error);
+    }
+  } else if (const int error = ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO,
+                                                                  "/dev/null", O_WRONLY, 0)) {
+    return not_started(error);
   }
 
   // The child starts with no blocked signals and default dispositions, whatever
-  // the toolkit did to ours (an ignored SIGPIPE, for instance).
+  // the host did to ours (an ignored SIGPIPE, for instance), like any program
+  // started from a shell.
   SpawnAttributes attributes;
+  if (attributes.error() != 0) return not_started(attributes.error());
   sigset_t signals;
   ::sigemptyset(&signals);
   ::posix_spawnattr_setsigmask(attributes.get(), &signals);
@@ -154,7 +209,7 @@ ProgramResult run_program(const std::vector<std::string>& argv, const Environmen
   child_env.push_back(nullptr);
 
   pid_t pid = -1;
-  const int spawn_error = ::posix_spawn(&pid, executable->c_str(), actions.get(),
+  const int spawn_error = ::posix_spawn(&pid, lookup.executable.c_str(), actions.get(),
                                         attributes.get(), child_argv.data(), child_env.data());
   if (spawn_error != 0) return not_started(spawn_error);
   write_end.reset();
@@ -174,10 +229,8 @@ ProgramResult run_program(const std::vector<std::string>& argv, const Environmen
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      // Someone else reaped the child: its outcome is unknown.
-      return not_started(errno);
-    }
+    // Someone else reaped the child: its outcome is unknown.
+    if (errno != EINTR) return ended(ProgramResult::Status::lost, errno);
   }
   if (WIFSIGNALED(status)) {
     result.status = ProgramResult::Status::signalled;
@@ -198,6 +251,8 @@ std::string describe_outcome(const ProgramResult& result) {
       return "was ended by signal " + std::to_string(result.code) +
              (name != nullptr ? std::string(" (") + name + ")" : std::string());
     }
+    case ProgramResult::Status::lost:
+      return "ran, but its status could not be collected: " + system_error_text(result.code);
     case ProgramResult::Status::not_started:
       break;
   }
@@ -208,9 +263,9 @@ std::string command_line_text(const std::vector<std::string>& argv) {
   std::string text;
   for (const auto& word : argv) {
     if (!text.empty()) text.push_back(' ');
-    const bool plain =
-        !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                "0123456789-_./:=@%+,") == std::string::npos;
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789-_./:=@%+,") == std::string::npos;
     if (plain) {
       text += word;
       continue;
@@ -228,4 +283,4 @@ std::string command_line_text(const std::vector<std::string>& argv) {
   return text;
 }
 
-}  // namespace korva::desktop
+}  // namespace korva::system
