@@ -2,6 +2,7 @@
 // The performance targets, measured in one run, before and after:
 //
 //   node bench/targets.mjs --build build/release [--before <commit>] [--before-engine <commit>] [--runs N]
+//                          [--no-session-bus]
 //
 //   home    — navigation to the home page's loading overlay being hidden
 //             (the whole synchronous pass of hero + 168 thumbnails), in the
@@ -67,11 +68,28 @@ function prepareBefore() {
 
 // ---- the application under Xvfb ------------------------------------------------
 
+// A display and, as a desktop session has, a session bus. Without one the
+// first program on the display launches a bus and the accessibility bus
+// itself, which adds 0.3–0.6 s to its start (--no-session-bus shows it).
 async function startXvfb() {
   const display = `:${90 + Math.floor(Math.random() * 9)}`;
   const xvfb = spawn('Xvfb', [display, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
   await sleep(700);
-  return { display, stop: () => xvfb.kill() };
+  let bus = null;
+  if (!process.argv.includes('--no-session-bus')) {
+    const [address, pid] = execFileSync('dbus-daemon', ['--session', '--fork', '--print-address=1', '--print-pid=1'], {
+      env: { ...process.env, DISPLAY: display },
+    }).toString().trim().split('\n');
+    bus = { address, pid: Number(pid) };
+  }
+  return {
+    display,
+    busAddress: bus?.address,
+    stop: () => {
+      if (bus) process.kill(bus.pid);
+      xvfb.kill();
+    },
+  };
 }
 
 function isCompletePng(path) {
@@ -90,7 +108,7 @@ function isCompletePng(path) {
   }
 }
 
-async function runApp(app, display, probe) {
+async function runApp(app, { display, busAddress }, probe) {
   const home = mkdtempSync(join(tmpdir(), 'korva-bench-home-'));
   mkdirSync(join(home, 'Downloads'));
   const out = join(home, 'probe.jsonl');
@@ -104,6 +122,8 @@ async function runApp(app, display, probe) {
     XDG_DATA_HOME: join(home, '.local/share'), XDG_CACHE_HOME: join(home, '.cache'),
     LD_PRELOAD: probe, KORVA_PROBE_SCRIPT: script, KORVA_PROBE_OUT: out, KORVA_PROBE_FLAG: flag,
   };
+  if (busAddress) env.DBUS_SESSION_BUS_ADDRESS = busAddress;
+  else delete env.DBUS_SESSION_BUS_ADDRESS;
   const launched = now();
   const child = spawn(app, [], { env, stdio: 'ignore' });
   const events = () => (existsSync(out) ? readFileSync(out, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l)) : []);
@@ -181,7 +201,7 @@ const results = new Map(variants.map((v) => [v.name, []]));
 const xvfb = await startXvfb();
 try {
   for (let r = 0; r < RUNS; r++) {
-    for (const v of variants) results.get(v.name).push(await runApp(v.app, xvfb.display, probe));
+    for (const v of variants) results.get(v.name).push(await runApp(v.app, xvfb, probe));
   }
 } finally {
   xvfb.stop();
@@ -196,7 +216,7 @@ try {
 }
 
 const f = (x) => x.toFixed(0);
-console.log(`Targets, median of ${RUNS} fresh runs each (application under Xvfb, WebKitGTK; headless Chromium)`);
+console.log(`Targets, median of ${RUNS} fresh runs each (application under Xvfb${process.argv.includes('--no-session-bus') ? ', no session bus' : ' with a session bus'}, WebKitGTK; headless Chromium)`);
 console.log('');
 console.log('| build | home: navigation → overlay hidden, app (target ≤ 1000 ms) | home, Chromium | export click → file (ms) | its draw + encode (ms) | export ratio (target < 1.25) | launch → first frame (target ≤ 800 ms) | of which launch → page asked for | page asked for → navigation start |');
 console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');

@@ -76,6 +76,25 @@ void add_probe(WebKitUserContentManager* manager) {
 
 }  // namespace
 
+// Marks along the native start-up, for finding where its time goes.
+#define KORVA_PROBE_MARK(ret, name, params, args)                                         \
+  extern "C" ret name params {                                                            \
+    using Real = ret(*) params;                                                           \
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, #name));            \
+    append_line(native_event(#name ":enter"));                                            \
+    struct Leave {                                                                        \
+      ~Leave() { append_line(native_event(#name ":leave")); }                             \
+    } leave;                                                                              \
+    return real args;                                                                     \
+  }
+
+KORVA_PROBE_MARK(gboolean, gtk_init_check, (int* argc, char*** argv), (argc, argv))
+KORVA_PROBE_MARK(WebKitWebContext*, webkit_web_context_new_with_website_data_manager,
+                 (WebKitWebsiteDataManager * manager), (manager))
+KORVA_PROBE_MARK(GtkWidget*, gtk_window_new, (GtkWindowType type), (type))
+KORVA_PROBE_MARK(void, gtk_widget_show_all, (GtkWidget * widget), (widget))
+KORVA_PROBE_MARK(void, gtk_main, (), ())
+
 // The native side's start-up ends where the window's first page is asked for.
 extern "C" void webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri) {
   using LoadUri = void (*)(WebKitWebView*, const gchar*);
