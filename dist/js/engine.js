@@ -231,11 +231,13 @@ function fillRidge(ctx, w, h, ridgeY) {
   ctx.fill();
 }
 
-// Layer i's rows of pines on its ridge, in the current fill colour.
+// Layer i's base tree width: landscape trees scale with the height, portrait
+// ones with the width.
 function baseTreeWidth(w, h, i, k) {
   return (w > h ? h : w) * (k.treeWidthBase + i * HILLS_TREE_WIDTH_PER_LAYER);
 }
 
+// Layer i's rows of pines on its ridge, in the current fill colour.
 function drawForest(ctx, w, h, i, ridgeY, k, rng) {
   const treeWidth = baseTreeWidth(w, h, i, k);
   const baseTreeHeight = treeWidth * (1 + rng() * HILLS_HEIGHT_SPREAD);
