@@ -185,9 +185,14 @@ async function renderPngBytes(w, h, pattern, palette, s, inv) {
   canvas.height = h;
   drawPattern(canvas.getContext('2d'), w, h, pattern, palette, s, inv);
   const blob = await new Promise((resolve, reject) => {
-    canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('PNG encoding failed'))), 'image/png');
+    canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('Não foi possível gerar a imagem PNG.'))), 'image/png');
   });
-  return Array.from(new Uint8Array(await blob.arrayBuffer()));
+  // A plain array filled in a loop: Array.from is several times slower on
+  // the millions of bytes of a 4K picture.
+  const bytes = new Uint8Array(await blob.arrayBuffer());
+  const list = new Array(bytes.length);
+  for (let i = 0; i < bytes.length; i++) list[i] = bytes[i];
+  return list;
 }
 
 function setupApply() {
