@@ -19,10 +19,17 @@ struct WallpaperArguments {
 // Decodes `bytes` (an array of integers 0–255) and then `filename` (a string)
 // from the JSON object `args_json`; other keys are ignored, and of a repeated key
 // the first counts. Failures carry the bridge's argument error text for the
-// first argument at fault, `bytes` before `filename`:
-//   invalid args `bytes` for command `set_wallpaper`: command set_wallpaper missing required key
-//   bytes invalid args `bytes` for command `set_wallpaper`: expected an integer from 0 to 255 at
-//   element 3, found 256
+// first argument at fault, `bytes` before `filename`. For a missing key:
+//
+//     invalid args `bytes` for command `set_wallpaper`:
+//     command set_wallpaper missing required key bytes
+//
+// and for a wrong value, the same prefix with the fault and the value found:
+//
+//     invalid args `bytes` for command `set_wallpaper`:
+//     expected an integer from 0 to 255 at element 3, found 256
+//
+// (each text is one line; it is broken here only for reading).
 //
 // The numbers go straight from the text into the byte buffer (simdjson On
 // Demand, no document tree). A large array is decoded in windows of
