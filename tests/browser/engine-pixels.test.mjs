@@ -1,24 +1,13 @@
 // Real pixels: the engine on Chromium's canvas. Two renders of one wallpaper
 // are identical whatever is drawn in between, and every pixel is opaque.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
+import { useBrowserSession } from '../support/browser.mjs';
 import { openEngineHarness } from './fixtures/engine-harness.mjs';
 
-let browser;
-let server;
 let page;
-
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
+useBrowserSession(async ({ browser, server }) => {
   page = await openEngineHarness(await browser.newPage(), server.url);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 // [w, h, pattern, palette, seed, inv]

@@ -1,10 +1,9 @@
 // exportWallpaper in Chromium: the browser download when no host bridge is
 // present, and the save_wallpaper call through a stand-in bridge otherwise.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
+import { useBrowserSession } from '../support/browser.mjs';
 import { openEngineHarness } from './fixtures/engine-harness.mjs';
 
 const PNG_SIGNATURE = [137, 80, 78, 71, 13, 10, 26, 10];
@@ -55,21 +54,10 @@ function installSpies() {
   };
 }
 
-let browser;
-let server;
-
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useBrowserSession();
 
 test('browser branch: a download named as asked, a PNG of the requested size, URL released after 1 s', async () => {
-  const page = await openEngineHarness(await browser.newPage(), server.url, { initScript: installSpies });
+  const page = await openEngineHarness(await session.browser.newPage(), session.server.url, { initScript: installSpies });
   const cases = [
     [1290, 2796, 0, 6, 2718, true, 'korva-hills-toxic-mobile.png'],
     [320, 200, 4, 13, 4669, false, 'korva-arcs-blood-d-desktop.png'],
@@ -99,7 +87,7 @@ test('browser branch: a download named as asked, a PNG of the requested size, UR
 });
 
 test('bridge branch: save_wallpaper gets the PNG as plain integers and the file name', async () => {
-  const page = await openEngineHarness(await browser.newPage(), server.url, {
+  const page = await openEngineHarness(await session.browser.newPage(), session.server.url, {
     initScript: `(${installStandInBridge})(); (${installSpies})();`,
   });
   const result = await page.evaluate(async () => {
@@ -137,7 +125,7 @@ test('bridge branch: save_wallpaper gets the PNG as plain integers and the file 
 });
 
 test('bridge branch: a rejected save propagates to the caller unchanged', async () => {
-  const page = await openEngineHarness(await browser.newPage(), server.url, { initScript: installStandInBridge });
+  const page = await openEngineHarness(await session.browser.newPage(), session.server.url, { initScript: installStandInBridge });
   const outcome = await page.evaluate(async () => {
     window.bridgeAnswer.reject = 'Could not find Downloads folder';
     try {

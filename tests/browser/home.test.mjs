@@ -2,21 +2,11 @@
 // their links, the carousel arrows, the loading overlay and the footer.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
+import { useBrowserSession } from '../support/browser.mjs';
 import { PALETTES } from '../../dist/js/engine.js';
 import { wallpapers } from '../../dist/js/wallpapers.js';
 
-let server;
-let browser;
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useBrowserSession();
 
 // Records, from the first script on, when the overlay gets its hidden state
 // and how much of the page was built by then.
@@ -40,10 +30,10 @@ function watchOverlay() {
 }
 
 async function openHome({ viewport } = {}) {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   if (viewport) await page.setViewportSize(viewport);
   await page.addInitScript(watchOverlay);
-  await page.goto(server.url + 'index.html');
+  await page.goto(session.server.url + 'index.html');
   await page.waitForSelector('#loadingOverlay.hidden', { state: 'attached' });
   return page;
 }
@@ -181,7 +171,7 @@ describe('navigation from the home page', () => {
     await page.route('**/wallpaper/index.html*', (route) =>
       route.fulfill({ contentType: 'text/html', body: '<!DOCTYPE html><title>viewer</title>' }));
     for (const [what, selector, id] of cases) {
-      await page.goto(server.url + 'index.html');
+      await page.goto(session.server.url + 'index.html');
       await page.waitForSelector('#loadingOverlay.hidden', { state: 'attached' });
       const card = page.locator(selector);
       await card.scrollIntoViewIfNeeded();

@@ -2,28 +2,16 @@
 // the home page paints (the hero and the 168 thumbnails, in the page's own
 // order, so the caches are exercised as they are in use) is compared with the
 // same wallpaper painted with every speed-up switched off, fill by fill.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
+import { useBrowserSession } from '../support/browser.mjs';
 import { openEngineHarness } from './fixtures/engine-harness.mjs';
 
 const MAX_CHANNEL_DIFFERENCE = 16;
 const NOTICEABLE_DIFFERENCE = 8; // levels in any channel
 const MAX_NOTICEABLE_SHARE = 0.001; // of all pixels of all canvases
 
-let browser;
-let server;
-
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useBrowserSession();
 
 function assertWithinBounds(t, rows) {
   const pixels = rows.reduce((n, r) => n + r.pixels, 0);
@@ -73,8 +61,8 @@ async function compareWithFaithful(noticeable) {
 }
 
 test('every home-page canvas stays within a few levels of the fill-by-fill picture', async (t) => {
-  const page = await browser.newPage();
-  await page.goto(`${server.url}index.html`);
+  const page = await session.browser.newPage();
+  await page.goto(`${session.server.url}index.html`);
   await page.waitForSelector('#loadingOverlay.hidden', { state: 'attached' });
   const rows = await page.evaluate(compareWithFaithful, NOTICEABLE_DIFFERENCE);
   await page.close();
@@ -85,7 +73,7 @@ test('every home-page canvas stays within a few levels of the fill-by-fill pictu
 
 test('the create page\'s hills, every palette both ways, at its preview and button sizes', async (t) => {
   // 640 × 360 and 145 × 314 previews, 120 × 75 pattern buttons (tiny trees).
-  const page = await openEngineHarness(await browser.newPage(), server.url);
+  const page = await openEngineHarness(await session.browser.newPage(), session.server.url);
   const rows = await page.evaluate((noticeable) => {
     const { engine, render } = window.harness;
     const { setOptimised } = engine.drawPattern.internalsForTests;

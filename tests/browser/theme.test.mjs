@@ -1,20 +1,10 @@
 // The chrome shared by the home and create pages (document skeleton and the
 // navigation bar) and the persistent dark/light theme, in headless Chromium.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
+import { useBrowserSession } from '../support/browser.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startStaticServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useBrowserSession();
 
 const PAGES = {
   home: { path: 'index.html', ready: '#loadingOverlay.hidden', script: '**/js/home.js' },
@@ -35,7 +25,7 @@ const COLUMNS = {
 const DEFAULTS = ['#1a1a1a', '#151515', '#1e1e1e', '#f0f0f0', '#888', '#222'];
 
 async function open(name, { stored = null } = {}) {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   // Seeds the preference before the first document of this tab only:
   // reloads and later navigations must see what the page itself stored.
   await page.addInitScript((value) => {
@@ -45,7 +35,7 @@ async function open(name, { stored = null } = {}) {
       else localStorage.setItem('korva-theme', value);
     }
   }, stored);
-  await page.goto(server.url + PAGES[name].path);
+  await page.goto(session.server.url + PAGES[name].path);
   await page.waitForSelector(PAGES[name].ready, { state: 'attached' });
   return page;
 }
@@ -163,13 +153,13 @@ describe('theme', () => {
     await page.waitForSelector(PAGES.home.ready, { state: 'attached' });
     assert.deepEqual(await themeState(page), { tokens: COLUMNS.home.light, active: ['Claro'], stored: 'light' });
 
-    await page.goto(server.url + PAGES.create.path);
+    await page.goto(session.server.url + PAGES.create.path);
     await page.waitForSelector(PAGES.create.ready);
     assert.deepEqual(await themeState(page), { tokens: COLUMNS.create.light, active: ['Claro'], stored: 'light' });
     await page.locator('#themeDark').click();
     assert.deepEqual(await themeState(page), { tokens: COLUMNS.create.dark, active: ['Escuro'], stored: 'dark' });
 
-    await page.goto(server.url + PAGES.home.path);
+    await page.goto(session.server.url + PAGES.home.path);
     await page.waitForSelector(PAGES.home.ready, { state: 'attached' });
     assert.deepEqual(await themeState(page), { tokens: COLUMNS.home.dark, active: ['Escuro'], stored: 'dark' });
     await page.close();
@@ -182,11 +172,11 @@ describe('theme', () => {
       ['create', 'light', DEFAULTS, 'rgb(26, 26, 26)'],
     ];
     for (const [name, stored, tokens, background] of cases) {
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       await page.addInitScript((value) => localStorage.setItem('korva-theme', value), stored);
       // Hold the page script back: what shows is the first paint.
       await page.route(PAGES[name].script, (route) => route.abort());
-      await page.goto(server.url + PAGES[name].path);
+      await page.goto(session.server.url + PAGES[name].path);
       const state = await page.evaluate((names) => ({
         tokens: names.map((t) => getComputedStyle(document.documentElement).getPropertyValue(t).trim()),
         background: getComputedStyle(document.body).backgroundColor,

@@ -1,20 +1,10 @@
 // Shared pieces of the viewer page's browser tests: one server and one
 // browser per file, a stand-in host bridge and a few page-side probes.
-import { after, before } from 'node:test';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
+import { useBrowserSession } from '../support/browser.mjs';
 
 /** Starts the server and browser for the calling test file; returns a live handle. */
 export function useViewerHarness() {
-  const h = { server: null, browser: null };
-  before(async () => {
-    h.server = await startStaticServer();
-    h.browser = await launchBrowser();
-  });
-  after(async () => {
-    await h.browser?.close();
-    await h.server?.close();
-  });
+  const h = useBrowserSession();
   h.viewerUrl = (query = '') => `${h.server.url}wallpaper/index.html${query}`;
   h.homeUrl = () => `${h.server.url}index.html`;
   return h;

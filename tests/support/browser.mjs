@@ -1,9 +1,11 @@
 // Headless Chromium from Debian's package, driven by playwright-core.
 // Never downloads a browser: the executable path is fixed.
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { startStaticServer } from './static-server.mjs';
 
 export const CHROMIUM_PATH = process.env.KORVA_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -40,4 +42,25 @@ export async function launchBrowser() {
       await rm(profile, { recursive: true, force: true });
     },
   };
+}
+
+/**
+ * One static server for dist/ and one browser for the calling test file,
+ * started before its tests and stopped after them. Returns a live handle:
+ * `session.server` and `session.browser` are set once the tests run.
+ * `ready(session)`, if given, runs inside the same hook once both are up, for
+ * set-up of the file that needs them.
+ */
+export function useBrowserSession(ready) {
+  const session = { server: null, browser: null };
+  before(async () => {
+    session.server = await startStaticServer();
+    session.browser = await launchBrowser();
+    await ready?.(session);
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+  });
+  return session;
 }
