@@ -1,7 +1,6 @@
 #include "test_support.hpp"
 
 #include <dirent.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,22 +13,6 @@
 #include <stdexcept>
 
 namespace korva::commands::testing {
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = "/tmp/korva-commands-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  nftw(
-      path_.c_str(),
-      [](const char* path, const struct stat*, int, struct FTW*) {
-        ::remove(path);
-        return 0;
-      },
-      16, FTW_DEPTH | FTW_PHYS);
-}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "commands/result.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korva::commands::testing {
 
 // A fresh folder under /tmp, removed with everything in it at the end.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder();
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using ScratchFolder = korva::testing::TempFolder;
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& content);

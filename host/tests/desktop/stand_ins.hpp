@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.hpp"
 #include "system/environment.hpp"
 
 namespace korva::desktop::testing {
@@ -66,24 +67,7 @@ inline std::vector<std::string> folder_entries(const std::string& folder) {
   return names;
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = "/tmp/korva-desktop-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using korva::testing::TempFolder;
 
 class StandIns {
  public:

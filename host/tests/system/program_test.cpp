@@ -12,28 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.hpp"
+
 namespace korva::system {
 namespace {
 
-// A folder of its own under /tmp, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = "/tmp/korva-system-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using korva::testing::TempFolder;
 
 void write_file(const std::string& path, const std::string& content, mode_t mode) {
   {
