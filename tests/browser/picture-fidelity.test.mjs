@@ -23,6 +23,26 @@ function assertWithinBounds(t, rows) {
   assert.ok(over <= pixels * MAX_NOTICEABLE_SHARE, summary);
 }
 
+// Runs in the page (installed before its scripts): the largest channel
+// difference between two RGBA images and how many pixels differ noticeably.
+function pixelDifference(got, want, noticeable) {
+  let max = 0;
+  let over = 0;
+  for (let p = 0; p < got.length; p += 4) {
+    let worst = 0;
+    for (let c = 0; c < 4; c++) worst = Math.max(worst, Math.abs(got[p + c] - want[p + c]));
+    if (worst > noticeable) over++;
+    max = Math.max(max, worst);
+  }
+  return { max, over };
+}
+
+async function newComparingPage() {
+  const page = await session.browser.newPage();
+  await page.addInitScript(`window.pixelDifference = ${pixelDifference};`);
+  return page;
+}
+
 // Runs in the page: compares each shown canvas with a faithful render.
 async function compareWithFaithful(noticeable) {
   const engine = await import('/js/engine.js');
@@ -44,15 +64,7 @@ async function compareWithFaithful(noticeable) {
       engine.drawPattern(refCtx, w, h, wp.pattern, wp.palette, wp.seed, wp.inverted);
       const want = refCtx.getImageData(0, 0, w, h).data;
       const got = canvas.getContext('2d').getImageData(0, 0, w, h).data;
-      let max = 0;
-      let over = 0;
-      for (let p = 0; p < got.length; p += 4) {
-        let worst = 0;
-        for (let c = 0; c < 4; c++) worst = Math.max(worst, Math.abs(got[p + c] - want[p + c]));
-        if (worst > noticeable) over++;
-        max = Math.max(max, worst);
-      }
-      rows.push({ id: wp.id, pixels: w * h, max, over });
+      rows.push({ id: wp.id, pixels: w * h, ...window.pixelDifference(got, want, noticeable) });
     }
   } finally {
     setOptimised(true);
@@ -61,7 +73,7 @@ async function compareWithFaithful(noticeable) {
 }
 
 test('every home-page canvas stays within a few levels of the fill-by-fill picture', async (t) => {
-  const page = await session.browser.newPage();
+  const page = await newComparingPage();
   await page.goto(`${session.server.url}index.html`);
   await page.waitForSelector('#loadingOverlay.hidden', { state: 'attached' });
   const rows = await page.evaluate(compareWithFaithful, NOTICEABLE_DIFFERENCE);
@@ -73,7 +85,7 @@ test('every home-page canvas stays within a few levels of the fill-by-fill pictu
 
 test('the create page\'s hills, every palette both ways, at its preview and button sizes', async (t) => {
   // 640 × 360 and 145 × 314 previews, 120 × 75 pattern buttons (tiny trees).
-  const page = await openEngineHarness(await session.browser.newPage(), session.server.url);
+  const page = await openEngineHarness(await newComparingPage(), session.server.url);
   const rows = await page.evaluate((noticeable) => {
     const { engine, render } = window.harness;
     const { setOptimised } = engine.drawPattern.internalsForTests;
@@ -88,15 +100,8 @@ test('the create page\'s hills, every palette both ways, at its preview and butt
           for (const inv of [false, true]) {
             const got = pixelsOf(w, h, palette, inv, true);
             const want = pixelsOf(w, h, palette, inv, false);
-            let max = 0;
-            let over = 0;
-            for (let p = 0; p < got.length; p += 4) {
-              let worst = 0;
-              for (let c = 0; c < 4; c++) worst = Math.max(worst, Math.abs(got[p + c] - want[p + c]));
-              if (worst > noticeable) over++;
-              max = Math.max(max, worst);
-            }
-            out.push({ id: `${w}×${h} palette ${palette}${inv ? ' light' : ''}`, pixels: w * h, max, over });
+            const difference = window.pixelDifference(got, want, noticeable);
+            out.push({ id: `${w}×${h} palette ${palette}${inv ? ' light' : ''}`, pixels: w * h, ...difference });
           }
         }
       }

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "system/program.hpp"
+
 namespace korva::commands::testing {
 
 std::string read_file(const std::string& path) {
@@ -102,36 +104,12 @@ std::string in_child(const std::function<std::string()>& body) {
 }
 
 std::string capture_output(const std::vector<std::string>& arguments) {
-  int channel[2];
-  if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    dup2(channel[1], STDOUT_FILENO);
-    close(channel[0]);
-    close(channel[1]);
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+  const korva::system::ProgramResult result = korva::system::run_program(
+      arguments, korva::system::Environment::of_process(), korva::system::Output::capture);
+  if (!result.succeeded()) {
+    throw std::runtime_error(arguments[0] + " " + korva::system::describe_outcome(result));
   }
-  close(channel[1]);
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(channel[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(channel[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("failed: " + arguments[0]);
-  return text;
+  return result.output;
 }
 
 std::string outcome(const Result<std::string>& result) {
