@@ -1,14 +1,19 @@
 #include "system/program.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <utility>
 
 #include "system/error_text.hpp"
@@ -28,6 +33,11 @@ class UniqueFd {
   UniqueFd& operator=(const UniqueFd&) = delete;
   ~UniqueFd() { reset(); }
   [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
@@ -142,6 +152,193 @@ ProgramResult not_started(int error_number) {
   return ended(ProgramResult::Status::not_started, error_number);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The process groups of the programs being waited for, so that the end of the
+// process can end them (end_all_programs).
+class RunningGroups {
+ public:
+  // False once the process is ending: nothing new may start.
+  bool add(pid_t group) {
+    const std::lock_guard lock(mutex_);
+    if (ending_) return false;
+    groups_.insert(group);
+    return true;
+  }
+  void remove(pid_t group) {
+    const std::lock_guard lock(mutex_);
+    groups_.erase(group);
+  }
+  bool ending() {
+    const std::lock_guard lock(mutex_);
+    return ending_;
+  }
+  // Signals every group and refuses new ones; returns the groups signalled.
+  std::set<pid_t> end_all(int signal) {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
+    for (const pid_t group : groups_) ::kill(-group, signal);
+    return groups_;
+  }
+  bool any_of(const std::set<pid_t>& groups) {
+    const std::lock_guard lock(mutex_);
+    for (const pid_t group : groups) {
+      if (groups_.contains(group)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<pid_t> groups_;
+  bool ending_ = false;
+};
+
+RunningGroups& running_groups() {
+  static RunningGroups groups;
+  return groups;
+}
+
+// A descriptor that becomes readable when the child ends (Linux 5.3 and
+// later), or -1 where the kernel has none: then the wait polls.
+int open_exit_descriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  const long fd = ::syscall(SYS_pidfd_open, pid, 0);
+  if (fd >= 0) {
+    ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+    return static_cast<int>(fd);
+  }
+#endif
+  (void)pid;
+  return -1;
+}
+
+// Collects the child's status without blocking: true once it is known (or
+// cannot be, with `*error` set).
+bool try_reap(pid_t pid, int* status, int* error) {
+  while (true) {
+    const pid_t got = ::waitpid(pid, status, WNOHANG);
+    if (got == pid) return true;
+    if (got == 0) return false;
+    if (errno == EINTR) continue;
+    *error = errno;  // someone else reaped the child: its outcome is unknown
+    return true;
+  }
+}
+
+// Waits for one child: drains its captured output (when `output_fd` is open),
+// keeps to the deadline, and ends its group at the deadline or when the
+// process is ending.
+class ChildWait {
+ public:
+  ChildWait(pid_t pid, int output_fd, std::string* output)
+      : pid_(pid), exit_fd_(open_exit_descriptor(pid)), output_fd_(output_fd), output_(output) {}
+
+  ProgramResult until(Clock::time_point deadline, bool has_deadline) {
+    bool timed_out = false;
+    bool cancelled = false;
+    Clock::time_point kill_at{};
+    bool term_sent = false;
+    int status = 0;
+    int error = 0;
+    while (true) {
+      if (try_reap(pid_, &status, &error)) {
+        drain_output();  // what it wrote before it ended
+        break;
+      }
+      const auto now = Clock::now();
+      if (!term_sent) {
+        cancelled = running_groups().ending();
+        timed_out = !cancelled && has_deadline && now >= deadline;
+        if (cancelled || timed_out) {
+          ::kill(-pid_, SIGTERM);
+          term_sent = true;
+          kill_at = now + kEndGracePeriod;
+        }
+      } else if (now >= kill_at) {
+        ::kill(-pid_, SIGKILL);
+        kill_at = Clock::time_point::max();
+      }
+      wait_a_while(has_deadline && !term_sent ? deadline : kill_at, term_sent);
+    }
+    if (term_sent) ::kill(-pid_, SIGKILL);  // whatever of the group is left
+    if (error != 0) return ended(ProgramResult::Status::lost, error);
+    if (cancelled) return ended(ProgramResult::Status::cancelled, 0);
+    if (timed_out) {
+      return ended(ProgramResult::Status::timed_out,
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline - started_)
+                                        .count()));
+    }
+    ProgramResult result;
+    if (WIFSIGNALED(status)) {
+      result.status = ProgramResult::Status::signalled;
+      result.code = WTERMSIG(status);
+    } else {
+      result.status = ProgramResult::Status::exited;
+      result.code = WEXITSTATUS(status);
+    }
+    return result;
+  }
+
+  void set_started(Clock::time_point started) { started_ = started; }
+
+ private:
+  // Sleeps until output arrives, the child ends, `until` passes, or a short
+  // while (the process may start ending meanwhile) has gone by.
+  void wait_a_while(Clock::time_point until, bool ending) {
+    const auto longest = std::chrono::milliseconds(ending ? 20 : 100);
+    auto span = longest;
+    if (until != Clock::time_point::max()) {
+      span = std::min(span, std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()));
+    }
+    if (span.count() < 1) span = std::chrono::milliseconds(1);
+    // Without an exit descriptor the child's end is only seen by polling.
+    if (exit_fd_.get() < 0 && output_fd_.get() < 0) span = std::min(span, std::chrono::milliseconds(5));
+
+    pollfd watched[2]{};
+    nfds_t count = 0;
+    if (output_fd_.get() >= 0) watched[count++] = pollfd{output_fd_.get(), POLLIN, 0};
+    if (exit_fd_.get() >= 0) watched[count++] = pollfd{exit_fd_.get(), POLLIN, 0};
+    const int ready = ::poll(watched, count, static_cast<int>(span.count()));
+    if (ready <= 0 || output_fd_.get() < 0 || watched[0].revents == 0) return;
+    char buffer[16384];
+    const ssize_t got = ::read(output_fd_.get(), buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (got <= 0) {
+      output_fd_.reset();  // end of output: only the exit is left to wait for
+      return;
+    }
+    append(buffer, static_cast<std::size_t>(got));
+  }
+
+  // Reads what is left in the pipe without waiting: a program it started may
+  // hold the pipe open after it has ended.
+  void drain_output() {
+    if (output_fd_.get() < 0) return;
+    ::fcntl(output_fd_.get(), F_SETFL, ::fcntl(output_fd_.get(), F_GETFL) | O_NONBLOCK);
+    char buffer[16384];
+    while (true) {
+      const ssize_t got = ::read(output_fd_.get(), buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      append(buffer, static_cast<std::size_t>(got));
+    }
+    output_fd_.reset();
+  }
+
+  void append(const char* data, std::size_t size) {
+    const auto room = kMaxCapturedBytes - output_->size();
+    output_->append(data, std::min(room, size));
+  }
+
+  pid_t pid_;
+  UniqueFd exit_fd_;
+  UniqueFd output_fd_;
+  std::string* output_;
+  Clock::time_point started_ = Clock::now();
+};
+
 }  // namespace
 
 std::optional<std::string> find_program(std::string_view name, const Environment& env) {
@@ -151,8 +348,9 @@ std::optional<std::string> find_program(std::string_view name, const Environment
 }
 
 ProgramResult run_program(const std::vector<std::string>& argv, const Environment& env,
-                          Output output) {
+                          Output output, std::chrono::milliseconds time_limit) {
   if (argv.empty()) return not_started(EINVAL);
+  if (running_groups().ending()) return ended(ProgramResult::Status::cancelled, 0);
   const Lookup lookup = look_up(argv[0], env);
   if (lookup.executable.empty()) return not_started(lookup.error);
 
@@ -186,7 +384,8 @@ ProgramResult run_program(const std::vector<std::string>& argv, const Environmen
 
   // The child starts with no blocked signals and default dispositions, whatever
   // the host did to ours (an ignored SIGPIPE, for instance), like any program
-  // started from a shell.
+  // started from a shell; and in a process group of its own, so that it can be
+  // ended together with whatever it starts.
   SpawnAttributes attributes;
   if (attributes.error() != 0) return not_started(attributes.error());
   sigset_t signals;
@@ -196,7 +395,9 @@ ProgramResult run_program(const std::vector<std::string>& argv, const Environmen
   ::sigdelset(&signals, SIGKILL);
   ::sigdelset(&signals, SIGSTOP);
   ::posix_spawnattr_setsigdefault(attributes.get(), &signals);
-  ::posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  ::posix_spawnattr_setpgroup(attributes.get(), 0);
+  ::posix_spawnattr_setflags(attributes.get(),
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> child_argv;
   child_argv.reserve(argv.size() + 1);
@@ -208,55 +409,59 @@ ProgramResult run_program(const std::vector<std::string>& argv, const Environmen
   for (const auto& entry : entries) child_env.push_back(const_cast<char*>(entry.c_str()));
   child_env.push_back(nullptr);
 
+  const Clock::time_point started = Clock::now();
   pid_t pid = -1;
   const int spawn_error = ::posix_spawn(&pid, lookup.executable.c_str(), actions.get(),
                                         attributes.get(), child_argv.data(), child_env.data());
   if (spawn_error != 0) return not_started(spawn_error);
   write_end.reset();
+  // Registered after the start: a process that began ending meanwhile is seen
+  // by the wait below, which then ends this group itself.
+  const bool registered = running_groups().add(pid);
 
-  ProgramResult result;
-  if (output == Output::capture) {
-    char buffer[16384];
-    while (true) {
-      const ssize_t got = ::read(read_end.get(), buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      const auto room = kMaxCapturedBytes - result.output.size();
-      result.output.append(buffer, std::min(room, static_cast<std::size_t>(got)));
-    }
-    read_end.reset();
-  }
-
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    // Someone else reaped the child: its outcome is unknown.
-    if (errno != EINTR) return ended(ProgramResult::Status::lost, errno);
-  }
-  if (WIFSIGNALED(status)) {
-    result.status = ProgramResult::Status::signalled;
-    result.code = WTERMSIG(status);
-  } else {
-    result.status = ProgramResult::Status::exited;
-    result.code = WEXITSTATUS(status);
-  }
+  std::string captured;
+  ChildWait wait(pid, read_end.get(), &captured);
+  (void)read_end.release();
+  wait.set_started(started);
+  const bool has_deadline = time_limit.count() > 0;
+  ProgramResult result = wait.until(started + time_limit, has_deadline);
+  if (registered) running_groups().remove(pid);
+  result.output = std::move(captured);
   return result;
+}
+
+void end_all_programs() {
+  RunningGroups& groups = running_groups();
+  const std::set<pid_t> signalled = groups.end_all(SIGTERM);
+  // The waiting calls see the end and follow with SIGKILL after the grace
+  // period; wait for them, a little longer than that.
+  const auto give_up = Clock::now() + kEndGracePeriod + std::chrono::milliseconds(500);
+  while (groups.any_of(signalled) && Clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  groups.end_all(SIGKILL);
 }
 
 std::string describe_outcome(const ProgramResult& result) {
   switch (result.status) {
     case ProgramResult::Status::exited:
-      return "exited with status " + std::to_string(result.code);
+      return "terminou com o código " + std::to_string(result.code);
     case ProgramResult::Status::signalled: {
       const char* name = ::strsignal(result.code);
-      return "was ended by signal " + std::to_string(result.code) +
+      return "foi encerrado pelo sinal " + std::to_string(result.code) +
              (name != nullptr ? std::string(" (") + name + ")" : std::string());
     }
     case ProgramResult::Status::lost:
-      return "ran, but its status could not be collected: " + system_error_text(result.code);
+      return "rodou, mas não foi possível saber como terminou: " + system_error_text(result.code);
+    case ProgramResult::Status::timed_out:
+      return "não respondeu em " + std::to_string((result.code + 999) / 1000) +
+             " s e foi encerrado";
+    case ProgramResult::Status::cancelled:
+      return "foi interrompido porque o Korva está fechando";
     case ProgramResult::Status::not_started:
       break;
   }
-  return "could not be started: " + system_error_text(result.code);
+  return "não pôde ser iniciado: " + system_error_text(result.code);
 }
 
 std::string command_line_text(const std::vector<std::string>& argv) {

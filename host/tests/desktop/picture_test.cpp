@@ -276,11 +276,11 @@ TEST_F(DesktopPicture, FailuresAreReportedAndTheFileStays) {
        {"XDG_CURRENT_DESKTOP", "LXQt"},
        {{"pcmanfm-qt", 3, ""}},
        {"Could not set the desktop picture on LXQt: `pcmanfm-qt --set-wallpaper '",
-        "'` exited with status 3. Let pcmanfm-qt draw the desktop"}},
+        "'` terminou com o código 3. Let pcmanfm-qt draw the desktop"}},
       {"first step fails",
        {"XDG_CURRENT_DESKTOP", "GNOME"},
        {{"gsettings", 1, ""}},
-       {"`gsettings list-keys org.gnome.desktop.background` exited with status 1. gsettings "
+       {"`gsettings list-keys org.gnome.desktop.background` terminou com o código 1. gsettings "
         "stores the setting through the session's message bus"}},
       {"XFCE lists no picture property",
        {"XDG_CURRENT_DESKTOP", "XFCE"},
@@ -325,7 +325,7 @@ TEST_F(DesktopPicture, ToolEndedBySignalIsAFailure) {
   stand_ins_.add("feh", 0, "", "kill -9 $$");
   const auto outcome = set_desktop_picture(picture_, stand_ins_.environment({{"DISPLAY", ":0"}}));
   EXPECT_FALSE(outcome.applied);
-  EXPECT_NE(outcome.error.find("was ended by signal 9"), std::string::npos) << outcome.error;
+  EXPECT_NE(outcome.error.find("foi encerrado pelo sinal 9"), std::string::npos) << outcome.error;
   EXPECT_TRUE(std::filesystem::exists(picture_));
 }
 
