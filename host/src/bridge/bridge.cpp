@@ -12,27 +12,27 @@ Bridge::Bridge(std::string run_token, PermissionSet permissions, CommandHandler 
     : run_token_(std::move(run_token)), permissions_(std::move(permissions)), handler_(std::move(handler)) {}
 
 void Bridge::on_message(std::string message, std::string_view window_label, std::string_view page_uri,
-                        WindowModule& window, Reply& reply) const {
-  dispatch(std::move(message), std::nullopt, window_label, page_uri, window, reply);
+                        WindowModule& window, std::shared_ptr<Reply> reply) const {
+  dispatch(std::move(message), std::nullopt, window_label, page_uri, window, std::move(reply));
 }
 
 void Bridge::on_message(std::string message, std::span<const std::uint8_t> raw_bytes,
                         std::string_view window_label, std::string_view page_uri, WindowModule& window,
-                        Reply& reply) const {
-  dispatch(std::move(message), raw_bytes, window_label, page_uri, window, reply);
+                        std::shared_ptr<Reply> reply) const {
+  dispatch(std::move(message), raw_bytes, window_label, page_uri, window, std::move(reply));
 }
 
 void Bridge::dispatch(std::string message, std::optional<std::span<const std::uint8_t>> raw_bytes,
                       std::string_view window_label, std::string_view page_uri, WindowModule& window,
-                      Reply& reply) const {
+                      std::shared_ptr<Reply> reply) const {
   auto decoded = decode_call(std::move(message), raw_bytes);
   auto* call = std::get_if<DecodedCall>(&decoded);
   if (call == nullptr || !sender_admitted(Sender{window_label, page_uri, call->token}, run_token_)) {
     // A message without a valid header has no sender we can trust either.
-    reply.reject(refused_message());
+    reply->reject(refused_message());
     return;
   }
-  route(call->call, reply, permissions_, window, handler_);
+  route(call->call, std::move(reply), permissions_, window, handler_);
 }
 
 }  // namespace korva::bridge

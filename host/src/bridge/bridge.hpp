@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,18 +21,19 @@ class Bridge {
   // `window_label` while its top frame showed `page_uri`. Calls from anywhere
   // but the main window's app pages are refused before anything is routed.
   void on_message(std::string message, std::string_view window_label, std::string_view page_uri,
-                  WindowModule& window, Reply& reply) const;
+                  WindowModule& window, std::shared_ptr<Reply> reply) const;
 
   // The same for a message posted with a raw byte array beside its text
   // (envelope.hpp); the bytes are read during the call only.
   void on_message(std::string message, std::span<const std::uint8_t> raw_bytes, std::string_view window_label,
-                  std::string_view page_uri, WindowModule& window, Reply& reply) const;
+                  std::string_view page_uri, WindowModule& window, std::shared_ptr<Reply> reply) const;
 
   const std::string& run_token() const { return run_token_; }
 
  private:
   void dispatch(std::string message, std::optional<std::span<const std::uint8_t>> raw_bytes,
-                std::string_view window_label, std::string_view page_uri, WindowModule& window, Reply& reply) const;
+                std::string_view window_label, std::string_view page_uri, WindowModule& window,
+                std::shared_ptr<Reply> reply) const;
 
   std::string run_token_;
   PermissionSet permissions_;

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace korva::bridge {
 
-// The one answer to one call. Exactly one of the two is called, once.
+// The one answer to one call. Exactly one of the two is called, once, at once
+// or later and from any thread: implementations hand the answer to the page
+// from wherever it comes.
 class Reply {
  public:
   Reply() = default;
@@ -29,9 +32,11 @@ struct Invocation {
 };
 
 // Returns true when it takes the call; a taken call is answered exactly once
-// through `reply` before the handler returns. A call that is not taken gets no
-// reply from the handler: the bridge answers it with "Command <name> not found".
-using CommandHandler = std::function<bool(Invocation& call, Reply& reply)>;
+// through `reply`, before the handler returns or later from another thread
+// (the handler keeps its own copy of `reply` for that). A call that is not
+// taken gets no reply from the handler: the bridge answers it with
+// "Command <name> not found". A handler that takes a call may move from it.
+using CommandHandler = std::function<bool(Invocation& call, const std::shared_ptr<Reply>& reply)>;
 
 // The bridge's texts for arguments it cannot decode.
 inline std::string invalid_args_message(std::string_view argument, std::string_view command,

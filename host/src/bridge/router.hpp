@@ -2,6 +2,7 @@
 // permission set, every other name to the application's command handler.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,8 +46,10 @@ PermissionSet main_window_permissions();
 std::string not_allowed_message(std::string_view command);
 std::string not_found_message(std::string_view command);
 
-// Routes one decoded call and answers it exactly once through `reply`.
-void route(Invocation& call, Reply& reply, const PermissionSet& permissions, WindowModule& window,
-           const CommandHandler& handler);
+// Routes one decoded call and answers it exactly once through `reply`: module
+// commands and refusals at once, application commands when their handler
+// answers. A taken call whose handler lets go of it unanswered is rejected then.
+void route(Invocation& call, std::shared_ptr<Reply> reply, const PermissionSet& permissions,
+           WindowModule& window, const CommandHandler& handler);
 
 }  // namespace korva::bridge

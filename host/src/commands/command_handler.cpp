@@ -18,10 +18,14 @@ void answer(bridge::Reply& reply, const Result<std::string>& result) {
 
 }  // namespace
 
+bool takes(std::string_view command) { return command == "save_wallpaper" || command == "set_wallpaper"; }
+
+bool runs_desktop_tools(std::string_view command) { return command == "set_wallpaper"; }
+
 bool handle(bridge::Invocation& call, bridge::Reply& reply,
             const DesktopPictureSetter& set_picture) {
+  if (!takes(call.command)) return false;
   const bool save = call.command == "save_wallpaper";
-  if (!save && call.command != "set_wallpaper") return false;
 
   Result<std::string> outcome = [&]() -> Result<std::string> {
     auto arguments = decode_wallpaper_arguments(call.args_json, call.command);

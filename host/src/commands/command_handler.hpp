@@ -1,10 +1,21 @@
 // The application's command handler for the script bridge: save_wallpaper and set_wallpaper.
 #pragma once
 
+#include <string_view>
+
 #include "bridge/command_handler.hpp"
 #include "commands/desktop_picture.hpp"
 
 namespace korva::commands {
+
+// Whether `command` is one that handle() takes ("save_wallpaper" or
+// "set_wallpaper", byte for byte), so that a caller can decide where to run it
+// before it does.
+bool takes(std::string_view command);
+
+// Whether the command runs the desktop's own tools (and so may take as long as
+// their time limit), rather than only writing a file.
+bool runs_desktop_tools(std::string_view command);
 
 // Takes a call named exactly "save_wallpaper" or "set_wallpaper" (compared byte
 // for byte) and answers it once before returning true: resolve with the path

@@ -263,6 +263,8 @@ class ChildWait {
     }
     if (term_sent) ::kill(-pid_, SIGKILL);  // whatever of the group is left
     if (error != 0) return ended(ProgramResult::Status::lost, error);
+    // Ended by end_all_programs' signal before this wait saw the end coming.
+    if (!cancelled && !timed_out && WIFSIGNALED(status) && running_groups().ending()) cancelled = true;
     if (cancelled) return ended(ProgramResult::Status::cancelled, 0);
     if (timed_out) {
       return ended(ProgramResult::Status::timed_out,

@@ -4,6 +4,8 @@
 #include <simdjson.h>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <string_view>
 
 #include "app/commands_link.hpp"
@@ -14,8 +16,18 @@
 
 namespace korva::app {
 
-bridge::CommandHandler application_commands() {
-  return [](bridge::Invocation& call, bridge::Reply& reply) {
+bridge::CommandHandler application_commands(CommandRunner& runner) {
+#if KORVA_HAVE_COMMANDS
+  bridge::CommandHandler commands = [&runner](bridge::Invocation& call, const std::shared_ptr<bridge::Reply>& reply) {
+    if (!commands::takes(call.command)) return false;
+    const Lane lane = commands::runs_desktop_tools(call.command) ? Lane::desktop : Lane::files;
+    runner.post(lane, [call = std::move(call), reply]() mutable { commands::handle(call, *reply); });
+    return true;
+  };
+#else
+  (void)runner;
+#endif
+  return [=](bridge::Invocation& call, const std::shared_ptr<bridge::Reply>& reply) {
     if (call.command == "fixture_report") {
       simdjson::ondemand::parser parser;
       const simdjson::padded_string args(call.args_json);
@@ -23,17 +35,17 @@ bridge::CommandHandler application_commands() {
       simdjson::ondemand::document doc;
       if (parser.iterate(args).get(doc) != simdjson::SUCCESS ||
           doc.find_field("report").get_string().get(report) != simdjson::SUCCESS) {
-        reply.reject("fixture_report needs a report text");
+        reply->reject("fixture_report needs a report text");
         return true;
       }
       std::printf("--- fixture report ---\n%.*s\n--- end of report ---\n", static_cast<int>(report.size()),
                   report.data());
       std::fflush(stdout);
-      reply.resolve("null");
+      reply->resolve("null");
       return true;
     }
 #if KORVA_HAVE_COMMANDS
-    return commands::handle(call, reply);
+    return commands(call, reply);
 #else
     return false;
 #endif

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,18 @@ std::string message(std::string_view command, std::string_view token, std::strin
 
 struct Fixture {
   std::vector<Invocation> calls;
-  Bridge bridge{std::string(kToken), main_window_permissions(), [this](Invocation& call, Reply& answer) {
+  Bridge bridge{std::string(kToken), main_window_permissions(), [this](Invocation& call, const std::shared_ptr<Reply>& answer) {
                   calls.push_back(call);
                   if (call.command != "save_wallpaper") return false;
-                  answer.resolve(R"("/saved")");
+                  answer->resolve(R"("/saved")");
                   return true;
                 }};
   RecordingWindow window;
-  RecordingReply reply;
+  std::shared_ptr<RecordingReply> answers = std::make_shared<RecordingReply>();
+  RecordingReply& reply = *answers;
 
   void post(std::string text, std::string_view label = "main", std::string_view uri = kHome) {
-    bridge.on_message(std::move(text), label, uri, window, reply);
+    bridge.on_message(std::move(text), label, uri, window, answers);
   }
 };
 
@@ -97,14 +99,14 @@ TEST(Bridge, RawBytesReachTheHandlerAsTheArgumentTextAndOnlyFromTheRightSender) 
            "\n" R"({"filename":"korva-a.png"})";
   };
   Fixture f;
-  f.bridge.on_message(raw(kToken), bytes, "main", kHome, f.window, f.reply);
+  f.bridge.on_message(raw(kToken), bytes, "main", kHome, f.window, f.answers);
   ASSERT_EQ(f.calls.size(), 1U);
   EXPECT_EQ(f.calls[0].args_json, R"({"bytes":[137,80,0,255],"filename":"korva-a.png"})");
   EXPECT_EQ(f.reply.resolved, std::vector<std::string>{R"("/saved")"});
 
   Fixture refused;
-  refused.bridge.on_message(raw("feed"), bytes, "main", kHome, refused.window, refused.reply);
-  refused.bridge.on_message(raw(kToken), bytes, "main", "https://example.org/", refused.window, refused.reply);
+  refused.bridge.on_message(raw("feed"), bytes, "main", kHome, refused.window, refused.answers);
+  refused.bridge.on_message(raw(kToken), bytes, "main", "https://example.org/", refused.window, refused.answers);
   EXPECT_TRUE(refused.calls.empty());
   EXPECT_EQ(refused.reply.rejected, (std::vector<std::string>{refused_message(), refused_message()}));
 }

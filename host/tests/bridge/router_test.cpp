@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "recording.hpp"
@@ -17,24 +19,25 @@ using testing::RecordingWindow;
 struct FakeCommands {
   std::vector<std::string> seen;
   CommandHandler handler() {
-    return [this](Invocation& call, Reply& reply) {
+    return [this](Invocation& call, const std::shared_ptr<Reply>& reply) {
       seen.push_back(call.command);
       if (call.command != "save_wallpaper") return false;
-      reply.resolve(json_quote("/home/u/Downloads/" + call.args_json));
+      reply->resolve(json_quote("/home/u/Downloads/" + call.args_json));
       return true;
     };
   }
 };
 
 struct Routed {
-  RecordingReply reply;
+  std::shared_ptr<RecordingReply> answers = std::make_shared<RecordingReply>();
+  RecordingReply& reply = *answers;
   RecordingWindow window;
   FakeCommands commands;
 };
 
 void route_one(Routed& routed, std::string command, std::string args = "{}") {
   Invocation call{std::move(command), std::move(args)};
-  route(call, routed.reply, main_window_permissions(), routed.window, routed.commands.handler());
+  route(call, routed.answers, main_window_permissions(), routed.window, routed.commands.handler());
 }
 
 TEST(Router, ModuleCommandsGoThroughThePermissionSet) {
@@ -68,11 +71,11 @@ TEST(Router, ModuleCommandsGoThroughThePermissionSet) {
 }
 
 TEST(Router, ASetThatAdmitsNothingRejectsTheDrag) {
-  RecordingReply reply;
+  auto reply = std::make_shared<RecordingReply>();
   RecordingWindow window;
   Invocation call{"plugin:window|start_dragging", "{}"};
   route(call, reply, PermissionSet({}), window, nullptr);
-  EXPECT_EQ(reply.rejected, std::vector<std::string>{"Command plugin:window|start_dragging not allowed by ACL"});
+  EXPECT_EQ(reply->rejected, std::vector<std::string>{"Command plugin:window|start_dragging not allowed by ACL"});
   EXPECT_EQ(window.drags, 0);
 }
 
@@ -101,14 +104,16 @@ TEST(Router, OtherNamesGoToTheCommandHandler) {
 }
 
 TEST(Router, WithoutAHandlerEveryApplicationCommandIsNotFound) {
-  RecordingReply reply;
+  auto reply = std::make_shared<RecordingReply>();
   RecordingWindow window;
   Invocation call{"save_wallpaper", "{}"};
   route(call, reply, main_window_permissions(), window, nullptr);
-  EXPECT_EQ(reply.rejected, std::vector<std::string>{"Command save_wallpaper not found"});
+  EXPECT_EQ(reply->rejected, std::vector<std::string>{"Command save_wallpaper not found"});
 }
 
 TEST(Router, EveryCallIsAnsweredExactlyOnce) {
+  // What a handler may keep: the reply, to answer once it is done.
+  std::shared_ptr<Reply> kept;
   const struct {
     const char* name;
     CommandHandler handler;
@@ -116,29 +121,58 @@ TEST(Router, EveryCallIsAnsweredExactlyOnce) {
     std::vector<std::string> rejected;
   } cases[] = {
       {"answers twice",
-       [](Invocation&, Reply& reply) {
-         reply.resolve("1");
-         reply.reject("late");
+       [](Invocation&, const std::shared_ptr<Reply>& reply) {
+         reply->resolve("1");
+         reply->reject("late");
          return true;
        },
        {"1"}, {}},
-      {"takes the call without answering", [](Invocation&, Reply&) { return true; }, {},
+      {"takes the call without answering", [](Invocation&, const std::shared_ptr<Reply>&) { return true; }, {},
        {"Command c gave no answer"}},
       {"answers but says it did not take the call",
-       [](Invocation&, Reply& reply) {
-         reply.reject("own text");
+       [](Invocation&, const std::shared_ptr<Reply>& reply) {
+         reply->reject("own text");
          return false;
        },
        {}, {"own text"}},
+      {"keeps the call and lets go of it unanswered later",
+       [&kept](Invocation&, const std::shared_ptr<Reply>& reply) {
+         kept = reply;
+         return true;
+       },
+       {}, {"Command c gave no answer"}},
   };
   for (const auto& c : cases) {
-    RecordingReply reply;
+    auto reply = std::make_shared<RecordingReply>();
     RecordingWindow window;
     Invocation call{"c", "{}"};
     route(call, reply, main_window_permissions(), window, c.handler);
-    EXPECT_EQ(reply.resolved, c.resolved) << c.name;
-    EXPECT_EQ(reply.rejected, c.rejected) << c.name;
+    kept.reset();
+    EXPECT_EQ(reply->resolved, c.resolved) << c.name;
+    EXPECT_EQ(reply->rejected, c.rejected) << c.name;
   }
+}
+
+// A handler that moves the call to another thread and answers from there: the
+// page's answer comes once the work is done, the call's name intact.
+TEST(Router, AHandlerMayAnswerLaterFromAnotherThread) {
+  auto reply = std::make_shared<RecordingReply>();
+  RecordingWindow window;
+  std::thread worker;
+  std::string seen;
+  const CommandHandler handler = [&](Invocation& call, const std::shared_ptr<Reply>& answer) {
+    worker = std::thread([moved = std::move(call), answer, &seen]() {
+      seen = moved.command + " " + moved.args_json;
+      answer->resolve("\"done\"");
+    });
+    return true;
+  };
+  Invocation call{"set_wallpaper", R"({"a":1})"};
+  route(call, reply, main_window_permissions(), window, handler);
+  worker.join();
+  EXPECT_EQ(seen, R"(set_wallpaper {"a":1})");
+  EXPECT_EQ(reply->resolved, std::vector<std::string>{"\"done\""});
+  EXPECT_TRUE(reply->rejected.empty());
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "shell/gtk/web_view.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include "bridge/envelope.hpp"
+#include "bridge/scripts.hpp"
+#include "bridge/sender.hpp"
+#include "shell/gtk/script_reply.hpp"
+
+namespace korva::shell::gtk {
+
+PageView::PageView(WebKitWebContext* web_context, const AppContext& context, const bridge::Bridge& bridge,
+                   std::string window_label, bridge::WindowModule& window,
+                   std::function<void(bridge::Rgb)> on_page_colour)
+    : bridge_(bridge),
+      window_label_(std::move(window_label)),
+      window_(window),
+      on_page_colour_(std::move(on_page_colour)) {
+  // The bridge and the drag-region script at document start in the top frame
+  // of app pages only.
+  content_.reset(webkit_user_content_manager_new());
+  const std::string allowed = std::string(assets::kOrigin) + "/*";
+  const char* const allow_list[] = {allowed.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(context.page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content_.get(), script);
+  webkit_user_script_unref(script);
+  const std::string call_handler(bridge::kCallHandler);
+  const std::string colour_handler(bridge::kChromeHandler);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), call_handler.c_str(),
+                                                                         nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(),
+                                                                         colour_handler.c_str(), nullptr);
+  connections_.push_back(std::make_unique<Connection>(
+      content_.get(), ("script-message-with-reply-received::" + call_handler).c_str(), G_CALLBACK(on_call), this));
+  connections_.push_back(std::make_unique<Connection>(
+      content_.get(), ("script-message-with-reply-received::" + colour_handler).c_str(), G_CALLBACK(on_colour),
+      this));
+
+  // Scripts on; no developer tools; no windows opened by scripts.
+  Owned<WebKitSettings> web_settings(webkit_settings_new());
+  webkit_settings_set_enable_javascript(web_settings.get(), TRUE);
+  webkit_settings_set_enable_developer_extras(web_settings.get(), FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(web_settings.get(), FALSE);
+  webkit_settings_set_hardware_acceleration_policy(web_settings.get(), KORVA_ACCELERATION_POLICY);
+
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                            "user-content-manager", content_.get(), "settings",
+                                            web_settings.get(), nullptr));
+  if (view == nullptr) throw FatalError("Failed to setup app: the web view could not be created");
+  view_ = WEBKIT_WEB_VIEW(view);
+  set_background(bridge::Rgb{0, 0, 0});
+
+  connections_.push_back(std::make_unique<Connection>(view, "create", G_CALLBACK(on_create), this));
+  connections_.push_back(std::make_unique<Connection>(view, "context-menu", G_CALLBACK(on_context_menu), this));
+}
+
+PageView::~PageView() { connections_.clear(); }
+
+void PageView::load(const std::string& url) { webkit_web_view_load_uri(view_, url.c_str()); }
+
+void PageView::set_background(bridge::Rgb colour) {
+  const GdkRGBA background{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, 1};
+  webkit_web_view_set_background_color(view_, &background);
+}
+
+void PageView::execute_editing_command(const char* command) {
+  webkit_web_view_execute_editing_command(view_, command);
+}
+
+std::string PageView::page_uri() const {
+  const char* uri = webkit_web_view_get_uri(view_);
+  return uri != nullptr ? uri : "";
+}
+
+gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                           gpointer self) {
+  auto* page = static_cast<PageView*>(self);
+  auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
+  const std::string uri = page->page_uri();
+  std::string message;
+  if (jsc_value_is_string(value)) {
+    GText text(jsc_value_to_string(value));
+    message.assign(text.get());
+  } else if (jsc_value_is_array(value)) {
+    // [text, byte string]: a call whose byte array travels raw (bridge/envelope.hpp).
+    Owned<JSCValue> text(jsc_value_object_get_property_at_index(value, 0));
+    Owned<JSCValue> packed(jsc_value_object_get_property_at_index(value, 1));
+    if (jsc_value_is_string(text.get()) && jsc_value_is_string(packed.get())) {
+      GText header_and_args(jsc_value_to_string(text.get()));
+      // As bytes with their length: the string holds NUL characters.
+      GBytes* utf8 = jsc_value_to_string_as_bytes(packed.get());
+      gsize length = 0;
+      const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &length));
+      auto bytes = bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", length));
+      g_bytes_unref(utf8);
+      if (bytes) {
+        page->bridge_.on_message(header_and_args.get(), *bytes, page->window_label_, uri, page->window_,
+                                 std::move(answer));
+        return TRUE;
+      }
+    }
+  }
+  page->bridge_.on_message(std::move(message), page->window_label_, uri, page->window_, std::move(answer));
+  return TRUE;
+}
+
+gboolean PageView::on_colour(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self) {
+  auto* page = static_cast<PageView*>(self);
+  ScriptReply(reply, jsc_value_get_context(value)).resolve("null");
+  if (!jsc_value_is_string(value)) return TRUE;
+  GText text(jsc_value_to_string(value));
+  const auto report = bridge::decode_colour_report(text.get());
+  if (!report || !bridge::sender_admitted(bridge::Sender{page->window_label_, page->page_uri(), report->token},
+                                          page->bridge_.run_token())) {
+    return TRUE;
+  }
+  page->set_background(report->colour);
+  if (page->on_page_colour_) page->on_page_colour_(report->colour);
+  return TRUE;
+}
+
+gboolean PageView::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  // The pages are the application's interface, not documents: no browser
+  // menu (its "open in new window" and "download linked file" would act
+  // outside the application's own commands).
+  return TRUE;
+}
+
+GtkWidget* PageView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  // No second window is ever opened: a link to a new window opens nothing.
+  return nullptr;
+}
+
+}  // namespace korva::shell::gtk
