@@ -15,8 +15,8 @@ namespace {
 // The running desktop's own tool sets the picture; its failure text (which
 // may quote paths and environment values as bytes) fails the command.
 Status set_linux_desktop_picture(const DesktopPicture& picture) {
-  const desktop::PictureOutcome outcome =
-      desktop::set_desktop_picture(picture.path, system::Environment::of_process());
+  const desktop::PictureOutcome outcome = desktop::set_desktop_picture(
+      desktop::PictureFiles{picture.path, picture.dark_path}, system::Environment::of_process());
   if (outcome.applied) return success();
   return Failure{lossy_utf8(outcome.error)};
 }

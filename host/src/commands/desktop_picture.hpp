@@ -17,6 +17,10 @@ namespace korva::commands {
 struct DesktopPicture {
   std::string path;       // the file's path, bytes as the system has them
   std::string path_text;  // the same path as UTF-8 text (see lossy_utf8), as replied
+  // Optional: a written file for the desktop's dark style, where the desktop
+  // keeps a picture of its own for it (desktop::keeps_dark_style_picture);
+  // elsewhere it is not used. Empty: `path` serves both styles.
+  std::string dark_path;
 };
 
 using DesktopPictureSetter = std::function<Status(const DesktopPicture& picture)>;

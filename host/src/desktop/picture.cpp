@@ -100,8 +100,8 @@ class Method {
   }
 
   void fail(const std::string& what) {
-    std::string context = "Could not set the desktop picture on " +
-                          std::string(desktop_label(desktop_)) + ": ";
+    std::string context =
+        "Could not set the desktop picture on " + std::string(desktop_label(desktop_)) + ": ";
     if (desktop_ == Desktop::x11) {
       context = "Could not set the desktop picture: no supported desktop was detected (" +
                 detection_summary(env_) + "), so feh was tried on the X11 display: ";
@@ -135,21 +135,69 @@ bool has_line(std::string_view text, std::string_view wanted) {
 
 std::string gsettings_value(std::string_view text) { return gvariant_string(text); }
 
-bool apply_gnome(Method& method, const std::string& shown) {
+bool has_dark_key(std::string_view keys) { return has_line(keys, "picture-uri-dark"); }
+
+// The files the desktop is pointed at: content-named snapshots (snapshot.hpp),
+// made when a method first asks for them.
+class ShownFile {
+ public:
+  explicit ShownFile(std::string path) : path_(std::move(path)) {}
+
+  [[nodiscard]] bool given() const { return !path_.empty(); }
+
+  const std::string& path() {
+    if (!asked_) {
+      asked_ = true;
+      snapshot_ = make_snapshot(path_);
+    }
+    // Without a snapshot the file itself is shown: right, except that a
+    // desktop may keep showing an earlier picture of the same name.
+    return snapshot_ ? snapshot_->path : path_;
+  }
+
+  [[nodiscard]] bool used() const { return asked_; }
+
+  // After success: earlier snapshots of the same name go. After a failure
+  // before any setting named it: a snapshot that nothing points at would only
+  // collect in the folder.
+  void settle(bool applied, bool named) {
+    if (!asked_ || !snapshot_) return;
+    if (applied) {
+      remove_other_snapshots(path_, snapshot_->path);
+    } else if (snapshot_->created && !named) {
+      ::unlink(snapshot_->path.c_str());
+    }
+  }
+
+ private:
+  std::string path_;
+  bool asked_ = false;
+  std::optional<Snapshot> snapshot_;
+};
+
+struct Shown {
+  ShownFile light;
+  ShownFile dark;  // not given: the light one serves both styles
+};
+
+bool apply_gnome(Method& method, Shown& shown) {
   // GNOME 42 and later show picture-uri-dark in dark mode; older releases have
   // no such key, and setting it there would fail although the picture is set.
   std::string keys;
   if (!method.run({"gsettings", "list-keys", std::string(kGnomeSchema)}, false, &keys)) {
     return false;
   }
-  const std::string uri = gsettings_value(file_uri(shown));
+  const std::string uri = gsettings_value(file_uri(shown.light.path()));
   if (!method.run({"gsettings", "set", std::string(kGnomeSchema), "picture-uri", uri}, true)) {
     return false;
   }
-  if (has_line(keys, "picture-uri-dark") &&
-      !method.run({"gsettings", "set", std::string(kGnomeSchema), "picture-uri-dark", uri},
-                  true)) {
-    return false;
+  if (has_dark_key(keys)) {
+    const std::string dark_uri =
+        shown.dark.given() ? gsettings_value(file_uri(shown.dark.path())) : uri;
+    if (!method.run({"gsettings", "set", std::string(kGnomeSchema), "picture-uri-dark", dark_uri},
+                    true)) {
+      return false;
+    }
   }
   return method.run(
       {"gsettings", "set", std::string(kGnomeSchema), "picture-options", gsettings_value("zoom")},
@@ -157,8 +205,8 @@ bool apply_gnome(Method& method, const std::string& shown) {
 }
 
 bool apply_xfce(Method& method, const std::string& shown) {
-  const std::vector<std::string> list = {"xfconf-query", "-c", "xfce4-desktop", "-p",
-                                         "/backdrop", "-l"};
+  const std::vector<std::string> list = {"xfconf-query", "-c",        "xfce4-desktop",
+                                         "-p",           "/backdrop", "-l"};
   std::string listing;
   if (!method.run(list, false, &listing)) return false;
   // One property per monitor and workspace, such as
@@ -192,10 +240,12 @@ bool apply_xfce(Method& method, const std::string& shown) {
   return true;
 }
 
-bool apply(Desktop desktop, Method& method, const std::string& shown) {
+bool apply(Desktop desktop, Method& method, Shown& files) {
+  if (desktop == Desktop::gnome) return apply_gnome(method, files);
+  const std::string& shown = files.light.path();
   switch (desktop) {
     case Desktop::gnome:
-      return apply_gnome(method, shown);
+      break;
     case Desktop::cinnamon:
       return method.run({"gsettings", "set", std::string(kCinnamonSchema), "picture-uri",
                          gsettings_value(file_uri(shown))},
@@ -238,9 +288,8 @@ std::string absolute(std::string_view path) {
 
 }  // namespace
 
-PictureOutcome set_desktop_picture(std::string_view picture_path,
-                                   const system::Environment& env) {
-  const std::string path = absolute(picture_path);
+PictureOutcome set_desktop_picture(const PictureFiles& files, const system::Environment& env) {
+  const std::string path = absolute(files.light);
   const Desktop desktop = detect_desktop(env);
   PictureOutcome outcome;
   if (desktop == Desktop::unknown) {
@@ -254,21 +303,30 @@ PictureOutcome set_desktop_picture(std::string_view picture_path,
     return outcome;
   }
 
-  const std::optional<Snapshot> snapshot = make_snapshot(path);
-  // Without a snapshot the file itself is shown: right, except that a desktop
-  // may keep showing an earlier picture of the same name.
-  const std::string shown = snapshot ? snapshot->path : path;
+  Shown shown{ShownFile(path), ShownFile(files.dark.empty() ? "" : absolute(files.dark))};
   Method method(desktop, env, path);
-  if (apply(desktop, method, shown)) {
-    if (snapshot) remove_other_snapshots(path, shown);
-    outcome.applied = true;
-    outcome.shown_path = shown;
+  const bool applied = apply(desktop, method, shown);
+  shown.light.settle(applied, method.picture_named());
+  shown.dark.settle(applied, method.picture_named());
+  if (!applied) {
+    outcome.error = method.error();
     return outcome;
   }
-  // A snapshot that nothing points at would only collect in the folder.
-  if (snapshot && snapshot->created && !method.picture_named()) ::unlink(snapshot->path.c_str());
-  outcome.error = method.error();
+  outcome.applied = true;
+  outcome.shown_path = shown.light.path();
+  if (shown.dark.used()) outcome.shown_dark_path = shown.dark.path();
   return outcome;
+}
+
+PictureOutcome set_desktop_picture(std::string_view picture_path, const system::Environment& env) {
+  return set_desktop_picture(PictureFiles{std::string(picture_path), {}}, env);
+}
+
+bool keeps_dark_style_picture(const system::Environment& env) {
+  if (detect_desktop(env) != Desktop::gnome) return false;
+  const ProgramResult keys =
+      run_program({"gsettings", "list-keys", std::string(kGnomeSchema)}, env, Output::capture);
+  return keys.succeeded() && has_dark_key(keys.output);
 }
 
 }  // namespace korva::desktop

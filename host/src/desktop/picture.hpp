@@ -9,22 +9,44 @@
 
 namespace korva::desktop {
 
+// The pictures to show. Paths are made absolute against the current folder.
+struct PictureFiles {
+  // Shown by every desktop; in the light style where the desktop keeps a
+  // picture for each style.
+  std::string light;
+  // Shown in the dark style by desktops that keep a picture of their own for
+  // it (see keeps_dark_style_picture); ignored by the others. Empty: none,
+  // and the light picture is shown in both styles.
+  std::string dark;
+};
+
 struct PictureOutcome {
   bool applied = false;
-  // When not applied: what was tried and what would make it work. The file is
-  // never removed.
+  // When not applied: what was tried and what would make it work. The files
+  // are never removed.
   std::string error;
   // The file the desktop's setting names now (a content-named snapshot of the
   // picture, see snapshot.hpp), when applied.
   std::string shown_path;
+  // The same for the dark style's picture, when the desktop was given one.
+  std::string shown_dark_path;
 };
 
-// Detects the desktop from `env` and sets its picture to the file at
-// `picture_path` (made absolute against the current folder first) with that
+// Detects the desktop from `env` and sets its picture to the files with that
 // desktop's own tool, found through the PATH of `env` and run with `env` as
 // its environment. Every tool's exit status is checked: success is reported
 // only when each step of the method succeeded.
+[[nodiscard]] PictureOutcome set_desktop_picture(const PictureFiles& files,
+                                                 const system::Environment& env);
+
+// The same with one picture for both styles.
 [[nodiscard]] PictureOutcome set_desktop_picture(std::string_view picture_path,
                                                  const system::Environment& env);
+
+// Whether the desktop detected from `env` keeps a separate picture for its
+// dark style: the GNOME family where the background schema has the key
+// picture-uri-dark (GNOME 42 and later), asked of `gsettings list-keys` within
+// the tools' time limit. False when that cannot be learnt.
+[[nodiscard]] bool keeps_dark_style_picture(const system::Environment& env);
 
 }  // namespace korva::desktop

@@ -14,6 +14,7 @@
 
 #include "bridge/command_handler.hpp"
 #include "commands/command_handler.hpp"
+#include "commands/desktop_picture.hpp"
 #include "stand_ins.hpp"
 
 namespace korva::desktop {
@@ -34,9 +35,11 @@ class RecordingReply : public bridge::Reply {
   std::string text_;
 };
 
-// Runs one call in a child whose environment is exactly `variables`.
-std::string call_in_child(const std::string& command, const std::string& args,
-                          const std::vector<std::pair<std::string, std::string>>& variables) {
+using Variables = std::vector<std::pair<std::string, std::string>>;
+
+// Runs `work` in a child whose environment is exactly `variables`; returns
+// the text it returned.
+std::string in_child(const Variables& variables, const std::function<std::string()>& work) {
   int channel[2];
   if (::pipe(channel) != 0) return "<pipe failed>";
   const pid_t child = ::fork();
@@ -44,10 +47,7 @@ std::string call_in_child(const std::string& command, const std::string& args,
     ::close(channel[0]);
     ::clearenv();
     for (const auto& [name, value] : variables) ::setenv(name.c_str(), value.c_str(), 1);
-    bridge::Invocation call{command, args};
-    RecordingReply reply;
-    const bool taken = commands::handle(call, reply);
-    const std::string text = (taken ? "" : "<not taken>") + reply.text();
+    const std::string text = work();
     const ssize_t ignored = ::write(channel[1], text.data(), text.size());
     (void)ignored;
     ::_exit(0);
@@ -63,6 +63,17 @@ std::string call_in_child(const std::string& command, const std::string& args,
   int status = 0;
   ::waitpid(child, &status, 0);
   return text;
+}
+
+// Runs one call in a child whose environment is exactly `variables`.
+std::string call_in_child(const std::string& command, const std::string& args,
+                          const Variables& variables) {
+  return in_child(variables, [&] {
+    bridge::Invocation call{command, args};
+    RecordingReply reply;
+    const bool taken = commands::handle(call, reply);
+    return (taken ? "" : "<not taken>") + reply.text();
+  });
 }
 
 constexpr const char* kPicture = R"({"bytes":[137,80,78,71],"filename":"korva-custom-7.png"})";
@@ -81,10 +92,12 @@ class LinuxCommands : public ::testing::Test {
 
 TEST_F(LinuxCommands, SetWallpaperAppliesThroughTheDesktopsToolAndRepliesThePath) {
   stand_ins_.add("plasma-apply-wallpaperimage");
-  const std::string answer =
-      call_in_child("set_wallpaper", kPicture,
-                    {{"PATH", stand_ins_.bin()}, {"TMPDIR", tmp()}, {"HOME", home()},
-                     {"XDG_CURRENT_DESKTOP", "KDE"}, {"KORVA_STAND_IN_LOG", stand_ins_.log()}});
+  const std::string answer = call_in_child("set_wallpaper", kPicture,
+                                           {{"PATH", stand_ins_.bin()},
+                                            {"TMPDIR", tmp()},
+                                            {"HOME", home()},
+                                            {"XDG_CURRENT_DESKTOP", "KDE"},
+                                            {"KORVA_STAND_IN_LOG", stand_ins_.log()}});
   const std::string path = tmp() + "/korva/korva-custom-7.png";
   EXPECT_EQ(answer, "resolve \"" + path + "\"");
   EXPECT_EQ(read_file(path), "\x89PNG");
@@ -101,17 +114,42 @@ TEST_F(LinuxCommands, SetWallpaperFailsWithTheDesktopsTextAndKeepsTheFile) {
   EXPECT_EQ(answer,
             "reject Could not set the desktop picture on XFCE: the program xfconf-query was not "
             "found on the PATH. Install it (Debian package xfconf) and try again. The picture is "
-            "saved at " + path + ".");
+            "saved at " +
+                path + ".");
   EXPECT_EQ(read_file(path), "\x89PNG");
   EXPECT_EQ(folder_entries(tmp() + "/korva"), std::vector<std::string>{"korva-custom-7.png"});
+}
+
+// The platform's setter hands a dark-style picture on to the desktop.
+TEST_F(LinuxCommands, SetterPassesTheDarkPictureOn) {
+  stand_ins_.add("gsettings", 0, "picture-options\npicture-uri\npicture-uri-dark\n");
+  testing::write_file(tmp() + "/light.png", "light");
+  testing::write_file(tmp() + "/dark.png", "dark");
+  const std::string answer = in_child(
+      {{"PATH", stand_ins_.bin()},
+       {"XDG_CURRENT_DESKTOP", "GNOME"},
+       {"KORVA_STAND_IN_LOG", stand_ins_.log()}},
+      [&] {
+        const commands::DesktopPicture picture{tmp() + "/light.png", tmp() + "/light.png",
+                                               tmp() + "/dark.png"};
+        const commands::Status status = commands::platform_desktop_picture_setter()(picture);
+        return status.ok() ? std::string("ok") : status.error();
+      });
+  EXPECT_EQ(answer, "ok");
+  const auto calls = stand_ins_.calls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[2][3], "picture-uri-dark");
+  EXPECT_NE(calls[2][4].find("/.dark."), std::string::npos) << calls[2][4];
+  EXPECT_EQ(calls[1][3], "picture-uri");
+  EXPECT_NE(calls[1][4].find("/.light."), std::string::npos) << calls[1][4];
 }
 
 // Error texts travel as JSON strings: bytes that are not UTF-8 are replaced.
 TEST_F(LinuxCommands, SetWallpaperErrorTextIsValidUtf8) {
   const std::string odd = tmp() + "/caf\xE9";
   std::filesystem::create_directories(odd);
-  const std::string answer = call_in_child(
-      "set_wallpaper", kPicture, {{"PATH", stand_ins_.bin()}, {"TMPDIR", odd}});
+  const std::string answer =
+      call_in_child("set_wallpaper", kPicture, {{"PATH", stand_ins_.bin()}, {"TMPDIR", odd}});
   EXPECT_NE(answer.find("no supported desktop was detected"), std::string::npos) << answer;
   EXPECT_NE(answer.find(tmp() + "/caf\xEF\xBF\xBD/korva/korva-custom-7.png"), std::string::npos)
       << answer;
@@ -122,8 +160,8 @@ TEST_F(LinuxCommands, SaveWallpaperWritesIntoTheXdgDownloadFolder) {
   std::filesystem::create_directories(home() + "/Transfer\xC3\xAAncias");
   testing::write_file(home() + "/.config/user-dirs.dirs",
                       "XDG_DOWNLOAD_DIR=\"$HOME/Transfer\xC3\xAAncias\"\n");
-  const std::string answer = call_in_child(
-      "save_wallpaper", kPicture, {{"PATH", "/usr/bin:/bin"}, {"HOME", home()}});
+  const std::string answer =
+      call_in_child("save_wallpaper", kPicture, {{"PATH", "/usr/bin:/bin"}, {"HOME", home()}});
   const std::string path = home() + "/Transfer\xC3\xAAncias/korva-custom-7.png";
   EXPECT_EQ(answer, "resolve \"" + path + "\"");
   EXPECT_EQ(read_file(path), "\x89PNG");
@@ -133,8 +171,8 @@ TEST_F(LinuxCommands, SaveWallpaperWritesIntoTheXdgDownloadFolder) {
 TEST_F(LinuxCommands, SaveWallpaperNeverCreatesTheXdgDownloadFolder) {
   const std::string config = temp_.path() + "/config";
   std::filesystem::create_directories(config);
-  testing::write_file(config + "/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + temp_.path() +
-                                                      "/missing/dl\"\n");
+  testing::write_file(config + "/user-dirs.dirs",
+                      "XDG_DOWNLOAD_DIR=\"" + temp_.path() + "/missing/dl\"\n");
   const std::string answer =
       call_in_child("save_wallpaper", kPicture,
                     {{"PATH", "/usr/bin:/bin"}, {"HOME", home()}, {"XDG_CONFIG_HOME", config}});

@@ -67,8 +67,8 @@ class DesktopPicture : public ::testing::Test {
     std::string path;
     for (std::size_t i = 7; i < uri.size(); ++i) {
       const char c = uri[i];
-      const bool unreserved = std::isalnum(static_cast<unsigned char>(c)) || c == '-' ||
-                              c == '.' || c == '_' || c == '~' || c == '/';
+      const bool unreserved = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' ||
+                              c == '_' || c == '~' || c == '/';
       if (c == '%' && i + 2 < uri.size()) {
         path.push_back(static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16)));
         i += 2;
@@ -89,7 +89,8 @@ class DesktopPicture : public ::testing::Test {
 // What the desktop is pointed at: a file beside the picture, same content.
 void expect_snapshot_of(const std::string& shown, const std::string& picture) {
   EXPECT_NE(shown, picture);
-  EXPECT_EQ(std::filesystem::path(shown).parent_path(), std::filesystem::path(picture).parent_path());
+  EXPECT_EQ(std::filesystem::path(shown).parent_path(),
+            std::filesystem::path(picture).parent_path());
   EXPECT_TRUE(shown.ends_with(".png")) << shown;
   EXPECT_EQ(read_file(shown), read_file(picture));
 }
@@ -103,8 +104,8 @@ TEST_F(DesktopPicture, GnomeFamilySetsBothUrisAndZoom) {
 
   const Calls calls = stand_ins_.calls();
   ASSERT_EQ(calls.size(), 4u);
-  EXPECT_EQ(calls[0], (std::vector<std::string>{"gsettings", "list-keys",
-                                                "org.gnome.desktop.background"}));
+  EXPECT_EQ(calls[0],
+            (std::vector<std::string>{"gsettings", "list-keys", "org.gnome.desktop.background"}));
   for (std::size_t i : {1u, 2u}) {
     ASSERT_EQ(calls[i].size(), 5u);
     EXPECT_EQ(calls[i][1], "set");
@@ -129,6 +130,98 @@ TEST_F(DesktopPicture, GnomeWithoutTheDarkKeySetsOnlyPictureUri) {
   EXPECT_EQ(calls[2][3], "picture-options");
 }
 
+// A light and a dark picture: the GNOME family with picture-uri-dark shows
+// each in its style; a changed dark picture under its name shows too.
+TEST_F(DesktopPicture, GnomePairSetsEachStylesPicture) {
+  stand_ins_.add("gsettings", 0, std::string(kGnomeKeys));
+  const Environment env = stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "GNOME"}});
+  const std::string dark = folder_ + "/korva-custom-7-d.png";
+  replace_file(dark, "dark picture");
+  const PictureFiles files{picture_, dark};
+
+  const auto first = set_desktop_picture(files, env);
+  ASSERT_TRUE(first.applied) << first.error;
+  expect_snapshot_of(first.shown_path, picture_);
+  expect_snapshot_of(first.shown_dark_path, dark);
+  Calls calls = stand_ins_.calls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[1][3], "picture-uri");
+  EXPECT_EQ(uri_path(calls[1][4]), first.shown_path);
+  EXPECT_EQ(calls[2][3], "picture-uri-dark");
+  EXPECT_EQ(uri_path(calls[2][4]), first.shown_dark_path);
+
+  replace_file(dark, "another dark picture");
+  const auto second = set_desktop_picture(files, env);
+  ASSERT_TRUE(second.applied) << second.error;
+  EXPECT_EQ(second.shown_path, first.shown_path);
+  EXPECT_NE(second.shown_dark_path, first.shown_dark_path);
+  EXPECT_EQ(read_file(second.shown_dark_path), "another dark picture");
+  EXPECT_FALSE(std::filesystem::exists(first.shown_dark_path));
+  EXPECT_EQ(folder_entries(folder_).size(), 4u);  // two files, two snapshots
+}
+
+// Where the desktop keeps one picture, the dark one is not used: the light
+// one is set as without it, and no snapshot of the dark one is made.
+TEST_F(DesktopPicture, DarkPictureIsIgnoredWhereTheDesktopKeepsOnePicture) {
+  const std::string dark = folder_ + "/korva-custom-7-d.png";
+  replace_file(dark, "dark picture");
+  struct Case {
+    const char* label;
+    std::pair<const std::string, std::string> variable;
+    const char* program;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"GNOME 41", {"XDG_CURRENT_DESKTOP", "GNOME"}, "gsettings", "picture-options\npicture-uri\n"},
+      {"KDE Plasma", {"XDG_CURRENT_DESKTOP", "KDE"}, "plasma-apply-wallpaperimage", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    StandIns stand_ins;
+    stand_ins.add(c.program, 0, c.output);
+    const auto outcome =
+        set_desktop_picture(PictureFiles{picture_, dark}, stand_ins.environment({c.variable}));
+    ASSERT_TRUE(outcome.applied) << outcome.error;
+    EXPECT_EQ(outcome.shown_dark_path, "");
+    for (const auto& call : stand_ins.calls()) {
+      for (const auto& word : call) EXPECT_EQ(word.find("-d."), std::string::npos) << word;
+    }
+    for (const auto& name : folder_entries(folder_)) {
+      EXPECT_FALSE(name.starts_with(".korva-custom-7-d.")) << name;
+    }
+  }
+}
+
+TEST_F(DesktopPicture, KeepsDarkStylePictureOnlyWhereTheSchemaHasTheKey) {
+  struct Case {
+    const char* label;
+    std::pair<const std::string, std::string> variable;
+    int exit_code;
+    std::string keys;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"GNOME 42 and later",
+       {"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"},
+       0,
+       std::string(kGnomeKeys),
+       true},
+      {"GNOME 41",
+       {"XDG_CURRENT_DESKTOP", "GNOME"},
+       0,
+       "picture-uri\npicture-uri-darkness\n",
+       false},
+      {"schema missing", {"XDG_CURRENT_DESKTOP", "GNOME"}, 1, "", false},
+      {"not the GNOME family", {"XDG_CURRENT_DESKTOP", "XFCE"}, 0, std::string(kGnomeKeys), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    StandIns stand_ins;
+    stand_ins.add("gsettings", c.exit_code, c.keys);
+    EXPECT_EQ(keeps_dark_style_picture(stand_ins.environment({c.variable})), c.expected);
+  }
+}
+
 // One stand-in per desktop; each records exactly the expected calls.
 TEST_F(DesktopPicture, EachDesktopRunsItsOwnTool) {
   struct Case {
@@ -146,42 +239,71 @@ TEST_F(DesktopPicture, EachDesktopRunsItsOwnTool) {
       "/backdrop/screen0/monitor0/image-path\n"
       "/backdrop/screen0/monitor0/image-show\n";
   const std::vector<Case> cases = {
-      {"Cinnamon", {"XDG_CURRENT_DESKTOP", "X-Cinnamon"}, "gsettings", "",
+      {"Cinnamon",
+       {"XDG_CURRENT_DESKTOP", "X-Cinnamon"},
+       "gsettings",
+       "",
        [](const std::string& shown) {
          return Calls{{"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri",
                        "'" + file_uri(shown) + "'"}};
        }},
-      {"MATE", {"XDG_CURRENT_DESKTOP", "MATE"}, "gsettings", "",
+      {"MATE",
+       {"XDG_CURRENT_DESKTOP", "MATE"},
+       "gsettings",
+       "",
        [](const std::string& shown) {
-         return Calls{{"gsettings", "set", "org.mate.background", "picture-filename",
-                       quoted(shown)}};
+         return Calls{
+             {"gsettings", "set", "org.mate.background", "picture-filename", quoted(shown)}};
        }},
-      {"XFCE", {"XDG_CURRENT_DESKTOP", "XFCE"}, "xfconf-query", xfce_listing,
+      {"XFCE",
+       {"XDG_CURRENT_DESKTOP", "XFCE"},
+       "xfconf-query",
+       xfce_listing,
        [](const std::string& shown) {
          const std::string prefix = "/backdrop/screen0/";
-         return Calls{
-             {"xfconf-query", "-c", "xfce4-desktop", "-p", "/backdrop", "-l"},
-             {"xfconf-query", "-c", "xfce4-desktop", "-p",
-              prefix + "monitorHDMI-1/workspace0/last-image", "-s", shown},
-             {"xfconf-query", "-c", "xfce4-desktop", "-p",
-              prefix + "monitorHDMI-1/workspace1/last-image", "-s", shown},
-             {"xfconf-query", "-c", "xfce4-desktop", "-p", prefix + "monitor0/image-path", "-s",
-              shown}};
+         return Calls{{"xfconf-query", "-c", "xfce4-desktop", "-p", "/backdrop", "-l"},
+                      {"xfconf-query", "-c", "xfce4-desktop", "-p",
+                       prefix + "monitorHDMI-1/workspace0/last-image", "-s", shown},
+                      {"xfconf-query", "-c", "xfce4-desktop", "-p",
+                       prefix + "monitorHDMI-1/workspace1/last-image", "-s", shown},
+                      {"xfconf-query", "-c", "xfce4-desktop", "-p", prefix + "monitor0/image-path",
+                       "-s", shown}};
        }},
-      {"KDE Plasma", {"XDG_CURRENT_DESKTOP", "KDE"}, "plasma-apply-wallpaperimage", "",
-       [](const std::string& shown) { return Calls{{"plasma-apply-wallpaperimage", shown}}; }},
-      {"sway", {"SWAYSOCK", "/run/user/1000/sway-ipc.sock"}, "swaymsg", "",
+      {"KDE Plasma",
+       {"XDG_CURRENT_DESKTOP", "KDE"},
+       "plasma-apply-wallpaperimage",
+       "",
+       [](const std::string& shown) {
+         return Calls{{"plasma-apply-wallpaperimage", shown}};
+       }},
+      {"sway",
+       {"SWAYSOCK", "/run/user/1000/sway-ipc.sock"},
+       "swaymsg",
+       "",
        [](const std::string& shown) {
          return Calls{{"swaymsg", "output", "*", "bg", sway_path_word(shown), "fill"}};
        }},
-      {"LXQt", {"XDG_CURRENT_DESKTOP", "LXQt"}, "pcmanfm-qt", "",
+      {"LXQt",
+       {"XDG_CURRENT_DESKTOP", "LXQt"},
+       "pcmanfm-qt",
+       "",
        [](const std::string& shown) {
          return Calls{{"pcmanfm-qt", "--set-wallpaper", shown}};
        }},
-      {"LXDE", {"DESKTOP_SESSION", "LXDE"}, "pcmanfm", "",
-       [](const std::string& shown) { return Calls{{"pcmanfm", "--set-wallpaper", shown}}; }},
-      {"another X11 desktop", {"DISPLAY", ":0"}, "feh", "",
-       [](const std::string& shown) { return Calls{{"feh", "--bg-fill", shown}}; }},
+      {"LXDE",
+       {"DESKTOP_SESSION", "LXDE"},
+       "pcmanfm",
+       "",
+       [](const std::string& shown) {
+         return Calls{{"pcmanfm", "--set-wallpaper", shown}};
+       }},
+      {"another X11 desktop",
+       {"DISPLAY", ":0"},
+       "feh",
+       "",
+       [](const std::string& shown) {
+         return Calls{{"feh", "--bg-fill", shown}};
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.desktop);
@@ -196,8 +318,8 @@ TEST_F(DesktopPicture, EachDesktopRunsItsOwnTool) {
 
 TEST_F(DesktopPicture, SwayArgumentIsOneWordThatExpandsToThePath) {
   stand_ins_.add("swaymsg");
-  const auto outcome = set_desktop_picture(
-      picture_, stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "sway"}}));
+  const auto outcome =
+      set_desktop_picture(picture_, stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "sway"}}));
   ASSERT_TRUE(outcome.applied) << outcome.error;
   const Calls calls = stand_ins_.calls();
   ASSERT_EQ(calls.size(), 1u);
@@ -359,12 +481,9 @@ TEST_F(DesktopPicture, RelativePathIsMadeAbsolute) {
 // The real gsettings, with GLib's keyfile back end in a temporary folder: the
 // stored URI is one that GLib's own file lookup (gio) resolves to the picture.
 TEST_F(DesktopPicture, RealGsettingsStoresAUriThatGioResolves) {
-  Environment env{{"PATH", "/usr/bin:/bin"},
-                  {"XDG_CURRENT_DESKTOP", "GNOME"},
-                  {"GSETTINGS_BACKEND", "keyfile"},
-                  {"XDG_CONFIG_HOME", temp_.path() + "/config"},
-                  {"HOME", temp_.path()},
-                  {"LANG", "C.UTF-8"}};
+  Environment env{{"PATH", "/usr/bin:/bin"},        {"XDG_CURRENT_DESKTOP", "GNOME"},
+                  {"GSETTINGS_BACKEND", "keyfile"}, {"XDG_CONFIG_HOME", temp_.path() + "/config"},
+                  {"HOME", temp_.path()},           {"LANG", "C.UTF-8"}};
   if (!find_program("gsettings", env) || !find_program("gio", env)) {
     GTEST_SKIP() << "gsettings or gio is not installed";
   }
@@ -385,6 +504,29 @@ TEST_F(DesktopPicture, RealGsettingsStoresAUriThatGioResolves) {
   ASSERT_TRUE(info.succeeded()) << describe_outcome(info);
   EXPECT_NE(info.output.find("local path: " + outcome.shown_path + "\n"), std::string::npos)
       << info.output;
+}
+
+// The same store with a light and a dark picture: each key names its own.
+TEST_F(DesktopPicture, RealGsettingsKeepsAPictureForEachStyle) {
+  Environment env{{"PATH", "/usr/bin:/bin"},
+                  {"XDG_CURRENT_DESKTOP", "GNOME"},
+                  {"GSETTINGS_BACKEND", "keyfile"},
+                  {"XDG_CONFIG_HOME", temp_.path() + "/config"},
+                  {"HOME", temp_.path()}};
+  if (!find_program("gsettings", env)) GTEST_SKIP() << "gsettings is not installed";
+  ASSERT_TRUE(keeps_dark_style_picture(env)) << "Debian 12's schema has picture-uri-dark";
+  const std::string dark = folder_ + "/korva-custom-7-d.png";
+  replace_file(dark, "dark picture");
+  const auto outcome = set_desktop_picture(PictureFiles{picture_, dark}, env);
+  ASSERT_TRUE(outcome.applied) << outcome.error;
+  const auto get = [&](const char* key) {
+    return run_program({"gsettings", "get", "org.gnome.desktop.background", key}, env,
+                       Output::capture)
+        .output;
+  };
+  EXPECT_EQ(get("picture-uri"), quoted(file_uri(outcome.shown_path)) + "\n");
+  EXPECT_EQ(get("picture-uri-dark"), quoted(file_uri(outcome.shown_dark_path)) + "\n");
+  EXPECT_EQ(read_file(outcome.shown_dark_path), "dark picture");
 }
 
 }  // namespace
