@@ -7,7 +7,12 @@ target_compile_options(korva_warnings INTERFACE
   $<$<BOOL:${KORVA_WERROR}>:-Werror>)
 
 add_library(korva_sanitizers INTERFACE)
-if(KORVA_SANITIZE)
+if(KORVA_FUZZ)
+  # Coverage for libFuzzer in every target; the fuzz targets add the driver.
+  target_compile_options(korva_sanitizers INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(korva_sanitizers INTERFACE -fsanitize=address,undefined)
+elseif(KORVA_SANITIZE)
   target_compile_options(korva_sanitizers INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(korva_sanitizers INTERFACE -fsanitize=address,undefined)

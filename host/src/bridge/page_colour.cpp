@@ -13,7 +13,8 @@ std::optional<std::uint8_t> channel(std::string_view& text) {
   skip_spaces(text);
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || value < 0 || value > 255) return std::nullopt;
+  // NaN fails both comparisons, so the range is tested as what it must be.
+  if (error != std::errc() || !(value >= 0 && value <= 255)) return std::nullopt;
   text.remove_prefix(static_cast<std::size_t>(end - text.data()));
   skip_spaces(text);
   return static_cast<std::uint8_t>(value + 0.5);

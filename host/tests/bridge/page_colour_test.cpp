@@ -18,6 +18,11 @@ TEST(PageColour, ComputedColoursAreParsed) {
       {"rgb(12.6, 0, 1)", Rgb{13, 0, 1}},
       {"rgb(256, 0, 0)", std::nullopt},
       {"rgb(-1, 0, 0)", std::nullopt},
+      // Not numbers a computed style gives, but anything may post a report:
+      // found by the fuzzer (a NaN cast to a byte is undefined behaviour).
+      {"rgb(nan, 0, 0)", std::nullopt},
+      {"rgb(0, inf, 0)", std::nullopt},
+      {"rgb(0, 0, -nan)", std::nullopt},
       {"rgb(0, 0)", std::nullopt},
       {"rgb(0, 0, 0", std::nullopt},
       {"rgb(0, 0, 0, 1", std::nullopt},

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of the `fuzz` build for a while and prints, per
+# target, the executions, the corpus it grew to and what it found.
+#   bench/fuzz.sh [BUILD_DIR] [SECONDS]      (defaults: build/fuzz 600)
+# Build first: cmake --preset fuzz && cmake --build --preset fuzz
+# Crash inputs are kept in OUT (printed at the end); each target's new corpus
+# is kept beside them, the checked-in corpus is only read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/fuzz}
+seconds=${2:-600}
+out=$(mktemp -d "${TMPDIR:-/tmp}/korva-fuzz.XXXXXX")
+
+printf '| target | seconds | executions | exec/s | corpus | findings |\n|---|---:|---:|---:|---:|---|\n'
+while IFS= read -r line; do
+  # ctest prints each test's command line; take the executable and its seed corpus and dictionary.
+  read -r -a words <<<"$line"
+  exe=${words[0]}
+  name=$(basename "$exe")
+  corpus=${words[-1]}
+  dict=""
+  for w in "${words[@]}"; do [[ $w == -dict=* ]] && dict=$w; done
+  mkdir -p "$out/$name"
+  log="$out/$name.log"
+  set +e
+  "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 $dict \
+    -artifact_prefix="$out/$name-" "$out/$name" "$corpus" >"$log" 2>&1
+  status=$?
+  set -e
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n1)
+  size=$(find "$out/$name" -type f | wc -l)
+  findings=$(ls "$out" | grep -c "^$name-" || true)
+  if ((status != 0)); then findings="$findings (exit $status: see $log)"; fi
+  printf '| %s | %s | %s | %s | %s | %s |\n' "$name" "$seconds" "${runs:-?}" "${rate:-?}" "$size" "$findings"
+done < <(ctest --test-dir "$build" -L fuzz -N -V 2>/dev/null | sed -n 's/^[0-9]*: Test command: //p')
+echo
+echo "logs, corpora and crash inputs: $out"
