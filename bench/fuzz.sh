@@ -14,7 +14,7 @@ out=$(mktemp -d "${TMPDIR:-/tmp}/korva-fuzz.XXXXXX")
 printf '| target | seconds | executions | exec/s | corpus | findings |\n|---|---:|---:|---:|---:|---|\n'
 while IFS= read -r line; do
   # ctest prints each test's command line; take the executable and its seed corpus and dictionary.
-  read -r -a words <<<"$line"
+  eval "words=($line)"  # ctest quotes each word
   exe=${words[0]}
   name=$(basename "$exe")
   corpus=${words[-1]}
