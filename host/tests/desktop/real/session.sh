@@ -1,0 +1,241 @@
+# A private desktop session for tests against the real desktop components:
+# an Xvfb display (or none, for Wayland compositors), a session bus, and a
+# HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR of its own, shared by the desktop
+# and by Korva's code. Source it from a bash test script. Everything started
+# here runs in a process group of its own and is stopped when the script
+# exits.
+#
+#   source session.sh
+#   session_init                 # $SESSION_DIR, cleanup at exit
+#   session_display              # Xvfb 1920x1080, exports DISPLAY
+#   session_bus                  # dbus-daemon --session: DBUS_SESSION_BUS_ADDRESS
+#   session_start NAME CMD...    # a desktop component, logged to $SESSION_DIR/NAME.log
+#   session_wait WHAT TIMEOUT CMD...   # retries CMD until it succeeds
+#   check_three_pictures         # red, blue under the same name, green under a new one
+#
+# Skips (exit 77) when a program the test needs is missing: session_need PROG...
+
+set -euo pipefail
+
+SESSION_DIR=""
+SESSION_GROUPS=()   # process groups we started
+SESSION_PIDS=()     # single processes we started (daemons that forked)
+SESSION_ENV=()      # the environment of the desktop and of Korva's code
+SESSION_USER=""     # run everything as this user (setpriv), when set
+SCREEN_SIZE=1920x1080
+TOOL=${KORVA_SET_DESKTOP_PICTURE:-}
+
+session_fail() {
+  echo "FAIL: $*" >&2
+  if [[ -n "$SESSION_DIR" ]]; then
+    for log in "$SESSION_DIR"/*.log; do
+      [[ -s "$log" ]] || continue
+      echo "--- $(basename "$log") ---" >&2
+      tail -n 15 "$log" >&2
+    done
+  fi
+  exit 1
+}
+
+session_need() {
+  local program
+  for program in "$@"; do
+    command -v "$program" >/dev/null || [[ -x "$program" ]] || {
+      echo "SKIP: $program is not installed"
+      exit 77
+    }
+  done
+}
+
+session_stop_group() {
+  local group=$1
+  kill -TERM -- "-$group" 2>/dev/null || return 0
+  for _ in $(seq 1 30); do
+    kill -0 -- "-$group" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$group" 2>/dev/null || true
+}
+
+session_cleanup() {
+  local status=$?
+  local i
+  for ((i = ${#SESSION_GROUPS[@]} - 1; i >= 0; i--)); do session_stop_group "${SESSION_GROUPS[i]}"; done
+  for pid in "${SESSION_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  if [[ -n "$SESSION_DIR" && -z "${KORVA_KEEP_TEST_DIR:-}" ]]; then rm -rf "$SESSION_DIR"; fi
+  exit "$status"
+}
+
+# session_init [USER]: the session's folders; with USER, every program of the
+# session runs as that user (some compositors refuse to run as root).
+session_init() {
+  SESSION_USER=${1:-}
+  SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korva-desktop-test.XXXXXX")
+  chmod 0755 "$SESSION_DIR"
+  trap session_cleanup EXIT
+  trap 'exit 130' INT TERM
+  local home="$SESSION_DIR/home" run="$SESSION_DIR/run"
+  mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$run" "$SESSION_DIR/pictures"
+  chmod 0700 "$run"
+  if [[ -n "$SESSION_USER" ]]; then chown -R "$SESSION_USER:" "$home" "$run" "$SESSION_DIR/pictures"; fi
+  SESSION_ENV=(
+    "PATH=/usr/local/bin:/usr/bin:/bin"
+    "HOME=$home"
+    "XDG_CONFIG_HOME=$home/.config"
+    "XDG_DATA_HOME=$home/.local/share"
+    "XDG_CACHE_HOME=$home/.cache"
+    "XDG_RUNTIME_DIR=$run"
+    "LANG=C.UTF-8"
+    "NO_AT_BRIDGE=1"
+  )
+}
+
+# session_set NAME=VALUE...: adds to (or replaces in) the session's environment.
+session_set() {
+  local pair name i
+  for pair in "$@"; do
+    name=${pair%%=*}
+    for i in "${!SESSION_ENV[@]}"; do
+      [[ ${SESSION_ENV[i]%%=*} == "$name" ]] && unset 'SESSION_ENV[i]'
+    done
+    SESSION_ENV+=("$pair")
+  done
+  SESSION_ENV=("${SESSION_ENV[@]}")
+}
+
+# session_get NAME: the value in the session's environment.
+session_get() {
+  local pair
+  for pair in "${SESSION_ENV[@]}"; do
+    [[ ${pair%%=*} == "$1" ]] && { echo "${pair#*=}"; return 0; }
+  done
+  return 1
+}
+
+# session_command CMD...: sets SESSION_COMMAND to CMD run in the session's
+# environment (as its user).
+session_command() {
+  SESSION_COMMAND=(env -i "${SESSION_ENV[@]}" "$@")
+  if [[ -n "$SESSION_USER" ]]; then
+    SESSION_COMMAND=(setpriv --reuid="$SESSION_USER" --regid="$(id -gn "$SESSION_USER")"
+      --clear-groups "${SESSION_COMMAND[@]}")
+  fi
+}
+
+# session_run CMD...: runs CMD in the session's environment and waits for it.
+session_run() {
+  session_command "$@"
+  "${SESSION_COMMAND[@]}"
+}
+
+# session_display [-noreset]: Xvfb on a free display number.
+session_display() {
+  local number_file="$SESSION_DIR/display"
+  : >"$number_file"
+  setsid Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp "$@" \
+    3>"$number_file" >"$SESSION_DIR/xvfb.log" 2>&1 &
+  SESSION_GROUPS+=($!)
+  for _ in $(seq 1 100); do
+    if grep -q . "$number_file"; then
+      session_set "DISPLAY=:$(head -n1 "$number_file")"
+      return 0
+    fi
+    sleep 0.1
+  done
+  session_fail "Xvfb gave no display number"
+}
+
+# session_bus [VARIABLE]: a session bus daemon; its address goes into
+# VARIABLE (default DBUS_SESSION_BUS_ADDRESS).
+session_bus() {
+  local variable=${1:-DBUS_SESSION_BUS_ADDRESS} out
+  out=$(session_run dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  SESSION_PIDS+=("$(sed -n 2p <<<"$out")")
+  session_set "$variable=$(head -n1 <<<"$out")"
+}
+
+# session_start NAME CMD...: starts a component of the desktop in a process
+# group of its own, logged to $SESSION_DIR/NAME.log.
+session_start() {
+  local name=$1
+  shift
+  session_command "$@"
+  setsid "${SESSION_COMMAND[@]}" >"$SESSION_DIR/$name.log" 2>&1 </dev/null &
+  SESSION_GROUPS+=($!)
+}
+
+# session_wait WHAT TIMEOUT_S CMD...: retries CMD until it succeeds.
+session_wait() {
+  local what=$1 timeout=$2
+  shift 2
+  local deadline=$((SECONDS + timeout))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || session_fail "$what: not within ${timeout}s"
+    sleep 0.25
+  done
+}
+
+# The screen as PNG; a desktop that X11 cannot see (Wayland) replaces it.
+session_screenshot() {
+  session_run import -window root "$1"
+}
+
+# screen_shows COLOUR: five points spread over the screen, away from the
+# corners where desktop icons sit, all show COLOUR (#rrggbb).
+screen_shows() {
+  local shot="$SESSION_DIR/screen.png" want=$1 got
+  session_screenshot "$shot" || return 1
+  got=$(convert "$shot" -alpha off -depth 8 \
+    \( +clone -crop 1x1+960+540 \) \( -clone 0 -crop 1x1+1500+300 \) \
+    \( -clone 0 -crop 1x1+1500+800 \) \( -clone 0 -crop 1x1+700+900 \) \
+    \( -clone 0 -crop 1x1+1800+1000 \) -delete 0 +repage -format '#%[hex:p{0,0}] ' info: |
+    tr 'A-F' 'a-f')
+  LAST_SCREEN="$got"
+  [[ $got == "$want $want $want $want $want " ]]
+}
+
+# apply PICTURE: sets the picture through Korva's own desktop code, as
+# set_wallpaper does.
+apply() {
+  session_run "${TOOL:?path of korva_set_desktop_picture}" "$1" >"$SESSION_DIR/shown" \
+    2>"$SESSION_DIR/error" || session_fail "not applied: $(cat "$SESSION_DIR/error")"
+}
+
+# expect_shown COLOUR WHAT: the screen shows COLOUR within 15 s.
+expect_shown() {
+  local deadline=$((SECONDS + 15))
+  until screen_shows "$1"; do
+    if ((SECONDS >= deadline)); then
+      [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]] && mkdir -p "$KORVA_TEST_ARTIFACTS" &&
+        cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/$DESKTOP_NAME-$2.png"
+      session_fail "$2: the screen shows ${LAST_SCREEN:-nothing}, expected $1 everywhere"
+    fi
+    sleep 0.25
+  done
+}
+
+# picture FILE COLOUR: a 640 x 360 picture of one colour, written the way the
+# commands write (a new file renamed over the old one).
+picture() {
+  convert -size 640x360 "xc:$2" "PNG24:$1.new"
+  [[ -z "$SESSION_USER" ]] || chown "$SESSION_USER:" "$1.new"
+  mv "$1.new" "$1"
+}
+
+# check_three_pictures: red, then blue under the same file name, then green
+# under a new name; each is shown on the screen.
+check_three_pictures() {
+  local folder="$SESSION_DIR/pictures"
+  picture "$folder/korva-custom-7.png" '#ff0000'
+  apply "$folder/korva-custom-7.png"
+  expect_shown '#ff0000' "red"
+  picture "$folder/korva-custom-7.png" '#0000ff'
+  apply "$folder/korva-custom-7.png"
+  expect_shown '#0000ff' "blue under the same name"
+  picture "$folder/korva-aurora-d.png" '#00ff00'
+  apply "$folder/korva-aurora-d.png"
+  expect_shown '#00ff00' "green under a new name"
+  [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]] && mkdir -p "$KORVA_TEST_ARTIFACTS" &&
+    cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/$DESKTOP_NAME.png"
+  echo "PASS: $DESKTOP_NAME shows each picture"
+}

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# One real desktop, headless: its own components started as a session would,
+# then Korva's desktop code sets a red picture, a blue one under the same
+# file name and a green one under a new name, and a screenshot shows each.
+#   test_desktop.sh DESKTOP   (xfce, lxde, lxqt, mate, gnome, sway, kde, cinnamon)
+# Needs KORVA_SET_DESKTOP_PICTURE (the tool built beside the tests). Skipped
+# (77) when the desktop's components are not installed.
+source "$(dirname "$0")/session.sh"
+DESKTOP_NAME=${1:?which desktop}
+
+start_xfce() {
+  local xfconfd=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
+  session_need "$xfconfd" xfwm4 xfdesktop xfconf-query Xvfb
+  session_init
+  session_display -noreset
+  session_bus
+  session_set XDG_CURRENT_DESKTOP=XFCE
+  session_start xfconfd "$xfconfd"
+  # Without a window manager xfdesktop stays unmapped.
+  session_start xfwm4 xfwm4 --compositor=off
+  session_wait "xfwm4 managing the screen" 30 session_run xprop -root _NET_SUPPORTING_WM_CHECK
+  session_start xfdesktop xfdesktop
+  session_wait "xfdesktop's backdrop properties" 30 xfce_ready
+}
+xfce_ready() { session_run xfconf-query -c xfce4-desktop -p /backdrop -l | grep -q /last-image; }
+
+start_lxde() {
+  session_need pcmanfm Xvfb
+  session_init
+  session_display -noreset
+  session_bus
+  session_set XDG_CURRENT_DESKTOP=LXDE
+  session_start pcmanfm pcmanfm --desktop
+  session_wait "pcmanfm's socket" 30 lxde_ready
+}
+# pcmanfm answers on $XDG_RUNTIME_DIR/pcmanfm-socket-<host>-<display number>.
+lxde_ready() { [[ -S "$(session_get XDG_RUNTIME_DIR)/pcmanfm-socket--$(session_get DISPLAY | tr -d :)" ]]; }
+
+start_lxqt() {
+  session_need pcmanfm-qt Xvfb
+  session_init
+  session_display -noreset
+  session_bus
+  session_set XDG_CURRENT_DESKTOP=LXQt
+  session_start pcmanfm-qt pcmanfm-qt --desktop
+  session_wait "pcmanfm-qt on the bus" 30 session_run gdbus introspect --session --dest org.pcmanfm.PcmanFm --object-path /
+}
+
+start_mate() {
+  session_need caja Xvfb gsettings
+  session_init
+  session_display -noreset
+  session_bus
+  session_set XDG_CURRENT_DESKTOP=MATE
+  session_start caja caja --force-desktop --no-default-window
+  session_wait "caja on the bus" 30 bus_has_name org.mate.Caja
+}
+
+start_gnome() {
+  session_need gnome-shell gdbus "${KORVA_GNOME_SCREENSHOT:?path of korva_gnome_screenshot}"
+  session_init
+  session_bus
+  # Without a system bus the shell stops at start: a second session bus
+  # stands in for it.
+  session_bus DBUS_SYSTEM_BUS_ADDRESS
+  # A mode of the shell's own without overview, notifications or welcome
+  # dialog, so the desktop's background is what the screen shows.
+  local modes="$SESSION_DIR/share/gnome-shell/modes"
+  mkdir -p "$modes"
+  echo '{"parentMode":"user","hasOverview":false,"hasNotifications":false,"showWelcomeDialog":false}' \
+    >"$modes/korva-test.json"
+  session_set "XDG_DATA_DIRS=$SESSION_DIR/share:/usr/local/share:/usr/share" XDG_CURRENT_DESKTOP=GNOME \
+    XDG_SESSION_TYPE=wayland
+  session_start gnome-shell gnome-shell --mode=korva-test --headless --virtual-monitor "$SCREEN_SIZE" \
+    --no-x11 --wayland-display=korva-test
+  session_wait "org.gnome.Shell on the bus" 60 bus_has_name org.gnome.Shell.Screenshot
+  session_set WAYLAND_DISPLAY=korva-test
+  session_screenshot() { session_run "$KORVA_GNOME_SCREENSHOT" "$1"; }
+}
+
+start_sway() {
+  session_need sway swaybg swaymsg grim setpriv
+  # sway refuses to run as root.
+  session_init nobody
+  session_bus
+  local config="$SESSION_DIR/sway.config"
+  printf 'output * mode %s\n' "$SCREEN_SIZE" >"$config"
+  session_set WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland
+  session_start sway sway --config "$config"
+  session_wait "sway's socket" 30 sway_ready
+  session_set "SWAYSOCK=$SWAY_SOCKET" "WAYLAND_DISPLAY=$(basename "$(find "$(session_get XDG_RUNTIME_DIR)" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' | head -n1)")"
+  session_screenshot() { session_run grim - >"$1"; }
+}
+sway_ready() {
+  SWAY_SOCKET=$(find "$(session_get XDG_RUNTIME_DIR)" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n1)
+  [[ -S "$SWAY_SOCKET" ]] && session_run env "SWAYSOCK=$SWAY_SOCKET" swaymsg -t get_outputs >/dev/null
+}
+
+bus_has_name() {
+  session_run gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
+}
+
+"start_$DESKTOP_NAME"
+check_three_pictures
