@@ -13,7 +13,7 @@ enum class Desktop {
   cinnamon,  // org.cinnamon.desktop.background
   mate,      // org.mate.background
   xfce,      // xfconf, channel xfce4-desktop
-  kde,       // plasma-apply-wallpaperimage
+  kde,       // plasmashell's scripting over D-Bus (gdbus)
   sway,      // swaymsg output * bg
   lxqt,      // pcmanfm-qt --set-wallpaper
   lxde,      // pcmanfm --set-wallpaper

@@ -34,10 +34,20 @@ struct PictureOutcome {
 
 // Detects the desktop from `env` and sets its picture to the files with that
 // desktop's own tool, found through the PATH of `env` and run with `env` as
-// its environment. Every tool's exit status is checked: success is reported
-// only when each step of the method succeeded.
+// its environment. Every tool's exit status is checked, and each value set is
+// read back where the desktop lets it be: success is reported only when each
+// step of the method succeeded. Inside a sandbox (runs_in_sandbox) the XDG
+// desktop portal is asked instead; it is also the last road where no desktop
+// is recognised. Failure texts are in Brazilian Portuguese, for the user.
 [[nodiscard]] PictureOutcome set_desktop_picture(const PictureFiles& files,
                                                  const system::Environment& env);
+
+// The same, for a process that runs in a sandbox or not.
+[[nodiscard]] PictureOutcome set_desktop_picture(const PictureFiles& files,
+                                                 const system::Environment& env, bool sandboxed);
+
+// Whether this process runs inside a Flatpak sandbox (/.flatpak-info exists).
+[[nodiscard]] bool runs_in_sandbox();
 
 // The same with one picture for both styles.
 [[nodiscard]] PictureOutcome set_desktop_picture(std::string_view picture_path,

@@ -264,13 +264,14 @@ class ChildWait {
     if (term_sent) ::kill(-pid_, SIGKILL);  // whatever of the group is left
     if (error != 0) return ended(ProgramResult::Status::lost, error);
     // Ended by end_all_programs' signal before this wait saw the end coming.
-    if (!cancelled && !timed_out && WIFSIGNALED(status) && running_groups().ending()) cancelled = true;
+    if (!cancelled && !timed_out && WIFSIGNALED(status) && running_groups().ending())
+      cancelled = true;
     if (cancelled) return ended(ProgramResult::Status::cancelled, 0);
     if (timed_out) {
-      return ended(ProgramResult::Status::timed_out,
-                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        deadline - started_)
-                                        .count()));
+      return ended(
+          ProgramResult::Status::timed_out,
+          static_cast<int>(
+              std::chrono::duration_cast<std::chrono::milliseconds>(deadline - started_).count()));
     }
     ProgramResult result;
     if (WIFSIGNALED(status)) {
@@ -292,11 +293,13 @@ class ChildWait {
     const auto longest = std::chrono::milliseconds(ending ? 20 : 100);
     auto span = longest;
     if (until != Clock::time_point::max()) {
-      span = std::min(span, std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()));
+      span = std::min(span,
+                      std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()));
     }
     if (span.count() < 1) span = std::chrono::milliseconds(1);
     // Without an exit descriptor the child's end is only seen by polling.
-    if (exit_fd_.get() < 0 && output_fd_.get() < 0) span = std::min(span, std::chrono::milliseconds(5));
+    if (exit_fd_.get() < 0 && output_fd_.get() < 0)
+      span = std::min(span, std::chrono::milliseconds(5));
 
     pollfd watched[2]{};
     nfds_t count = 0;
@@ -398,8 +401,8 @@ ProgramResult run_program(const std::vector<std::string>& argv, const Environmen
   ::sigdelset(&signals, SIGSTOP);
   ::posix_spawnattr_setsigdefault(attributes.get(), &signals);
   ::posix_spawnattr_setpgroup(attributes.get(), 0);
-  ::posix_spawnattr_setflags(attributes.get(),
-                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  ::posix_spawnattr_setflags(
+      attributes.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> child_argv;
   child_argv.reserve(argv.size() + 1);
@@ -443,6 +446,8 @@ void end_all_programs() {
   }
   groups.end_all(SIGKILL);
 }
+
+bool programs_ending() { return running_groups().ending(); }
 
 std::string describe_outcome(const ProgramResult& result) {
   switch (result.status) {

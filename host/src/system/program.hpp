@@ -73,6 +73,10 @@ inline constexpr std::chrono::milliseconds kEndGracePeriod{1'000};
 // signalled; the waiting calls then return `cancelled`.
 void end_all_programs();
 
+// Whether end_all_programs() has been called. Waits that are not for a
+// program (an answer over D-Bus) end early once it has.
+[[nodiscard]] bool programs_ending();
+
 // How the run ended, for an error text shown to the user (Brazilian
 // Portuguese, like the interface): "terminou com o código 1", "foi encerrado
 // pelo sinal 9 (Killed)", "não pôde ser iniciado: ...", "não respondeu em 15 s

@@ -91,19 +91,20 @@ class LinuxCommands : public ::testing::Test {
 };
 
 TEST_F(LinuxCommands, SetWallpaperAppliesThroughTheDesktopsToolAndRepliesThePath) {
-  stand_ins_.add("plasma-apply-wallpaperimage");
+  stand_ins_.add_gsettings("");
   const std::string answer = call_in_child("set_wallpaper", kPicture,
                                            {{"PATH", stand_ins_.bin()},
                                             {"TMPDIR", tmp()},
                                             {"HOME", home()},
-                                            {"XDG_CURRENT_DESKTOP", "KDE"},
+                                            {"XDG_CURRENT_DESKTOP", "MATE"},
                                             {"KORVA_STAND_IN_LOG", stand_ins_.log()}});
   const std::string path = tmp() + "/korva/korva-custom-7.png";
   EXPECT_EQ(answer, "resolve \"" + path + "\"");
   EXPECT_EQ(read_file(path), "\x89PNG");
-  const auto calls = stand_ins_.calls();
+  const auto calls = testing::changes(stand_ins_.calls());
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(read_file(calls[0].at(1)), "\x89PNG");
+  const std::string literal = calls[0].at(4);  // '<path>', a GVariant string
+  EXPECT_EQ(read_file(literal.substr(1, literal.size() - 2)), "\x89PNG");
 }
 
 TEST_F(LinuxCommands, SetWallpaperFailsWithTheDesktopsTextAndKeepsTheFile) {
@@ -111,18 +112,19 @@ TEST_F(LinuxCommands, SetWallpaperFailsWithTheDesktopsTextAndKeepsTheFile) {
       "set_wallpaper", kPicture,
       {{"PATH", stand_ins_.bin()}, {"TMPDIR", tmp()}, {"XDG_CURRENT_DESKTOP", "XFCE"}});
   const std::string path = tmp() + "/korva/korva-custom-7.png";
-  EXPECT_EQ(answer,
-            "reject Could not set the desktop picture on XFCE: the program xfconf-query was not "
-            "found on the PATH. Install it (Debian package xfconf) and try again. The picture is "
-            "saved at " +
-                path + ".");
+  EXPECT_EQ(
+      answer,
+      "reject Não foi possível definir o papel de parede no XFCE: o programa xfconf-query não "
+      "foi encontrado no PATH. Instale-o (pacote Debian xfconf) e tente de novo. A imagem "
+      "está salva em " +
+          path + ".");
   EXPECT_EQ(read_file(path), "\x89PNG");
   EXPECT_EQ(folder_entries(tmp() + "/korva"), std::vector<std::string>{"korva-custom-7.png"});
 }
 
 // The platform's setter hands a dark-style picture on to the desktop.
 TEST_F(LinuxCommands, SetterPassesTheDarkPictureOn) {
-  stand_ins_.add("gsettings", 0, "picture-options\npicture-uri\npicture-uri-dark\n");
+  stand_ins_.add_gsettings("picture-options\npicture-uri\npicture-uri-dark\n");
   testing::write_file(tmp() + "/light.png", "light");
   testing::write_file(tmp() + "/dark.png", "dark");
   const std::string answer = in_child(
@@ -136,7 +138,7 @@ TEST_F(LinuxCommands, SetterPassesTheDarkPictureOn) {
         return status.ok() ? std::string("ok") : status.error();
       });
   EXPECT_EQ(answer, "ok");
-  const auto calls = stand_ins_.calls();
+  const auto calls = testing::changes(stand_ins_.calls());
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[2][3], "picture-uri-dark");
   EXPECT_NE(calls[2][4].find("/.dark."), std::string::npos) << calls[2][4];
@@ -150,7 +152,7 @@ TEST_F(LinuxCommands, SetWallpaperErrorTextIsValidUtf8) {
   std::filesystem::create_directories(odd);
   const std::string answer =
       call_in_child("set_wallpaper", kPicture, {{"PATH", stand_ins_.bin()}, {"TMPDIR", odd}});
-  EXPECT_NE(answer.find("no supported desktop was detected"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("nenhum desktop compatível foi detectado"), std::string::npos) << answer;
   EXPECT_NE(answer.find(tmp() + "/caf\xEF\xBF\xBD/korva/korva-custom-7.png"), std::string::npos)
       << answer;
   EXPECT_EQ(answer.find('\xE9'), std::string::npos);

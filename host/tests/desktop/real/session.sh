@@ -62,6 +62,16 @@ session_cleanup() {
   local i
   for ((i = ${#SESSION_GROUPS[@]} - 1; i >= 0; i--)); do session_stop_group "${SESSION_GROUPS[i]}"; done
   for pid in "${SESSION_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  # What the desktop started outside its group (plasmashell's
+  # plasma_waitforname, services the bus started) carries the session's HOME.
+  if [[ -n "$SESSION_DIR" ]]; then
+    local proc
+    for proc in /proc/[0-9]*; do
+      if { tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | grep -qxF "HOME=$SESSION_DIR/home"; then
+        kill -KILL "${proc#/proc/}" 2>/dev/null || true
+      fi
+    done
+  fi
   if [[ -n "$SESSION_DIR" && -z "${KORVA_KEEP_TEST_DIR:-}" ]]; then rm -rf "$SESSION_DIR"; fi
   exit "$status"
 }
@@ -206,8 +216,10 @@ expect_shown() {
   local deadline=$((SECONDS + 15))
   until screen_shows "$1"; do
     if ((SECONDS >= deadline)); then
-      [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]] && mkdir -p "$KORVA_TEST_ARTIFACTS" &&
-        cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/$DESKTOP_NAME-$2.png"
+      if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
+        mkdir -p "$KORVA_TEST_ARTIFACTS"
+        cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/desktop_$DESKTOP_NAME-failed.png"
+      fi
       session_fail "$2: the screen shows ${LAST_SCREEN:-nothing}, expected $1 everywhere"
     fi
     sleep 0.25
@@ -222,10 +234,17 @@ picture() {
   mv "$1.new" "$1"
 }
 
+# The pictures' folder holds spaces, both quotes and non-ASCII characters, as
+# a TMPDIR may: each desktop's tool gets the path through its own quoting.
+pictures_folder() { echo "$SESSION_DIR/pictures/pasta \"nova\" d'Ana área"; }
+
 # check_three_pictures: red, then blue under the same file name, then green
 # under a new name; each is shown on the screen.
 check_three_pictures() {
-  local folder="$SESSION_DIR/pictures"
+  local folder
+  folder=$(pictures_folder)
+  mkdir -p "$folder"
+  [[ -z "$SESSION_USER" ]] || chown "$SESSION_USER:" "$folder"
   picture "$folder/korva-custom-7.png" '#ff0000'
   apply "$folder/korva-custom-7.png"
   expect_shown '#ff0000' "red"
@@ -235,7 +254,30 @@ check_three_pictures() {
   picture "$folder/korva-aurora-d.png" '#00ff00'
   apply "$folder/korva-aurora-d.png"
   expect_shown '#00ff00' "green under a new name"
-  [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]] && mkdir -p "$KORVA_TEST_ARTIFACTS" &&
-    cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/$DESKTOP_NAME.png"
+  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
+    mkdir -p "$KORVA_TEST_ARTIFACTS"
+    cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/desktop_$DESKTOP_NAME.png"
+  fi
   echo "PASS: $DESKTOP_NAME shows each picture"
+}
+
+# expect_refused PICTURE TEXT WHAT: setting PICTURE fails within 5 s with an
+# error that holds TEXT.
+expect_refused() {
+  local start=$SECONDS
+  if session_run "$TOOL" "$1" >"$SESSION_DIR/shown" 2>"$SESSION_DIR/error"; then
+    session_fail "$3: reported as set"
+  fi
+  ((SECONDS - start <= 5)) || session_fail "$3: the failure took $((SECONDS - start)) s"
+  grep -qF "$2" "$SESSION_DIR/error" || session_fail "$3: the error reads: $(cat "$SESSION_DIR/error")"
+}
+
+# session_processes NAME: the processes named NAME that belong to this session.
+session_processes() {
+  local pid
+  for pid in $(pgrep -x "$1"); do
+    if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "HOME=$SESSION_DIR/home"; then
+      echo "$pid"
+    fi
+  done
 }

@@ -30,6 +30,12 @@ start_lxde() {
   session_display -noreset
   session_bus
   session_set XDG_CURRENT_DESKTOP=LXDE
+  # No desktop instance yet: `pcmanfm --set-wallpaper` would become one and
+  # never exit; Korva refuses at once and starts nothing.
+  picture "$SESSION_DIR/pictures/early.png" '#ff0000'
+  expect_refused "$SESSION_DIR/pictures/early.png" "nenhuma área de trabalho do pcmanfm está em execução" \
+    "LXDE without its desktop"
+  [[ -z "$(session_processes pcmanfm)" ]] || session_fail "a pcmanfm was left running"
   session_start pcmanfm pcmanfm --desktop
   session_wait "pcmanfm's socket" 30 lxde_ready
 }
@@ -42,8 +48,12 @@ start_lxqt() {
   session_display -noreset
   session_bus
   session_set XDG_CURRENT_DESKTOP=LXQt
+  # No desktop instance yet: pcmanfm-qt exits 0 and keeps nothing.
+  picture "$SESSION_DIR/pictures/early.png" '#ff0000'
+  expect_refused "$SESSION_DIR/pictures/early.png" "terminou sem erro, mas o valor não ficou guardado" \
+    "LXQt without its desktop"
   session_start pcmanfm-qt pcmanfm-qt --desktop
-  session_wait "pcmanfm-qt on the bus" 30 session_run gdbus introspect --session --dest org.pcmanfm.PcmanFm --object-path /
+  session_wait "pcmanfm-qt on the bus" 30 bus_has_name org.pcmanfm.PCManFM
 }
 
 start_mate() {
@@ -59,22 +69,23 @@ start_mate() {
 start_gnome() {
   session_need gnome-shell gdbus "${KORVA_GNOME_SCREENSHOT:?path of korva_gnome_screenshot}"
   session_init
-  session_bus
-  # Without a system bus the shell stops at start: a second session bus
-  # stands in for it.
-  session_bus DBUS_SYSTEM_BUS_ADDRESS
   # A mode of the shell's own without overview, notifications or welcome
   # dialog, so the desktop's background is what the screen shows.
   local modes="$SESSION_DIR/share/gnome-shell/modes"
   mkdir -p "$modes"
   echo '{"parentMode":"user","hasOverview":false,"hasNotifications":false,"showWelcomeDialog":false}' \
     >"$modes/korva-test.json"
+  # Set before the bus starts: the services it starts (the portals) take
+  # their environment from it.
   session_set "XDG_DATA_DIRS=$SESSION_DIR/share:/usr/local/share:/usr/share" XDG_CURRENT_DESKTOP=GNOME \
-    XDG_SESSION_TYPE=wayland
+    XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=korva-test
+  session_bus
+  # Without a system bus the shell stops at start: a second session bus
+  # stands in for it.
+  session_bus DBUS_SYSTEM_BUS_ADDRESS
   session_start gnome-shell gnome-shell --mode=korva-test --headless --virtual-monitor "$SCREEN_SIZE" \
     --no-x11 --wayland-display=korva-test
   session_wait "org.gnome.Shell on the bus" 60 bus_has_name org.gnome.Shell.Screenshot
-  session_set WAYLAND_DISPLAY=korva-test
   session_screenshot() { session_run "$KORVA_GNOME_SCREENSHOT" "$1"; }
 }
 
@@ -97,6 +108,51 @@ sway_ready() {
   [[ -S "$SWAY_SOCKET" ]] && session_run env "SWAYSOCK=$SWAY_SOCKET" swaymsg -t get_outputs >/dev/null
 }
 
+start_kde() {
+  session_need plasmashell plasma-apply-wallpaperimage gdbus Xvfb
+  session_init
+  session_display -noreset
+  session_bus
+  session_set XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QPA_PLATFORM=xcb
+  session_start plasmashell plasmashell --no-respawn
+  session_wait "plasmashell on the bus" 90 bus_has_name org.kde.plasmashell
+}
+
+# GNOME keeps a picture for each style: the pair shows its light picture,
+# and its dark one once the style is dark.
+gnome_pair() {
+  [[ $(session_run "$TOOL" --keeps-dark) == yes ]] || session_fail "GNOME 43 keeps no dark picture?"
+  local folder
+  folder=$(pictures_folder)
+  picture "$folder/korva-wave-toxic.png" '#ffff00'
+  picture "$folder/korva-wave-toxic-d.png" '#800080'
+  session_run "$TOOL" "$folder/korva-wave-toxic.png" "$folder/korva-wave-toxic-d.png" \
+    >"$SESSION_DIR/shown" 2>"$SESSION_DIR/error" || session_fail "pair: $(cat "$SESSION_DIR/error")"
+  expect_shown '#ffff00' "the pair's light picture"
+  session_run gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+  expect_shown '#800080' "the pair's dark picture in the dark style"
+  session_run gsettings set org.gnome.desktop.interface color-scheme default
+  echo "PASS: the pair follows the style"
+}
+
+# The XDG desktop portal (xdg-desktop-portal with its GNOME back end, started
+# by the bus), with the permission granted beforehand as a user's "Allow"
+# would: the picture shows.
+gnome_portal() {
+  session_need /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gnome
+  session_run gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
+    --object-path /org/freedesktop/impl/portal/PermissionStore \
+    --method org.freedesktop.impl.portal.PermissionStore.SetPermission \
+    wallpaper true wallpaper '' "['yes']" >/dev/null
+  local folder
+  folder=$(pictures_folder)
+  picture "$folder/korva-portal.png" '#00ffff'
+  session_run "$TOOL" --portal "$folder/korva-portal.png" >"$SESSION_DIR/shown" \
+    2>"$SESSION_DIR/error" || session_fail "portal: $(cat "$SESSION_DIR/error")"
+  expect_shown '#00ffff' "the portal's picture"
+  echo "PASS: the portal sets the picture"
+}
+
 bus_has_name() {
   session_run gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
@@ -104,3 +160,7 @@ bus_has_name() {
 
 "start_$DESKTOP_NAME"
 check_three_pictures
+if [[ $DESKTOP_NAME == gnome ]]; then
+  gnome_pair
+  gnome_portal
+fi
