@@ -1,12 +1,15 @@
 // The command handler of the test build: the application's own commands plus
 // "fixture_report", with which the fixture page hands its outcomes to the test
-// (printed on standard output between marker lines).
+// (printed on standard output between marker lines), and "fixture_mode",
+// which tells the page what to do (KORVA_FIXTURE_MODE).
 #include <simdjson.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <utility>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/commands_link.hpp"
 
@@ -18,16 +21,27 @@ namespace korva::app {
 
 bridge::CommandHandler application_commands(CommandRunner& runner) {
 #if KORVA_HAVE_COMMANDS
-  bridge::CommandHandler commands = [&runner](bridge::Invocation& call, const std::shared_ptr<bridge::Reply>& reply) {
+  bridge::CommandHandler commands = [&runner](bridge::Invocation& call,
+                                              const std::shared_ptr<bridge::Reply>& reply) {
     if (!commands::takes(call.command)) return false;
     const Lane lane = commands::runs_desktop_tools(call.command) ? Lane::desktop : Lane::files;
-    runner.post(lane, [call = std::move(call), reply]() mutable { commands::handle(call, *reply); });
+    runner.post(lane,
+                [call = std::move(call), reply]() mutable { commands::handle(call, *reply); });
     return true;
   };
 #else
   (void)runner;
 #endif
   return [=](bridge::Invocation& call, const std::shared_ptr<bridge::Reply>& reply) {
+    // What the fixture page is to do: KORVA_FIXTURE_MODE, default the checks.
+    if (call.command == "fixture_mode") {
+      const char* mode = std::getenv("KORVA_FIXTURE_MODE");
+      reply->resolve(
+          std::string("\"") +
+          (mode != nullptr && std::string_view(mode) == "hung-tool" ? "hung-tool" : "checks") +
+          "\"");
+      return true;
+    }
     if (call.command == "fixture_report") {
       simdjson::ondemand::parser parser;
       const simdjson::padded_string args(call.args_json);
@@ -38,8 +52,8 @@ bridge::CommandHandler application_commands(CommandRunner& runner) {
         reply->reject("fixture_report needs a report text");
         return true;
       }
-      std::printf("--- fixture report ---\n%.*s\n--- end of report ---\n", static_cast<int>(report.size()),
-                  report.data());
+      std::printf("--- fixture report ---\n%.*s\n--- end of report ---\n",
+                  static_cast<int>(report.size()), report.data());
       std::fflush(stdout);
       reply->resolve("null");
       return true;

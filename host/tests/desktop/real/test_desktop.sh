@@ -3,10 +3,20 @@
 # then Korva's desktop code sets a red picture, a blue one under the same
 # file name and a green one under a new name, and a screenshot shows each.
 #   test_desktop.sh DESKTOP   (xfce, lxde, lxqt, mate, gnome, sway, kde, cinnamon)
+# On GNOME also the pair of a light and a dark picture, and the XDG desktop
+# portal. LXDE and LXQt first without their desktop running: refused.
 # Needs KORVA_SET_DESKTOP_PICTURE (the tool built beside the tests). Skipped
 # (77) when the desktop's components are not installed.
 source "$(dirname "$0")/session.sh"
 DESKTOP_NAME=${1:?which desktop}
+
+# KDE Plasma (about 650 MB of packages) and Cinnamon (about 200 MB) are not
+# installed by scripts/install-deps --test; scripts/test-heavy-desktops
+# installs them and runs their tests.
+if [[ $DESKTOP_NAME == kde || $DESKTOP_NAME == cinnamon ]] && [[ "${KORVA_HEAVY_DESKTOPS:-}" != 1 ]]; then
+  echo "SKIP: $DESKTOP_NAME runs with scripts/test-heavy-desktops"
+  exit 77
+fi
 
 start_xfce() {
   local xfconfd=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
@@ -93,6 +103,9 @@ start_sway() {
   session_need sway swaybg swaymsg grim setpriv
   # sway refuses to run as root.
   session_init nobody
+  # The user may not reach the build folder: it runs a copy.
+  cp "$TOOL" "$SESSION_DIR/korva_set_desktop_picture"
+  TOOL="$SESSION_DIR/korva_set_desktop_picture"
   session_bus
   local config="$SESSION_DIR/sway.config"
   printf 'output * mode %s\n' "$SCREEN_SIZE" >"$config"
@@ -116,6 +129,22 @@ start_kde() {
   session_set XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QPA_PLATFORM=xcb
   session_start plasmashell plasmashell --no-respawn
   session_wait "plasmashell on the bus" 90 bus_has_name org.kde.plasmashell
+}
+
+# Cinnamon's background is drawn by csd-background, and only once a session
+# manager says the session is running: a small stand-in says so.
+start_cinnamon() {
+  local csd=/usr/lib/x86_64-linux-gnu/cinnamon-settings-daemon/csd-background
+  session_need "$csd" gsettings Xvfb "${KORVA_SESSION_MANAGER:?path of korva_session_manager}"
+  session_init
+  session_display -noreset
+  session_set XDG_CURRENT_DESKTOP=X-Cinnamon
+  session_bus
+  session_start session-manager "$KORVA_SESSION_MANAGER"
+  session_wait "the session manager stand-in" 30 grep -q ready "$SESSION_DIR/session-manager.log"
+  # It reads the setting when it starts and follows it after: the
+  # screenshots are polled.
+  session_start csd-background "$csd"
 }
 
 # GNOME keeps a picture for each style: the pair shows its light picture,
