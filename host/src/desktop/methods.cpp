@@ -252,7 +252,7 @@ bool apply_lxde(Method& method, const std::string& shown) {
   // With no desktop instance to hand the picture to, `pcmanfm
   // --set-wallpaper` becomes that instance itself and never exits.
   const std::string socket = pcmanfm_socket_path(method.env());
-  if (!socket_answers(socket)) {
+  if (!socket_listened_on(socket)) {
     method.fail(
         "nenhuma área de trabalho do pcmanfm está em execução neste display (ela "
         "atenderia em " +

@@ -1,13 +1,11 @@
 #include "desktop/pcmanfm.hpp"
 
 #include <dirent.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace korva::desktop {
 namespace {
@@ -136,17 +134,24 @@ std::string pcmanfm_socket_path(const system::Environment& env) {
   return runtime_folder(env) + "/pcmanfm-socket-" + host + "-" + std::to_string(number);
 }
 
-bool socket_answers(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const bool connected =
-      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return connected;
+bool socket_listened_on(const std::string& path) {
+  // "Num RefCount Protocol Flags Type St Inode Path": a listening socket has
+  // the flag __SO_ACCEPTCON (00010000); its path is the rest of the line.
+  std::ifstream table("/proc/net/unix");
+  std::string line;
+  std::getline(table, line);  // the heading
+  constexpr unsigned long kAcceptsConnections = 0x10000;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string number, references, protocol, flags, type, state, inode;
+    if (!(fields >> number >> references >> protocol >> flags >> type >> state >> inode)) continue;
+    std::string rest;
+    std::getline(fields, rest);
+    const auto start = rest.find_first_not_of(' ');
+    if (start == std::string::npos || rest.substr(start) != path) continue;
+    if (std::stoul(flags, nullptr, 16) & kAcceptsConnections) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> settings_values(std::string_view text, std::string_view key,

@@ -16,9 +16,11 @@ namespace korva::desktop {
 // folder (XDG_CACHE_HOME, else ~/.cache), as GLib chooses it.
 [[nodiscard]] std::string pcmanfm_socket_path(const system::Environment& env);
 
-// Whether something accepts connections on the Unix socket at `path`. A
-// socket file left by an instance that has ended does not.
-[[nodiscard]] bool socket_answers(const std::string& path);
+// Whether a process listens on the Unix socket at `path` (as the kernel's
+// list of Unix sockets, /proc/net/unix, tells). A socket file left by an
+// instance that has ended is not listened on. Nothing connects: pcmanfm takes
+// any connection for a request and would open a window for an empty one.
+[[nodiscard]] bool socket_listened_on(const std::string& path);
 
 // How a settings file writes its values.
 enum class SettingsFormat {

@@ -189,6 +189,12 @@ bus_has_name() {
 
 "start_$DESKTOP_NAME"
 check_three_pictures
+# pcmanfm takes any connection to its socket for a request to open a folder:
+# setting the picture opens no window beside the desktop's own.
+if [[ $DESKTOP_NAME == lxde ]]; then
+  windows=$(session_run xdotool search --onlyvisible --class pcmanfm | wc -l)
+  ((windows == 1)) || session_fail "pcmanfm shows $windows windows, expected only its desktop"
+fi
 if [[ $DESKTOP_NAME == gnome ]]; then
   gnome_pair
   gnome_portal
