@@ -1,3 +1,3 @@
-#include "app/run.hpp"
+#include "app/command_line.hpp"
 
-int main() { return korva::app::run(); }
+int main(int argc, char** argv) { return korva::app::main_entry(argc, argv); }

@@ -7,6 +7,7 @@
 #include "app/commands_link.hpp"
 #include "app/context.hpp"
 #include "app/context_thread.hpp"
+#include "app/daily_switch.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "shell/menu.hpp"
 
@@ -16,7 +17,11 @@ int run() {
   // 1. The shell's setup: the default menu and the application's commands,
   // which run on the runner's threads (the runner outlives the shell).
   CommandRunner runner;
-  const shell::ShellSetup setup{shell::default_menu(kProductName), application_commands(runner)};
+  shell::Menu menu = shell::default_menu(kProductName);
+  menu.head.push_back(shell::MenuItem{});  // a separator
+  menu.head.push_back(daily_menu_item());
+  const shell::ShellSetup setup{std::move(menu), application_commands(runner),
+                                {{shell::MenuAction::daily_wallpaper, daily_switch(runner)}}};
 
   // 2. The context, built on its own thread with an 8 MiB stack and joined.
   std::optional<shell::AppContext> context;

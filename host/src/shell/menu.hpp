@@ -21,6 +21,12 @@ enum class MenuAction {
   toggle_full_screen,
   minimize,
   zoom,
+  daily_wallpaper,  // a check item: a new desktop picture every day
+};
+
+enum class MenuItemKind {
+  action,  // runs its action
+  check,   // shows a state and changes it (see shell::MenuSwitch)
 };
 
 struct MenuItem {
@@ -31,6 +37,7 @@ struct MenuItem {
   // True when the shortcut is only shown: the focused page content handles
   // the keys itself (the edit actions), so page scripts still see them.
   bool shortcut_shown_only = false;
+  MenuItemKind kind = MenuItemKind::action;
 };
 
 struct Submenu {

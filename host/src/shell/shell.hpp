@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -38,10 +41,22 @@ struct AppContext {
   int window_icon_size = 0;
 };
 
+// The model behind a check item of the menu.
+struct MenuSwitch {
+  // The state to show, read on the window's thread each time the menu opens:
+  // it must be quick.
+  std::function<bool()> read;
+  // Asked on the window's thread when the person toggles the item. `done` may
+  // be called from any thread, once: with nothing, or with a text to show.
+  std::function<void(bool on, std::function<void(std::optional<std::string> error)> done)> change;
+};
+
 // What is set up before the context exists (the first start-up step).
 struct ShellSetup {
   Menu menu;
   bridge::CommandHandler command_handler;
+  // The models of the menu's check items, by their action.
+  std::map<MenuAction, MenuSwitch> switches;
 };
 
 // A start-up failure after which the application cannot run.

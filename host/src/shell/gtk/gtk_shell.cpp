@@ -11,6 +11,7 @@
 
 #include "bridge/bridge.hpp"
 #include "shell/gtk/gobject.hpp"
+#include "shell/gtk/hidden_render.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/window.hpp"
 
@@ -73,7 +74,9 @@ int Application::run() {
   register_asset_scheme(web_context_.get(), assets_);
 
   g_idle_add_full(G_PRIORITY_DEFAULT, on_ready, this, nullptr);
+  begin_application_renders(assets_);
   gtk_main();
+  end_application_renders();
   windows_.clear();
   return 0;
 }
@@ -87,7 +90,7 @@ void Application::create_windows() {
   try {
     for (const WindowSettings& settings : context_.windows) {
       windows_.push_back(std::make_unique<MainWindow>(
-          settings, WindowServices{context_, setup_.menu, bridge_, web_context_.get(), icon_.get(),
+          settings, WindowServices{context_, setup_.menu, setup_.switches, bridge_, web_context_.get(), icon_.get(),
                                    [this] { window_destroyed(); }}));
       ++open_windows_;
     }

@@ -7,6 +7,7 @@
 #include "bridge/scripts.hpp"
 #include "bridge/sender.hpp"
 #include "shell/gtk/script_reply.hpp"
+#include "shell/gtk/web_settings.hpp"
 
 namespace korva::shell::gtk {
 
@@ -40,11 +41,7 @@ PageView::PageView(WebKitWebContext* web_context, const AppContext& context, con
       this));
 
   // Scripts on; no developer tools; no windows opened by scripts.
-  Owned<WebKitSettings> web_settings(webkit_settings_new());
-  webkit_settings_set_enable_javascript(web_settings.get(), TRUE);
-  webkit_settings_set_enable_developer_extras(web_settings.get(), FALSE);
-  webkit_settings_set_javascript_can_open_windows_automatically(web_settings.get(), FALSE);
-  webkit_settings_set_hardware_acceleration_policy(web_settings.get(), KORVA_ACCELERATION_POLICY);
+  const Owned<WebKitSettings> web_settings = page_settings();
 
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                             "user-content-manager", content_.get(), "settings",

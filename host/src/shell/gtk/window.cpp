@@ -52,6 +52,7 @@ MainWindow::MainWindow(const WindowSettings& settings, WindowServices services) 
 
 MainWindow::~MainWindow() {
   connections_.clear();
+  check_items_.clear();
   page_.reset();
   if (!destroyed_ && window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
   if (title_bar_style_) {
@@ -79,6 +80,12 @@ void MainWindow::build_menu(const Menu& menu) {
   if (!menu.tail.empty()) gtk_menu_shell_append(GTK_MENU_SHELL(popup), gtk_separator_menu_item_new());
   add_menu_items(popup, menu.tail);
   gtk_widget_show_all(popup);
+  // Check items show the state as it is when the menu opens.
+  connections_.push_back(std::make_unique<Connection>(
+      popup, "show", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+        for (const auto& item : static_cast<MainWindow*>(self)->check_items_) item->refresh();
+      }),
+      this));
 
   GtkWidget* button = gtk_menu_button_new();
   gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
@@ -93,6 +100,13 @@ void MainWindow::add_menu_items(GtkWidget* menu, const std::vector<MenuItem>& it
   for (const MenuItem& item : items) {
     if (item.action == MenuAction::separator) {
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+      continue;
+    }
+    if (item.kind == MenuItemKind::check) {
+      const auto model = services_.switches.find(item.action);
+      if (model == services_.switches.end()) continue;
+      check_items_.push_back(std::make_unique<CheckItem>(item, model->second, window_));
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), check_items_.back()->widget());
       continue;
     }
     GtkWidget* entry = gtk_menu_item_new_with_label(item.label.c_str());
@@ -138,6 +152,7 @@ void MainWindow::perform(MenuAction action) {
       break;
     case MenuAction::minimize: gtk_window_iconify(window_); break;
     case MenuAction::zoom: toggle_maximize(); break;
+    case MenuAction::daily_wallpaper: break;  // a check item: CheckItem asks its model
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "bridge/bridge.hpp"
 #include "bridge/page_colour.hpp"
+#include "shell/gtk/check_item.hpp"
 #include "shell/gtk/gobject.hpp"
 #include "shell/gtk/web_view.hpp"
 #include "shell/shell.hpp"
@@ -23,6 +24,7 @@ namespace korva::shell::gtk {
 struct WindowServices {
   const AppContext& context;
   const Menu& menu;
+  const std::map<MenuAction, MenuSwitch>& switches;  // the models of the menu's check items
   const bridge::Bridge& bridge;
   WebKitWebContext* web_context;
   GdkPixbuf* icon;                     // may be null
@@ -59,6 +61,7 @@ class MainWindow final : public bridge::WindowModule {
   GtkWindow* window_ = nullptr;  // owned by the toolkit until destroyed
   GtkWidget* header_bar_ = nullptr;
   std::unique_ptr<PageView> page_;
+  std::vector<std::unique_ptr<CheckItem>> check_items_;
   Owned<GtkCssProvider> title_bar_style_;
   Owned<GtkAccelGroup> shortcuts_;
   std::vector<std::unique_ptr<Connection>> connections_;

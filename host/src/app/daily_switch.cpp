@@ -1,0 +1,71 @@
+#include "app/daily_switch.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <sstream>
+#include <utility>
+
+#include "app/cli_services.hpp"
+#include "cli/execute.hpp"
+#include "daily/rule.hpp"
+#include "daily/schedule.hpp"
+#include "shell/gtk/hidden_render.hpp"
+#include "system/environment.hpp"
+
+namespace korva::app {
+namespace {
+
+std::optional<std::string> change_daily(bool on) {
+  const system::Environment env = system::Environment::of_process();
+  if (!on) {
+    const commands::Status disabled = daily::disable_schedule(env);
+    if (!disabled.ok()) return disabled.error();
+    return std::nullopt;
+  }
+  const auto executable = own_executable();
+  if (!executable) return std::string("Não foi possível saber o caminho do executável do Korva.");
+  const auto enabled = daily::enable_schedule(*executable, env);
+  if (!enabled.ok()) return enabled.error();
+
+  std::ostringstream out;
+  std::ostringstream err;
+  cli::Services services = make_services(
+      [](std::span<const shell::RenderJob> jobs) { return shell::gtk::render_in_application(jobs); }, out, err);
+  const auto applied = cli::apply_daily(daily::local_today(), services);
+  if (!applied.ok()) {
+    return "O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: " + applied.error();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+shell::MenuItem daily_menu_item() {
+  shell::MenuItem item;
+  item.action = shell::MenuAction::daily_wallpaper;
+  item.label = "Novo papel de parede todos os dias";
+  item.kind = shell::MenuItemKind::check;
+  return item;
+}
+
+shell::MenuSwitch daily_switch(CommandRunner& runner) {
+  return shell::MenuSwitch{
+      .read = [] { return daily::installed_schedule(system::Environment::of_process()) != daily::Schedule::off; },
+      .change =
+          [&runner](bool on, std::function<void(std::optional<std::string>)> done) {
+            runner.post(Lane::desktop, [on, done = std::move(done)] { done(change_daily(on)); });
+          },
+  };
+}
+
+std::optional<std::string> own_executable() {
+  std::string path(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return std::nullopt;
+  path.resize(static_cast<std::size_t>(length));
+  if (path.ends_with(" (deleted)") || !path.starts_with('/')) return std::nullopt;
+  return path;
+}
+
+}  // namespace korva::app

@@ -1,0 +1,58 @@
+// The catalogue as the native side needs it: the pattern labels, the palette
+// names and the 168 named wallpapers, built by the same rule as the pages'
+// catalogue (dist/js/wallpapers.js) from the same tables. Only data: the
+// drawing stays in the engine. A test compares this with what the pages'
+// modules export, so the two cannot drift apart.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korva::catalogue {
+
+inline constexpr int kPatternCount = 6;
+inline constexpr int kPaletteCount = 14;
+
+// The four inputs of every render: pattern index, palette index, seed and the
+// light flag (`inverted` true is the light variant).
+struct Composition {
+  int pattern = 0;
+  int palette = 0;
+  std::int64_t seed = 0;
+  bool inverted = false;
+
+  friend bool operator==(const Composition&, const Composition&) = default;
+};
+
+struct Wallpaper {
+  std::string id;
+  std::string name;
+  Composition composition;
+};
+
+// "Colinas", "Onda", ...: the engine's PATTERN_LABELS, by index.
+std::span<const std::string_view> pattern_labels();
+
+// "Charcoal", "Stone", ...: the names of the engine's PALETTES, by index.
+std::span<const std::string_view> palette_names();
+
+// The 168 entries in catalogue order.
+const std::vector<Wallpaper>& wallpapers();
+
+// The entry whose id equals `id` exactly (case-sensitive, as the viewer page
+// looks ids up), or null.
+const Wallpaper* find_wallpaper(std::string_view id);
+
+// An index ("3") or a label ("montanhas"), compared without regard to ASCII
+// letter case; nothing when neither matches.
+std::optional<int> find_pattern(std::string_view text);
+std::optional<int> find_palette(std::string_view text);
+
+// "Claro" for the light variant, "Escuro" for the dark one, as the pages show them.
+std::string_view mode_label(bool inverted);
+
+}  // namespace korva::catalogue

@@ -1,0 +1,264 @@
+#include "cli/arguments.hpp"
+
+#include <charconv>
+#include <map>
+#include <vector>
+
+#include "cli/help.hpp"
+#include "commands/text.hpp"
+
+namespace korva::cli {
+namespace {
+
+using commands::debug_quoted;
+
+struct OptionSpec {
+  std::string_view name;  // "--size"
+  bool takes_value;
+};
+
+// The options given to one subcommand: each at most once.
+class Options {
+ public:
+  // Reads `arguments` against `specs`; the first fault is kept.
+  Options(std::string_view subcommand, std::span<const std::string_view> arguments,
+          std::span<const OptionSpec> specs) {
+    for (std::size_t i = 0; i < arguments.size() && !error_; ++i) {
+      std::string_view word = arguments[i];
+      if (!word.starts_with("-") || word == "-") {
+        fail("argumento inesperado para korva " + std::string(subcommand) + ": " + debug_quoted(word));
+        break;
+      }
+      std::optional<std::string_view> inline_value;
+      if (const auto equals = word.find('='); equals != std::string_view::npos) {
+        inline_value = word.substr(equals + 1);
+        word = word.substr(0, equals);
+      }
+      const OptionSpec* spec = nullptr;
+      for (const OptionSpec& candidate : specs) {
+        if (candidate.name == word) spec = &candidate;
+      }
+      if (spec == nullptr) {
+        fail("opção desconhecida para korva " + std::string(subcommand) + ": " + debug_quoted(word));
+        break;
+      }
+      if (values_.contains(spec->name)) {
+        fail("a opção " + std::string(spec->name) + " foi dada mais de uma vez");
+        break;
+      }
+      if (!spec->takes_value) {
+        if (inline_value) fail("a opção " + std::string(spec->name) + " não leva valor");
+        values_.emplace(spec->name, "");
+        continue;
+      }
+      if (inline_value) {
+        values_.emplace(spec->name, std::string(*inline_value));
+      } else if (i + 1 < arguments.size()) {
+        values_.emplace(spec->name, std::string(arguments[++i]));
+      } else {
+        fail("a opção " + std::string(spec->name) + " precisa de um valor");
+      }
+    }
+  }
+
+  [[nodiscard]] const std::optional<UsageError>& error() const { return error_; }
+  [[nodiscard]] bool has(std::string_view name) const { return values_.contains(name); }
+  [[nodiscard]] std::optional<std::string> value(std::string_view name) const {
+    const auto found = values_.find(name);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  void fail(std::string message) { error_ = UsageError{std::move(message)}; }
+
+  std::map<std::string_view, std::string, std::less<>> values_;
+  std::optional<UsageError> error_;
+};
+
+constexpr OptionSpec kPictureSpecs[] = {
+    {"--id", true}, {"--pattern", true}, {"--palette", true}, {"--seed", true}, {"--light", false},
+};
+
+std::vector<OptionSpec> with_picture(std::initializer_list<OptionSpec> more) {
+  std::vector<OptionSpec> specs(std::begin(kPictureSpecs), std::end(kPictureSpecs));
+  specs.insert(specs.end(), more);
+  return specs;
+}
+
+std::optional<std::int64_t> parse_seed(std::string_view text) {
+  std::int64_t seed = 0;
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  const char* end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, seed);
+  if (error != std::errc() || rest != end || seed > kMaxSeed) return std::nullopt;
+  return seed;
+}
+
+std::variant<Picture, UsageError> picture_choice(const Options& options) {
+  const bool custom =
+      options.has("--pattern") || options.has("--palette") || options.has("--seed") || options.has("--light");
+  if (options.has("--id")) {
+    if (custom) return UsageError{"use --id ou --pattern, --palette e --seed, não os dois"};
+    const std::string id = *options.value("--id");
+    const catalogue::Wallpaper* entry = catalogue::find_wallpaper(id);
+    if (entry == nullptr) {
+      return UsageError{"id desconhecido: " + debug_quoted(id) + " (a lista está em `korva list`)"};
+    }
+    return Picture{entry->composition, "korva-" + entry->id + ".png", entry->id};
+  }
+  if (!custom) return UsageError{"diga qual papel de parede: --id ID, ou --pattern, --palette e --seed"};
+  for (const std::string_view required : {"--pattern", "--palette", "--seed"}) {
+    if (!options.has(required)) {
+      return UsageError{"falta " + std::string(required) + " (uma composição precisa de --pattern, --palette e --seed)"};
+    }
+  }
+  const std::string pattern_text = *options.value("--pattern");
+  const auto pattern = catalogue::find_pattern(pattern_text);
+  if (!pattern) {
+    return UsageError{"padrão desconhecido: " + debug_quoted(pattern_text) +
+                      " (use de 0 a 5, ou Colinas, Onda, Dunas, Montanhas, Arcos, Deserto)"};
+  }
+  const std::string palette_text = *options.value("--palette");
+  const auto palette = catalogue::find_palette(palette_text);
+  if (!palette) {
+    return UsageError{"paleta desconhecida: " + debug_quoted(palette_text) +
+                      " (use de 0 a 13, ou um nome que `korva render --help` mostra)"};
+  }
+  const std::string seed_text = *options.value("--seed");
+  const auto seed = parse_seed(seed_text);
+  if (!seed) {
+    return UsageError{"semente inválida: " + debug_quoted(seed_text) + " (use um inteiro de 0 a 2147483647)"};
+  }
+  const catalogue::Composition composition{*pattern, *palette, *seed, options.has("--light")};
+  return Picture{composition, "korva-custom-" + std::to_string(*seed) + ".png", ""};
+}
+
+std::variant<Size, UsageError> size_option(const Options& options) {
+  const std::string text = *options.value("--size");
+  if (const auto size = parse_size(text)) return *size;
+  return UsageError{"tamanho inválido: " + debug_quoted(text) +
+                    " (use LxA, de 1x1 a 7680x4320, como 3840x2160)"};
+}
+
+std::variant<Command, UsageError> parse_render(std::span<const std::string_view> arguments) {
+  const auto specs = with_picture({{"--size", true}, {"--output", true}});
+  const Options options("render", arguments, specs);
+  if (options.error()) return *options.error();
+  auto picture = picture_choice(options);
+  if (auto* error = std::get_if<UsageError>(&picture)) return std::move(*error);
+  RenderCommand command{std::get<Picture>(std::move(picture)), Size{}, ""};
+  if (options.has("--size")) {
+    auto size = size_option(options);
+    if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
+    command.size = std::get<Size>(size);
+  }
+  if (!options.has("--output")) return UsageError{"falta --output ARQUIVO: onde gravar o PNG"};
+  command.output = *options.value("--output");
+  const std::string_view name = std::string_view(command.output).substr(command.output.rfind('/') + 1);
+  if (name.empty() || name == "." || name == "..") {
+    return UsageError{"--output precisa nomear um arquivo, não uma pasta: " + debug_quoted(command.output)};
+  }
+  return command;
+}
+
+std::variant<Command, UsageError> parse_apply(std::span<const std::string_view> arguments) {
+  const auto specs = with_picture({{"--size", true}, {"--pair", false}});
+  const Options options("apply", arguments, specs);
+  if (options.error()) return *options.error();
+  auto picture = picture_choice(options);
+  if (auto* error = std::get_if<UsageError>(&picture)) return std::move(*error);
+  ApplyCommand command{std::get<Picture>(std::move(picture)), std::nullopt, options.has("--pair")};
+  if (options.has("--size")) {
+    auto size = size_option(options);
+    if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
+    command.size = std::get<Size>(size);
+  }
+  return command;
+}
+
+std::variant<Command, UsageError> parse_daily(std::span<const std::string_view> arguments) {
+  static constexpr OptionSpec kSpecs[] = {{"--date", true}, {"--print", false}, {"--apply", false}};
+  const Options options("daily", arguments, kSpecs);
+  if (options.error()) return *options.error();
+  if (options.has("--print") == options.has("--apply")) {
+    return UsageError{"use --print (mostrar) ou --apply (definir), um dos dois"};
+  }
+  DailyCommand command{std::nullopt, options.has("--apply")};
+  if (options.has("--date")) {
+    const std::string text = *options.value("--date");
+    command.date = daily::parse_date(text);
+    if (!command.date) {
+      return UsageError{"data inválida: " + debug_quoted(text) + " (use AAAA-MM-DD, um dia que exista)"};
+    }
+  }
+  return command;
+}
+
+std::variant<Command, UsageError> parse_list(std::span<const std::string_view> arguments) {
+  const Options options("list", arguments, {});
+  if (options.error()) return *options.error();
+  return ListCommand{};
+}
+
+bool is_help(std::string_view word) { return word == "--help" || word == "-h"; }
+
+}  // namespace
+
+std::optional<Size> parse_size(std::string_view text) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto side = [](std::string_view digits, int maximum) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    int value = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > maximum) return std::nullopt;
+    return value;
+  };
+  const auto width = side(text.substr(0, x), kMaxWidth);
+  const auto height = side(text.substr(x + 1), kMaxHeight);
+  if (!width || !height) return std::nullopt;
+  return Size{*width, *height};
+}
+
+std::string dark_file_name(std::string_view light_file_name) {
+  std::string name(light_file_name);
+  const std::string_view suffix = ".png";
+  if (name.ends_with(suffix)) {
+    name.insert(name.size() - suffix.size(), "-d");
+  } else {
+    name += "-d";
+  }
+  return name;
+}
+
+std::variant<Command, UsageError> parse_command_line(std::span<const std::string_view> arguments) {
+  if (arguments.empty()) return StartApplication{};
+  const std::string_view first = arguments.front();
+  const auto rest = arguments.subspan(1);
+  const bool subcommand = first == "render" || first == "apply" || first == "daily" || first == "list";
+  if (subcommand) {
+    // --help and --version win over whatever else is written.
+    for (const std::string_view word : rest) {
+      if (is_help(word)) return ShowText{subcommand_help(first)};
+    }
+    for (const std::string_view word : rest) {
+      if (word == "--version") return ShowText{version_text()};
+    }
+  }
+  if (is_help(first)) return ShowText{main_help()};
+  if (first == "--version") return ShowText{version_text()};
+  if (first == "render") return parse_render(rest);
+  if (first == "apply") return parse_apply(rest);
+  if (first == "daily") return parse_daily(rest);
+  if (first == "list") return parse_list(rest);
+  if (first.starts_with("-")) {
+    return UsageError{"opção desconhecida: " + debug_quoted(first) + " (veja `korva --help`)"};
+  }
+  return UsageError{"comando desconhecido: " + debug_quoted(first) + " (veja `korva --help`)"};
+}
+
+}  // namespace korva::cli

@@ -1,0 +1,80 @@
+// The command line: `korva` alone starts the application; otherwise a
+// subcommand with its options. Parsing resolves everything it can without a
+// display (catalogue ids, pattern and palette names, sizes, dates), so that a
+// usage error is found before anything is painted.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "catalogue/catalogue.hpp"
+#include "daily/rule.hpp"
+
+namespace korva::cli {
+
+// Exit statuses.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+inline constexpr int kMaxWidth = 7680;
+inline constexpr int kMaxHeight = 4320;
+inline constexpr std::int64_t kMaxSeed = 2147483647;
+
+struct Size {
+  int width = 3840;
+  int height = 2160;
+
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// The picture a render or apply paints, and the file name the application's
+// apply gives it: "korva-<id>.png" for a catalogue entry, "korva-custom-<seed>.png"
+// for a composition (the create page's name, whatever the mode).
+struct Picture {
+  catalogue::Composition composition;
+  std::string file_name;
+  std::string id;  // the catalogue id, empty for a composition
+};
+
+struct StartApplication {};
+struct ShowText {
+  std::string text;  // help or version, for standard output
+};
+struct RenderCommand {
+  Picture picture;
+  Size size;
+  std::string output;
+};
+struct ApplyCommand {
+  Picture picture;
+  std::optional<Size> size;  // the screen's size when not given
+  bool pair = false;
+};
+struct DailyCommand {
+  std::optional<daily::Date> date;  // today when not given
+  bool apply = false;               // --apply; else --print
+};
+struct ListCommand {};
+
+using Command =
+    std::variant<StartApplication, ShowText, RenderCommand, ApplyCommand, DailyCommand, ListCommand>;
+
+// A usage error: the one line for standard error (without the "korva: " prefix).
+struct UsageError {
+  std::string message;
+};
+
+// `arguments` are those after the program name.
+std::variant<Command, UsageError> parse_command_line(std::span<const std::string_view> arguments);
+
+// "WxH" with each side from 1 up to 7680 x 4320.
+std::optional<Size> parse_size(std::string_view text);
+
+// The light file's name with "-d" before ".png": the dark picture of a pair.
+std::string dark_file_name(std::string_view light_file_name);
+
+}  // namespace korva::cli

@@ -1,0 +1,114 @@
+#include "cli/help.hpp"
+
+#include "catalogue/catalogue.hpp"
+
+namespace korva::cli {
+namespace {
+
+std::string joined(std::span<const std::string_view> names) {
+  std::string text;
+  for (const std::string_view name : names) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
+
+std::string picture_options() {
+  return "  --id ID            um papel de parede do catálogo (a lista está em `korva list`)\n"
+         "  --pattern P        o padrão: de 0 a 5, ou o nome:\n"
+         "                     " + joined(catalogue::pattern_labels()) + "\n" +
+         "  --palette Q        a paleta: de 0 a 13, ou o nome (entre aspas se tiver espaço):\n"
+         "                     " + joined(catalogue::palette_names().first(7)) + ",\n" +
+         "                     " + joined(catalogue::palette_names().subspan(7)) + "\n" +
+         "  --seed N           a semente: um inteiro de 0 a 2147483647\n"
+         "  --light            a variante clara (sem ela, a escura)\n"
+         "Nomes de padrão e de paleta valem com maiúsculas ou minúsculas.\n";
+}
+
+constexpr std::string_view kCommonOptions =
+    "  --help             mostra esta ajuda\n"
+    "  --version          mostra a versão\n";
+
+}  // namespace
+
+std::string version_text() { return "korva " + std::string(kVersion) + "\n"; }
+
+std::string main_help() {
+  return "Uso: korva [COMANDO [OPÇÕES]]\n"
+         "\n"
+         "Sem comando, abre o aplicativo.\n"
+         "\n"
+         "Comandos:\n"
+         "  render   pinta um papel de parede e grava o PNG\n"
+         "  apply    pinta um papel de parede e o define como fundo da área de trabalho\n"
+         "  daily    o papel de parede do dia: mostra ou define\n"
+         "  list     o catálogo, uma linha por papel de parede\n"
+         "\n" +
+         std::string(kCommonOptions) +
+         "\n"
+         "`korva COMANDO --help` mostra as opções de cada comando.\n"
+         "Saída: 0 quando dá certo, 1 quando algo falha, 2 quando o comando foi mal escrito.\n";
+}
+
+std::string subcommand_help(std::string_view subcommand) {
+  if (subcommand == "render") {
+    return "Uso: korva render (--id ID | --pattern P --palette Q --seed N [--light])\n"
+           "                   [--size LxA] --output ARQUIVO\n"
+           "\n"
+           "Pinta um papel de parede com o motor das páginas do Korva (precisa de uma tela)\n"
+           "e grava o PNG em ARQUIVO. O arquivo só aparece inteiro: nunca pela metade.\n"
+           "\n" +
+           picture_options() +
+           "  --size LxA         largura x altura em pixels, de 1x1 a 7680x4320 (padrão: 3840x2160)\n"
+           "  --output ARQUIVO   o PNG a gravar; um arquivo com esse nome é substituído\n" +
+           std::string(kCommonOptions);
+  }
+  if (subcommand == "apply") {
+    return "Uso: korva apply (--id ID | --pattern P --palette Q --seed N [--light])\n"
+           "                  [--size LxA] [--pair]\n"
+           "\n"
+           "Pinta um papel de parede e o define como fundo da área de trabalho, como o botão\n"
+           "\"Definir Papel de Parede\" do aplicativo: a mesma pasta, os mesmos nomes de arquivo\n"
+           "(korva-ID.png, korva-custom-N.png) e o mesmo método da área de trabalho.\n"
+           "\n" +
+           picture_options() +
+           "  --size LxA         largura x altura em pixels, de 1x1 a 7680x4320\n"
+           "                     (padrão: o tamanho da tela)\n"
+           "  --pair             define as variantes clara e escura como par, onde a área de\n"
+           "                     trabalho guarda uma imagem para o estilo escuro\n" +
+           std::string(kCommonOptions);
+  }
+  if (subcommand == "daily") {
+    return "Uso: korva daily [--date AAAA-MM-DD] (--print | --apply)\n"
+           "\n"
+           "O papel de parede do dia: padrão, paleta e semente vêm só da data, os mesmos em\n"
+           "qualquer computador naquele dia.\n"
+           "\n"
+           "  --date AAAA-MM-DD  outro dia (padrão: hoje)\n"
+           "  --print            escreve padrão, paleta, semente e modo numa linha,\n"
+           "                     separados por tabulação\n"
+           "  --apply            define o papel de parede do dia como fundo da área de trabalho\n" +
+           std::string(kCommonOptions) +
+           "\n"
+           "A regra: d = dias de 1970-01-01 até a data, c = d mod 84, r = c mod 6, q = c div 6;\n"
+           "padrão = r; paleta = (q + 5 r) mod 14; semente = FNV-1a de 32 bits do texto\n"
+           "\"AAAA-MM-DD\", mod 100000. Cada 84 dias trazem todas as combinações de padrão e\n"
+           "paleta; de um dia para o outro mudam os dois.\n"
+           "O modo segue o estilo da área de trabalho (org.gnome.desktop.interface color-scheme,\n"
+           "ou color-scheme de org.freedesktop.appearance no portal); sem resposta, escuro. Onde\n"
+           "a área de trabalho guarda uma imagem para o estilo escuro, --apply define as duas\n"
+           "variantes como par.\n";
+  }
+  if (subcommand == "list") {
+    return "Uso: korva list\n"
+           "\n"
+           "O catálogo, uma linha por papel de parede: id, nome, padrão, paleta e modo,\n"
+           "separados por tabulação.\n"
+           "\n" +
+           std::string(kCommonOptions);
+  }
+  return main_help();
+}
+
+}  // namespace korva::cli

@@ -1,0 +1,16 @@
+// The texts of --help and --version (pt-BR, like every text a person reads).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korva::cli {
+
+inline constexpr std::string_view kVersion = "0.1.0";
+
+std::string version_text();
+std::string main_help();
+// The help of one subcommand ("render", "apply", "daily", "list").
+std::string subcommand_help(std::string_view subcommand);
+
+}  // namespace korva::cli

@@ -1,0 +1,14 @@
+#include "shell/gtk/web_settings.hpp"
+
+namespace korva::shell::gtk {
+
+Owned<WebKitSettings> page_settings() {
+  Owned<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), TRUE);
+  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+  webkit_settings_set_hardware_acceleration_policy(settings.get(), KORVA_ACCELERATION_POLICY);
+  return settings;
+}
+
+}  // namespace korva::shell::gtk

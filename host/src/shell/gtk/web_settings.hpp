@@ -1,0 +1,16 @@
+// The settings every web view of the application gets: the window's view and
+// the hidden one that paints for the command line, so that both paint the
+// same pixels.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "shell/gtk/gobject.hpp"
+
+namespace korva::shell::gtk {
+
+// Scripts on; no developer tools; no windows opened by scripts; the hardware
+// acceleration policy chosen at build time (KORVA_WEBVIEW_ACCELERATION).
+Owned<WebKitSettings> page_settings();
+
+}  // namespace korva::shell::gtk

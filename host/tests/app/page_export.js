@@ -1,0 +1,31 @@
+// Injected at document start into the real application's pages (through the
+// timing probe library, bench/timing) by test_cli_render.sh: the home page
+// goes straight on to the page named by PLAN, which then exports with its own
+// download buttons, as a click would. PLAN is replaced by the test:
+//   { id: catalogue id }                   the viewer's "desktop" download
+//   { create: { pattern, palette, light, random } }
+//       the create page with Math.random() fixed to `random` (its first seed is
+//       trunc(random * 10000)), the pattern, palette and mode clicked, then
+//       both of its download buttons (desktop and phone)
+(() => {
+  const PLAN = __PLAN__;
+  const path = location.pathname;
+  if (path === '/' || path === '/index.html') {
+    location.replace(PLAN.id ? `wallpaper/index.html?id=${PLAN.id}` : 'create/index.html');
+    return;
+  }
+  if (PLAN.create) Math.random = () => PLAN.create.random;
+  const click = (element) => element.dispatchEvent(new MouseEvent('click', { bubbles: true }));
+  window.addEventListener('load', () => setTimeout(() => {
+    if (PLAN.id) {
+      click(document.getElementById('dlDesktop'));
+      return;
+    }
+    const { pattern, palette, light } = PLAN.create;
+    click(document.querySelectorAll('#patternGrid button')[pattern]);
+    click(document.querySelectorAll('#paletteSwatches button')[palette]);
+    click(document.getElementById(light ? 'modeLight' : 'modeDark'));
+    click(document.getElementById('btnDownloadDesktop'));
+    click(document.getElementById('btnDownloadMobile'));
+  }, 300));
+})();

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# `korva apply` as the application's apply: the same folder (TMPDIR/korva),
+# the same file names, the same desktop methods. Against the real gsettings on
+# a file-backed store (a GNOME session's keys, read back) and against the real
+# feh on the private display (the root window shows the picture).
+source "$(dirname "$0")/harness.sh"
+harness_init
+korva_tmp="$KORVA_TEST_DIR/tmp/korva"
+mkdir -p "$KORVA_TEST_DIR/tmp"
+
+# korva_run ARGS...: the command line with the application's environment plus
+# $extra (NAME=VALUE words); standard output in $KORVA_TEST_DIR/out.
+extra=()
+korva_run() {
+  local status=0
+  env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$APP_HOME" TMPDIR="$KORVA_TEST_DIR/tmp" \
+    XDG_CONFIG_HOME="$APP_HOME/.config" LANG=C.UTF-8 "${extra[@]}" \
+    dbus-run-session -- "$KORVA_APP" "$@" >"$KORVA_TEST_DIR/out" 2>"$KORVA_TEST_DIR/err" || status=$?
+  [[ $status == 0 ]] || harness_fail "korva $* exited with $status: $(cat "$KORVA_TEST_DIR/err")"
+}
+png_size() { identify -format '%w %h' "$1"; }
+same_pixels() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [[ $differing == 0 ]] || harness_fail "$2: $differing pixels differ from $1"
+}
+
+# 1. GNOME: gsettings on a keyfile; the keys name the picture's content-named
+#    link in TMPDIR/korva, as the application's apply leaves them.
+extra=(XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile)
+korva_run apply --id wave-toxic --size 640x360
+applied="$korva_tmp/korva-wave-toxic.png"
+expect_equal "$(cat "$KORVA_TEST_DIR/out")" "$applied" "apply's answer"
+expect_equal "$(png_size "$applied")" "640 360" "size of the applied picture"
+gsettings_get() {
+  env -i PATH=/usr/bin:/bin HOME="$APP_HOME" XDG_CONFIG_HOME="$APP_HOME/.config" GSETTINGS_BACKEND=keyfile \
+    gsettings get org.gnome.desktop.background "$1"
+}
+uri=$(gsettings_get picture-uri)
+[[ $uri =~ ^\'file://$korva_tmp/\.korva-wave-toxic\.[0-9a-f]{16}\.png\'$ ]] || harness_fail "picture-uri is $uri"
+shown=${uri#\'file://}
+shown=${shown%\'}
+expect_equal "$(stat -c %i "$shown")" "$(stat -c %i "$applied")" "the named picture is the applied file"
+expect_equal "$(gsettings_get picture-options)" "'zoom'" "picture-options"
+korva_run render --id wave-toxic --size 640x360 --output "$KORVA_TEST_DIR/wave.png"
+same_pixels "$KORVA_TEST_DIR/wave.png" "$applied"
+
+# A composition under the create page's name; the screen's size by default.
+korva_run apply --pattern onda --palette "deep forest" --seed 31337
+custom="$korva_tmp/korva-custom-31337.png"
+expect_equal "$(cat "$KORVA_TEST_DIR/out")" "$custom" "apply's answer"
+expect_equal "$(png_size "$custom")" "3840 2160" "size of the applied composition"
+[[ $(gsettings_get picture-uri) == *"/.korva-custom-31337."* ]] || harness_fail "picture-uri is $(gsettings_get picture-uri)"
+
+# 2. Any other X11 session: feh paints the root window of the display.
+extra=()
+korva_run apply --id peaks-fire --size 1280x800
+root="$KORVA_TEST_DIR/root.png"
+import -window root "$root"
+# feh --bg-fill at the screen's own size: the root window is the picture.
+convert "$root" -resize '64x40!' "$root.small.png"
+convert "$korva_tmp/korva-peaks-fire.png" -resize '64x40!' "$root.want.png"
+error=$(compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.02) }' || harness_fail "the root window differs from the picture (RMSE $error)"
+
+# 3. A failing desktop method: status 1, the reason on standard error, the file kept.
+mkdir -p "$KORVA_TEST_DIR/bin"
+printf '#!/bin/sh\nexit 3\n' >"$KORVA_TEST_DIR/bin/feh"
+chmod +x "$KORVA_TEST_DIR/bin/feh"
+status=0
+env -i DISPLAY="$DISPLAY" PATH="$KORVA_TEST_DIR/bin:/usr/bin:/bin" HOME="$APP_HOME" TMPDIR="$KORVA_TEST_DIR/tmp" \
+  LANG=C.UTF-8 dbus-run-session -- "$KORVA_APP" apply --id arcs-fire --size 320x200 \
+  >"$KORVA_TEST_DIR/out" 2>"$KORVA_TEST_DIR/err" || status=$?
+expect_equal "$status" 1 "exit status with a failing feh"
+grep -q "^korva: não foi possível definir o papel de parede: .*feh" "$KORVA_TEST_DIR/err" ||
+  harness_fail "error text: $(cat "$KORVA_TEST_DIR/err")"
+[[ -s "$korva_tmp/korva-arcs-fire.png" ]] || harness_fail "the picture was not kept"
+echo "PASS"

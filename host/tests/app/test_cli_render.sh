@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# `korva render` against the pages' own exports, pixel for pixel: the real
+# application exports catalogue entries from the viewer page and a composition
+# from the create page (desktop and phone size) into Downloads; `korva render`
+# paints the same pictures from the command line; every pair must hold the same
+# pixels. The pages are driven by page_export.js, which the timing probe
+# library (bench/timing) injects.
+source "$(dirname "$0")/harness.sh"
+harness_init
+probe=${KORVA_TIMING_PROBE:?path of the timing probe library}
+downloads="$APP_HOME/Downloads"
+mkdir -p "$downloads"
+renders="$KORVA_TEST_DIR/renders"
+mkdir -p "$renders"
+
+# wait_file TIMEOUT_S FILE: the command writes through a temporary file and
+# renames it, so a file that exists is complete.
+wait_file() {
+  local deadline=$((SECONDS + $1))
+  until [[ -s "$2" ]]; do
+    ((SECONDS < deadline)) || harness_fail "no $2 after $1 s"
+    kill -0 "$APP_GROUP" 2>/dev/null || harness_fail "the application ended before writing $2"
+    sleep 0.25
+  done
+}
+
+# export_from_page PLAN FILE...: one start of the application with PLAN; waits for the FILEs.
+export_from_page() {
+  local plan=$1
+  shift
+  local script="$KORVA_TEST_DIR/page_export.js"
+  sed "s|__PLAN__|$plan|" "$(dirname "$0")/page_export.js" >"$script"
+  app_start "$KORVA_APP" "LD_PRELOAD=$probe" "KORVA_PROBE_SCRIPT=$script"
+  local file
+  for file in "$@"; do wait_file 180 "$downloads/$file"; done
+  app_window 30
+  app_close
+  app_wait_exit 30
+}
+
+# render NAME ARGS...: `korva render ARGS --output renders/NAME`, as the application runs.
+render() {
+  local name=$1
+  shift
+  local status=0
+  env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$APP_HOME" LANG=C.UTF-8 \
+    dbus-run-session -- "$KORVA_APP" render "$@" --output "$renders/$name" >"$KORVA_TEST_DIR/render.log" 2>&1 ||
+    status=$?
+  [[ $status == 0 ]] || harness_fail "korva render $* exited with $status: $(cat "$KORVA_TEST_DIR/render.log")"
+}
+
+# same_pixels A B: the same size and not one pixel different.
+same_pixels() {
+  local size_a size_b differing
+  size_a=$(identify -format '%w %h' "$1")
+  size_b=$(identify -format '%w %h' "$2")
+  [[ $size_a == "$size_b" ]] || harness_fail "$(basename "$2") is $size_b, the page's export $size_a"
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [[ $differing == 0 ]] || harness_fail "$(basename "$2"): $differing pixels differ from the page's export"
+  if cmp -s "$1" "$2"; then
+    echo "$(basename "$2"): same pixels, same bytes"
+  else
+    echo "$(basename "$2"): same pixels"
+  fi
+}
+
+# Catalogue entries of four patterns, light and dark, from the viewer page.
+ids=(hills-stone peaks-ocean-d arcs-purple desert-fire-d)
+for id in "${ids[@]}"; do
+  export_from_page "{\"id\":\"$id\"}" "korva-$id.png"
+  render "$id.png" --id "$id"
+  same_pixels "$downloads/korva-$id.png" "$renders/$id.png"
+done
+
+# A composition from the create page: dunes, Cosmic Blush Nebula, light, the
+# seed 4242 (Math.random() fixed to 0.42425), at desktop and phone size.
+export_from_page '{"create":{"pattern":2,"palette":11,"light":true,"random":0.42425}}' \
+  korva-desktop-4k.png korva-iphone.png
+render custom.png --pattern dunas --palette "cosmic blush nebula" --seed 4242 --light
+same_pixels "$downloads/korva-desktop-4k.png" "$renders/custom.png"
+render custom-phone.png --pattern 2 --palette 11 --seed 4242 --light --size 1290x2796
+same_pixels "$downloads/korva-iphone.png" "$renders/custom-phone.png"
+echo "PASS"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The real executable's command line where no display is needed: help and
+# version, exit statuses, the list, the day's composition for fixed dates, and
+# the clear failure of a render without a display (no file left behind).
+set -euo pipefail
+korva=${KORVA_APP:?path of korva}
+work=$(mktemp -d "${TMPDIR:-/tmp}/korva-cli-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A clean environment: no display, and no tool that reads the desktop's style.
+mkdir -p "$work/bin" "$work/home"
+run() { env -i PATH="$work/bin" HOME="$work/home" LANG=C.UTF-8 "$korva" "$@"; }
+# expect STATUS STDOUT-FILE STDERR-FILE ARGS...
+expect() {
+  local want=$1 out=$2 err=$3
+  shift 3
+  local status=0
+  run "$@" >"$out" 2>"$err" || status=$?
+  [[ $status == "$want" ]] || fail "korva $* exited with $status, expected $want: $(cat "$err")"
+}
+
+expect 0 "$work/out" "$work/err" --version
+[[ $(cat "$work/out") == "korva 0.1.0" ]] || fail "--version printed $(cat "$work/out")"
+for sub in render apply daily list; do
+  expect 0 "$work/out" "$work/err" "$sub" --help
+  grep -q "^Uso: korva $sub" "$work/out" || fail "$sub --help: $(head -n1 "$work/out")"
+  expect 0 "$work/out" "$work/err" "$sub" --version
+  [[ $(cat "$work/out") == "korva 0.1.0" ]] || fail "$sub --version"
+done
+
+# Bad usage: status 2, one line on standard error, nothing on standard output.
+for args in "paint" "render --id nope --output $work/x.png" "render --id hills-stone --size 0x10 --output $work/x.png" \
+            "daily --date 2023-02-29 --print" "list extra"; do
+  # shellcheck disable=SC2086
+  expect 2 "$work/out" "$work/err" $args
+  [[ $(wc -l <"$work/err") == 1 && $(head -c 7 "$work/err") == "korva: " ]] || fail "korva $args: $(cat "$work/err")"
+  [[ ! -s "$work/out" ]] || fail "korva $args printed on standard output"
+done
+
+expect 0 "$work/out" "$work/err" list
+[[ $(wc -l <"$work/out") == 168 ]] || fail "list has $(wc -l <"$work/out") lines"
+[[ $(head -n1 "$work/out") == $'hills-fire\tColinas Fogo\tColinas\tFire\tClaro' ]] || fail "list: $(head -n1 "$work/out")"
+
+# The day's composition: the documented values, the same on every run, dark
+# where the desktop's style cannot be read.
+for pair in $'2026-12-16\tOnda\tCharcoal\t85075\tEscuro' $'2027-01-01\tDeserto\tNeon Horizon\t89288\tEscuro'; do
+  date=${pair%%$'\t'*}
+  for _ in 1 2; do
+    expect 0 "$work/out" "$work/err" daily --date "$date" --print
+    [[ $(cat "$work/out") == "${pair#*$'\t'}" ]] || fail "daily $date: $(cat "$work/out")"
+  done
+done
+
+# No display: status 1 and a line that says so; no file, no temporary file.
+expect 1 "$work/out" "$work/err" render --id hills-stone --output "$work/x.png"
+grep -q "não há tela" "$work/err" || fail "render without a display: $(cat "$work/err")"
+[[ -z "$(ls -A "$work" | grep -v '^bin$\|^home$\|^out$\|^err$')" ]] || fail "files left: $(ls -A "$work")"
+expect 1 "$work/out" "$work/err" render --id hills-stone --output "$work/nao/x.png"
+grep -q "não existe" "$work/err" || fail "missing folder: $(cat "$work/err")"
+echo "PASS"
