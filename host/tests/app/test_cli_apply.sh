@@ -8,14 +8,22 @@ harness_init
 korva_tmp="$KORVA_TEST_DIR/tmp/korva"
 mkdir -p "$KORVA_TEST_DIR/tmp"
 
-# korva_run ARGS...: the command line with the application's environment plus
-# $extra (NAME=VALUE words); standard output in $KORVA_TEST_DIR/out.
+# korva_status PATH ARGS...: the command line with the application's
+# environment, PATH and $extra (NAME=VALUE words), on a session bus of its
+# own; its own standard output and error (not the bus services') in
+# $KORVA_TEST_DIR/out and err. Sets $status.
 extra=()
-korva_run() {
-  local status=0
-  env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$APP_HOME" TMPDIR="$KORVA_TEST_DIR/tmp" \
+korva_status() {
+  local path=$1
+  shift
+  status=0
+  env -i DISPLAY="$DISPLAY" PATH="$path" HOME="$APP_HOME" TMPDIR="$KORVA_TEST_DIR/tmp" \
     XDG_CONFIG_HOME="$APP_HOME/.config" LANG=C.UTF-8 "${extra[@]}" \
-    dbus-run-session -- "$KORVA_APP" "$@" >"$KORVA_TEST_DIR/out" 2>"$KORVA_TEST_DIR/err" || status=$?
+    OUT="$KORVA_TEST_DIR/out" ERR="$KORVA_TEST_DIR/err" \
+    dbus-run-session -- sh -c 'exec "$0" "$@" >"$OUT" 2>"$ERR"' "$KORVA_APP" "$@" >/dev/null 2>&1 || status=$?
+}
+korva_run() {
+  korva_status /usr/bin:/bin "$@"
   [[ $status == 0 ]] || harness_fail "korva $* exited with $status: $(cat "$KORVA_TEST_DIR/err")"
 }
 png_size() { identify -format '%w %h' "$1"; }
@@ -60,17 +68,14 @@ import -window root "$root"
 # feh --bg-fill at the screen's own size: the root window is the picture.
 convert "$root" -resize '64x40!' "$root.small.png"
 convert "$korva_tmp/korva-peaks-fire.png" -resize '64x40!' "$root.want.png"
-error=$(compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+error=$( (compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')
 awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.02) }' || harness_fail "the root window differs from the picture (RMSE $error)"
 
 # 3. A failing desktop method: status 1, the reason on standard error, the file kept.
 mkdir -p "$KORVA_TEST_DIR/bin"
 printf '#!/bin/sh\nexit 3\n' >"$KORVA_TEST_DIR/bin/feh"
 chmod +x "$KORVA_TEST_DIR/bin/feh"
-status=0
-env -i DISPLAY="$DISPLAY" PATH="$KORVA_TEST_DIR/bin:/usr/bin:/bin" HOME="$APP_HOME" TMPDIR="$KORVA_TEST_DIR/tmp" \
-  LANG=C.UTF-8 dbus-run-session -- "$KORVA_APP" apply --id arcs-fire --size 320x200 \
-  >"$KORVA_TEST_DIR/out" 2>"$KORVA_TEST_DIR/err" || status=$?
+korva_status "$KORVA_TEST_DIR/bin:/usr/bin:/bin" apply --id arcs-fire --size 320x200
 expect_equal "$status" 1 "exit status with a failing feh"
 grep -q "^korva: não foi possível definir o papel de parede: .*feh" "$KORVA_TEST_DIR/err" ||
   harness_fail "error text: $(cat "$KORVA_TEST_DIR/err")"

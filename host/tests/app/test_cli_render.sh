@@ -67,9 +67,9 @@ same_pixels() {
 # Catalogue entries of four patterns, light and dark, from the viewer page.
 ids=(hills-stone peaks-ocean-d arcs-purple desert-fire-d)
 for id in "${ids[@]}"; do
-  export_from_page "{\"id\":\"$id\"}" "korva-$id.png"
+  export_from_page "{\"id\":\"$id\"}" "korva-$id-desktop.png"
   render "$id.png" --id "$id"
-  same_pixels "$downloads/korva-$id.png" "$renders/$id.png"
+  same_pixels "$downloads/korva-$id-desktop.png" "$renders/$id.png"
 done
 
 # A composition from the create page: dunes, Cosmic Blush Nebula, light, the

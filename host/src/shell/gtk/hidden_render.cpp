@@ -261,8 +261,10 @@ gboolean start_pending(gpointer data) {
 RenderOutcome render_pictures(assets::AssetTable assets, std::span<const RenderJob> jobs) {
   if (jobs.empty()) return {};
   // Nothing of the hidden view is ever shown or read aloud: no accessibility
-  // bus to start.
+  // bus to look up or start, neither for the toolkit nor for the web process
+  // (an empty address tells WebKit there is none).
   g_setenv("NO_AT_BRIDGE", "1", FALSE);
+  g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", FALSE);
   g_set_prgname("korva");
   if (!gtk_init_check(nullptr, nullptr)) return RenderOutcome{{}, no_display_text()};
 
