@@ -31,10 +31,14 @@ std::optional<std::string> change_daily(bool on) {
   std::ostringstream out;
   std::ostringstream err;
   cli::Services services = make_services(
-      [](std::span<const shell::RenderJob> jobs) { return shell::gtk::render_in_application(jobs); }, out, err);
+      [](std::span<const shell::RenderJob> jobs) {
+        return shell::gtk::render_in_application(jobs);
+      },
+      out, err);
   const auto applied = cli::apply_daily(daily::local_today(), services);
   if (!applied.ok()) {
-    return "O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: " + applied.error();
+    return "O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: " +
+           applied.error();
   }
   return std::nullopt;
 }
@@ -51,7 +55,11 @@ shell::MenuItem daily_menu_item() {
 
 shell::MenuSwitch daily_switch(CommandRunner& runner) {
   return shell::MenuSwitch{
-      .read = [] { return daily::installed_schedule(system::Environment::of_process()) != daily::Schedule::off; },
+      .read =
+          [] {
+            return daily::installed_schedule(system::Environment::of_process()) !=
+                   daily::Schedule::off;
+          },
       .change =
           [&runner](bool on, std::function<void(std::optional<std::string>)> done) {
             runner.post(Lane::desktop, [on, done = std::move(done)] { done(change_daily(on)); });

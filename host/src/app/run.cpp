@@ -20,7 +20,8 @@ int run() {
   shell::Menu menu = shell::default_menu(kProductName);
   menu.head.push_back(shell::MenuItem{});  // a separator
   menu.head.push_back(daily_menu_item());
-  const shell::ShellSetup setup{std::move(menu), application_commands(runner),
+  const shell::ShellSetup setup{std::move(menu),
+                                application_commands(runner),
                                 {{shell::MenuAction::daily_wallpaper, daily_switch(runner)}}};
 
   // 2. The context, built on its own thread with an 8 MiB stack and joined.

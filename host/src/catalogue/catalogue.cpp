@@ -10,9 +10,9 @@ constexpr std::array<std::string_view, kPatternCount> kPatternLabels = {
     "Colinas", "Onda", "Dunas", "Montanhas", "Arcos", "Deserto"};
 
 constexpr std::array<std::string_view, kPaletteCount> kPaletteNames = {
-    "Charcoal",     "Stone",         "Blue",         "Sunrise",
-    "Fire",         "Purple",        "Toxic Glow",   "Arctic Winter",
-    "Neon Horizon", "Solar Flare",   "Deep Forest",  "Cosmic Blush Nebula",
+    "Charcoal",     "Stone",       "Blue",        "Sunrise",
+    "Fire",         "Purple",      "Toxic Glow",  "Arctic Winter",
+    "Neon Horizon", "Solar Flare", "Deep Forest", "Cosmic Blush Nebula",
     "Ocean Depths", "Blood Moon"};
 
 // (id prefix, name prefix, pattern, seed), in catalogue order.
@@ -61,7 +61,8 @@ std::vector<Wallpaper> build_catalogue() {
     for (const bool inverted : {true, false}) {
       for (const PaletteWord& word : kPaletteWords) {
         Wallpaper entry;
-        entry.id = std::string(group.id_prefix) + "-" + std::string(word.id_word) + (inverted ? "" : "-d");
+        entry.id =
+            std::string(group.id_prefix) + "-" + std::string(word.id_word) + (inverted ? "" : "-d");
         entry.name = std::string(group.name_prefix) + " " + std::string(word.name_word) +
                      (inverted ? "" : " Escuro");
         entry.composition = Composition{group.pattern, word.palette, group.seed, inverted};
@@ -88,7 +89,8 @@ std::optional<int> find_index(std::string_view text, std::span<const std::string
   const char* end = text.data() + text.size();
   if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
     const auto [rest, error] = std::from_chars(text.data(), end, index);
-    if (error == std::errc() && rest == end && index < static_cast<int>(labels.size())) return index;
+    if (error == std::errc() && rest == end && index < static_cast<int>(labels.size()))
+      return index;
     return std::nullopt;
   }
   for (std::size_t i = 0; i < labels.size(); ++i) {

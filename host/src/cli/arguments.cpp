@@ -26,7 +26,8 @@ class Options {
     for (std::size_t i = 0; i < arguments.size() && !error_; ++i) {
       std::string_view word = arguments[i];
       if (!word.starts_with("-") || word == "-") {
-        fail("argumento inesperado para korva " + std::string(subcommand) + ": " + debug_quoted(word));
+        fail("argumento inesperado para korva " + std::string(subcommand) + ": " +
+             debug_quoted(word));
         break;
       }
       std::optional<std::string_view> inline_value;
@@ -39,7 +40,8 @@ class Options {
         if (candidate.name == word) spec = &candidate;
       }
       if (spec == nullptr) {
-        fail("opção desconhecida para korva " + std::string(subcommand) + ": " + debug_quoted(word));
+        fail("opção desconhecida para korva " + std::string(subcommand) + ": " +
+             debug_quoted(word));
         break;
       }
       if (values_.contains(spec->name)) {
@@ -96,8 +98,8 @@ std::optional<std::int64_t> parse_seed(std::string_view text) {
 }
 
 std::variant<Picture, UsageError> picture_choice(const Options& options) {
-  const bool custom =
-      options.has("--pattern") || options.has("--palette") || options.has("--seed") || options.has("--light");
+  const bool custom = options.has("--pattern") || options.has("--palette") ||
+                      options.has("--seed") || options.has("--light");
   if (options.has("--id")) {
     if (custom) return UsageError{"use --id ou --pattern, --palette e --seed, não os dois"};
     const std::string id = *options.value("--id");
@@ -107,10 +109,12 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
     }
     return Picture{entry->composition, "korva-" + entry->id + ".png", entry->id};
   }
-  if (!custom) return UsageError{"diga qual papel de parede: --id ID, ou --pattern, --palette e --seed"};
+  if (!custom)
+    return UsageError{"diga qual papel de parede: --id ID, ou --pattern, --palette e --seed"};
   for (const std::string_view required : {"--pattern", "--palette", "--seed"}) {
     if (!options.has(required)) {
-      return UsageError{"falta " + std::string(required) + " (uma composição precisa de --pattern, --palette e --seed)"};
+      return UsageError{"falta " + std::string(required) +
+                        " (uma composição precisa de --pattern, --palette e --seed)"};
     }
   }
   const std::string pattern_text = *options.value("--pattern");
@@ -128,7 +132,8 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
   const std::string seed_text = *options.value("--seed");
   const auto seed = parse_seed(seed_text);
   if (!seed) {
-    return UsageError{"semente inválida: " + debug_quoted(seed_text) + " (use um inteiro de 0 a 2147483647)"};
+    return UsageError{"semente inválida: " + debug_quoted(seed_text) +
+                      " (use um inteiro de 0 a 2147483647)"};
   }
   const catalogue::Composition composition{*pattern, *palette, *seed, options.has("--light")};
   return Picture{composition, "korva-custom-" + std::to_string(*seed) + ".png", ""};
@@ -155,9 +160,11 @@ std::variant<Command, UsageError> parse_render(std::span<const std::string_view>
   }
   if (!options.has("--output")) return UsageError{"falta --output ARQUIVO: onde gravar o PNG"};
   command.output = *options.value("--output");
-  const std::string_view name = std::string_view(command.output).substr(command.output.rfind('/') + 1);
+  const std::string_view name =
+      std::string_view(command.output).substr(command.output.rfind('/') + 1);
   if (name.empty() || name == "." || name == "..") {
-    return UsageError{"--output precisa nomear um arquivo, não uma pasta: " + debug_quoted(command.output)};
+    return UsageError{"--output precisa nomear um arquivo, não uma pasta: " +
+                      debug_quoted(command.output)};
   }
   return command;
 }
@@ -189,7 +196,8 @@ std::variant<Command, UsageError> parse_daily(std::span<const std::string_view> 
     const std::string text = *options.value("--date");
     command.date = daily::parse_date(text);
     if (!command.date) {
-      return UsageError{"data inválida: " + debug_quoted(text) + " (use AAAA-MM-DD, um dia que exista)"};
+      return UsageError{"data inválida: " + debug_quoted(text) +
+                        " (use AAAA-MM-DD, um dia que exista)"};
     }
   }
   return command;
@@ -239,7 +247,8 @@ std::variant<Command, UsageError> parse_command_line(std::span<const std::string
   if (arguments.empty()) return StartApplication{};
   const std::string_view first = arguments.front();
   const auto rest = arguments.subspan(1);
-  const bool subcommand = first == "render" || first == "apply" || first == "daily" || first == "list";
+  const bool subcommand =
+      first == "render" || first == "apply" || first == "daily" || first == "list";
   if (subcommand) {
     // --help and --version win over whatever else is written.
     for (const std::string_view word : rest) {

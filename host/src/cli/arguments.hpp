@@ -60,8 +60,8 @@ struct DailyCommand {
 };
 struct ListCommand {};
 
-using Command =
-    std::variant<StartApplication, ShowText, RenderCommand, ApplyCommand, DailyCommand, ListCommand>;
+using Command = std::variant<StartApplication, ShowText, RenderCommand, ApplyCommand, DailyCommand,
+                             ListCommand>;
 
 // A usage error: the one line for standard error (without the "korva: " prefix).
 struct UsageError {

@@ -40,7 +40,8 @@ OutputPath split_output(const std::string& output) {
 std::optional<std::string> output_problem(const OutputPath& path, const std::string& output) {
   struct stat info {};
   if (::stat(path.folder.c_str(), &info) != 0) {
-    return "a pasta " + debug_quoted(path.folder) + " não existe (" + system::system_error_text(errno) + ")";
+    return "a pasta " + debug_quoted(path.folder) + " não existe (" +
+           system::system_error_text(errno) + ")";
   }
   if (!S_ISDIR(info.st_mode)) return debug_quoted(path.folder) + " não é uma pasta";
   if (::access(path.folder.c_str(), W_OK | X_OK) != 0) {
@@ -56,14 +57,16 @@ std::optional<std::string> output_problem(const OutputPath& path, const std::str
 int run_render(const RenderCommand& command, Services& services) {
   const OutputPath path = split_output(command.output);
   if (const auto problem = output_problem(path, command.output)) {
-    return fail(services, "não foi possível gravar " + debug_quoted(command.output) + ": " + *problem);
+    return fail(services,
+                "não foi possível gravar " + debug_quoted(command.output) + ": " + *problem);
   }
   const RenderJob job{command.picture.composition, command.size};
   auto rendered = services.render(std::span(&job, 1));
   if (!rendered.ok()) return fail(services, rendered.error());
   const Png& png = rendered.value().front();
   if (auto written = commands::replace_file(path.folder, path.name, png); !written.ok()) {
-    return fail(services, "não foi possível gravar " + debug_quoted(command.output) + ": " + written.error());
+    return fail(services,
+                "não foi possível gravar " + debug_quoted(command.output) + ": " + written.error());
   }
   return kExitSuccess;
 }
@@ -77,13 +80,15 @@ std::string light_file_name(const Picture& picture) {
   return "korva-" + id + ".png";
 }
 
-Result<std::string> paint_and_set(const catalogue::Composition& composition, const std::string& file_name,
-                                  bool pair, Size size, Services& services) {
+Result<std::string> paint_and_set(const catalogue::Composition& composition,
+                                  const std::string& file_name, bool pair, Size size,
+                                  Services& services) {
   if (!pair) {
     const RenderJob job{composition, size};
     auto rendered = services.render(std::span(&job, 1));
     if (!rendered.ok()) return std::move(rendered.failure());
-    return services.set_picture(PictureFile{std::move(rendered.value().front()), file_name}, nullptr);
+    return services.set_picture(PictureFile{std::move(rendered.value().front()), file_name},
+                                nullptr);
   }
   catalogue::Composition light = composition;
   light.inverted = true;
@@ -111,10 +116,10 @@ int run_apply(const ApplyCommand& command, Services& services) {
                     "definida só a variante escolhida\n";
   }
   const Size size = apply_size(command.size, services);
-  auto applied = pair ? paint_and_set(command.picture.composition, light_file_name(command.picture), true, size,
-                                      services)
-                      : paint_and_set(command.picture.composition, command.picture.file_name, false, size,
-                                      services);
+  auto applied = pair ? paint_and_set(command.picture.composition, light_file_name(command.picture),
+                                      true, size, services)
+                      : paint_and_set(command.picture.composition, command.picture.file_name, false,
+                                      size, services);
   if (!applied.ok()) return fail(services, applied.error());
   services.out << applied.value() << "\n";
   return kExitSuccess;
@@ -141,14 +146,15 @@ int run_daily(const DailyCommand& command, Services& services) {
 Result<std::string> apply_daily(daily::Date date, Services& services) {
   const bool pair = services.desktop_keeps_dark_picture();
   const bool inverted = !pair && light_style(services);
-  return paint_and_set(daily::composition_of_the_day(date, inverted), std::string(kDailyFileName), pair,
-                       apply_size(std::nullopt, services), services);
+  return paint_and_set(daily::composition_of_the_day(date, inverted), std::string(kDailyFileName),
+                       pair, apply_size(std::nullopt, services), services);
 }
 
 std::string list_line(const catalogue::Wallpaper& entry) {
   const catalogue::Composition& c = entry.composition;
-  return entry.id + "\t" + entry.name + "\t" + std::string(catalogue::pattern_labels()[c.pattern]) + "\t" +
-         std::string(catalogue::palette_names()[c.palette]) + "\t" + std::string(catalogue::mode_label(c.inverted));
+  return entry.id + "\t" + entry.name + "\t" + std::string(catalogue::pattern_labels()[c.pattern]) +
+         "\t" + std::string(catalogue::palette_names()[c.palette]) + "\t" +
+         std::string(catalogue::mode_label(c.inverted));
 }
 
 std::string daily_line(const catalogue::Composition& c) {
@@ -163,12 +169,15 @@ int execute(const Command& command, Services& services) {
     return kExitSuccess;
   }
   if (std::holds_alternative<ListCommand>(command)) {
-    for (const catalogue::Wallpaper& entry : catalogue::wallpapers()) services.out << list_line(entry) << "\n";
+    for (const catalogue::Wallpaper& entry : catalogue::wallpapers())
+      services.out << list_line(entry) << "\n";
     return kExitSuccess;
   }
-  if (const auto* render = std::get_if<RenderCommand>(&command)) return run_render(*render, services);
+  if (const auto* render = std::get_if<RenderCommand>(&command))
+    return run_render(*render, services);
   if (const auto* apply = std::get_if<ApplyCommand>(&command)) return run_apply(*apply, services);
-  if (const auto* daily_command = std::get_if<DailyCommand>(&command)) return run_daily(*daily_command, services);
+  if (const auto* daily_command = std::get_if<DailyCommand>(&command))
+    return run_daily(*daily_command, services);
   return kExitUsage;  // StartApplication is the caller's
 }
 

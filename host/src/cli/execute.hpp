@@ -38,7 +38,8 @@ struct Services {
   // Writes the files and sets the picture exactly as the application's apply
   // does; `dark`, when given, is the dark-style picture of a pair. Returns the
   // paths written, one per line.
-  std::function<commands::Result<std::string>(const PictureFile& light, const PictureFile* dark)> set_picture;
+  std::function<commands::Result<std::string>(const PictureFile& light, const PictureFile* dark)>
+      set_picture;
   // The size apply paints at unless --size says otherwise; nothing when unknown.
   std::function<std::optional<Size>()> screen_size;
   // Whether the running desktop keeps a separate picture for its dark style.

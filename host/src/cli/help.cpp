@@ -1,5 +1,7 @@
 #include "cli/help.hpp"
 
+#include <algorithm>
+
 #include "catalogue/catalogue.hpp"
 
 namespace korva::cli {
@@ -15,20 +17,28 @@ std::string joined(std::span<const std::string_view> names) {
 }
 
 std::string picture_options() {
-  return "  --id ID            um papel de parede do catálogo (a lista está em `korva list`)\n"
-         "  --pattern P        o padrão: de 0 a 5, ou o nome:\n"
-         "                     " + joined(catalogue::pattern_labels()) + "\n" +
-         "  --palette Q        a paleta: de 0 a 13, ou o nome (entre aspas se tiver espaço):\n"
-         "                     " + joined(catalogue::palette_names().first(7)) + ",\n" +
-         "                     " + joined(catalogue::palette_names().subspan(7)) + "\n" +
-         "  --seed N           a semente: um inteiro de 0 a 2147483647\n"
-         "  --light            a variante clara (sem ela, a escura)\n"
-         "Nomes de padrão e de paleta valem com maiúsculas ou minúsculas.\n";
+  const std::string indent(21, ' ');
+  const auto palettes = catalogue::palette_names();
+  std::string text =
+      "  --id ID            um papel de parede do catálogo (a lista está em `korva list`)\n";
+  text += "  --pattern P        o padrão: de 0 a 5, ou o nome:\n";
+  text += indent + joined(catalogue::pattern_labels()) + "\n";
+  text += "  --palette Q        a paleta: de 0 a 13, ou o nome (entre aspas se tiver espaço):\n";
+  for (std::size_t first = 0; first < palettes.size(); first += 5) {
+    const auto row = palettes.subspan(first, std::min<std::size_t>(5, palettes.size() - first));
+    text += indent + joined(row) + (first + 5 < palettes.size() ? ",\n" : "\n");
+  }
+  text += "  --seed N           a semente: um inteiro de 0 a 2147483647\n";
+  text += "  --light            a variante clara (sem ela, a escura)\n";
+  return text;
 }
 
 constexpr std::string_view kCommonOptions =
     "  --help             mostra esta ajuda\n"
     "  --version          mostra a versão\n";
+
+constexpr std::string_view kCaseNote =
+    "\nNomes de padrão e de paleta valem com maiúsculas ou minúsculas.\n";
 
 }  // namespace
 
@@ -60,9 +70,10 @@ std::string subcommand_help(std::string_view subcommand) {
            "e grava o PNG em ARQUIVO. O arquivo só aparece inteiro: nunca pela metade.\n"
            "\n" +
            picture_options() +
-           "  --size LxA         largura x altura em pixels, de 1x1 a 7680x4320 (padrão: 3840x2160)\n"
+           "  --size LxA         largura x altura em pixels, de 1x1 a 7680x4320 (padrão: "
+           "3840x2160)\n"
            "  --output ARQUIVO   o PNG a gravar; um arquivo com esse nome é substituído\n" +
-           std::string(kCommonOptions);
+           std::string(kCommonOptions) + std::string(kCaseNote);
   }
   if (subcommand == "apply") {
     return "Uso: korva apply (--id ID | --pattern P --palette Q --seed N [--light])\n"
@@ -77,7 +88,7 @@ std::string subcommand_help(std::string_view subcommand) {
            "                     (padrão: o tamanho da tela)\n"
            "  --pair             define as variantes clara e escura como par, onde a área de\n"
            "                     trabalho guarda uma imagem para o estilo escuro\n" +
-           std::string(kCommonOptions);
+           std::string(kCommonOptions) + std::string(kCaseNote);
   }
   if (subcommand == "daily") {
     return "Uso: korva daily [--date AAAA-MM-DD] (--print | --apply)\n"

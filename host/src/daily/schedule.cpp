@@ -82,6 +82,13 @@ std::optional<std::string> config_home(const system::Environment& env) {
   return std::nullopt;
 }
 
+// Each line with its line feed.
+std::string lines(std::initializer_list<std::string> text) {
+  std::string joined;
+  for (const std::string& line : text) joined += line + "\n";
+  return joined;
+}
+
 bool exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
@@ -94,15 +101,16 @@ std::string wants_link(const SchedulePaths& paths) {
 // Removes `path`; a file that is not there is fine.
 Status remove_file(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return commands::success();
-  return Failure{"Não foi possível remover " + commands::lossy_utf8(path) + ": " + system::system_error_text(errno)};
+  return Failure{"Não foi possível remover " + commands::lossy_utf8(path) + ": " +
+                 system::system_error_text(errno)};
 }
 
 Status write_text(const std::string& folder, std::string_view name, const std::string& text) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   Status written = commands::replace_file(folder, name, std::span(bytes, text.size()));
   if (!written.ok()) {
-    return Failure{"Não foi possível gravar " + commands::lossy_utf8(join_path(folder, name)) + ": " +
-                   written.error()};
+    return Failure{"Não foi possível gravar " + commands::lossy_utf8(join_path(folder, name)) +
+                   ": " + written.error()};
   }
   return written;
 }
@@ -117,9 +125,11 @@ system::ProgramResult systemctl(std::vector<std::string> arguments, const system
 Status run_systemctl(std::vector<std::string> arguments, const system::Environment& env) {
   std::vector<std::string> argv = {"systemctl", "--user"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const system::ProgramResult result = system::run_program(argv, env, system::Output::discard, kSystemctlTimeLimit);
+  const system::ProgramResult result =
+      system::run_program(argv, env, system::Output::discard, kSystemctlTimeLimit);
   if (result.succeeded()) return commands::success();
-  return Failure{"`" + system::command_line_text(argv) + "` " + system::describe_outcome(result) + "."};
+  return Failure{"`" + system::command_line_text(argv) + "` " + system::describe_outcome(result) +
+                 "."};
 }
 
 // A systemd user instance that this session's graphical-session.target runs
@@ -158,62 +168,71 @@ Status undo_units(const SchedulePaths& paths, const system::Environment& env) {
 std::optional<SchedulePaths> schedule_paths(const system::Environment& env) {
   const auto config = config_home(env);
   if (!config) return std::nullopt;
-  return SchedulePaths{join_path(join_path(*config, "systemd"), "user"), join_path(*config, "autostart")};
+  return SchedulePaths{join_path(join_path(*config, "systemd"), "user"),
+                       join_path(*config, "autostart")};
 }
 
 std::string timer_unit_text() {
   const std::string target(kSessionTarget);
-  return "# Written by Korva; turning its menu item off removes it.\n"
-         "[Unit]\n"
-         "Description=" + std::string(kTitle) + "\n" +
-         "PartOf=" + target + "\n" +
-         "After=" + target + "\n" +
-         "\n"
-         "[Timer]\n"
-         "OnCalendar=daily\n"
-         "Persistent=true\n"
-         "Unit=" + std::string(kServiceUnit) + "\n" +
-         "\n"
-         "[Install]\n"
-         "WantedBy=" + target + "\n";
+  return lines({
+      "# Written by Korva; turning its menu item off removes it.",
+      "[Unit]",
+      "Description=" + std::string(kTitle),
+      "PartOf=" + target,
+      "After=" + target,
+      "",
+      "[Timer]",
+      "OnCalendar=daily",
+      "Persistent=true",
+      "Unit=" + std::string(kServiceUnit),
+      "",
+      "[Install]",
+      "WantedBy=" + target,
+  });
 }
 
 Result<std::string> service_unit_text(std::string_view executable) {
   if (has_control_character(executable)) return unusable_path(executable);
   if (executable.find_first_of("\"\\") != std::string_view::npos) {
     return Failure{"O caminho do Korva, " + commands::debug_quoted(executable) +
-                   ", tem aspas ou barra invertida, que o systemd não aceita no nome de um programa."};
+                   ", tem aspas ou barra invertida, que o systemd não aceita no nome de um "
+                   "programa."};
   }
   const std::string target(kSessionTarget);
-  return "# Written by Korva; turning its menu item off removes it.\n"
-         "[Unit]\n"
-         "Description=" + std::string(kTitle) + "\n" +
-         "PartOf=" + target + "\n" +
-         "After=" + target + "\n" +
-         "\n"
-         "[Service]\n"
-         "Type=oneshot\n"
-         "ExecStart=" + unit_word(executable) + " daily --apply\n" +
-         "TimeoutStartSec=3min\n";
+  return lines({
+      "# Written by Korva; turning its menu item off removes it.",
+      "[Unit]",
+      "Description=" + std::string(kTitle),
+      "PartOf=" + target,
+      "After=" + target,
+      "",
+      "[Service]",
+      "Type=oneshot",
+      "ExecStart=" + unit_word(executable) + " daily --apply",
+      "TimeoutStartSec=3min",
+  });
 }
 
 Result<std::string> autostart_entry_text(std::string_view executable) {
   if (has_control_character(executable)) return unusable_path(executable);
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=" + std::string(kTitle) + "\n" +
-         "Comment=Define o papel de parede do dia ao entrar na sessão\n"
-         "Exec=" + exec_word(executable) + " daily --apply\n" +
-         "Icon=korva\n"
-         "Terminal=false\n"
-         "NoDisplay=true\n"
-         "X-GNOME-Autostart-enabled=true\n";
+  return lines({
+      "[Desktop Entry]",
+      "Type=Application",
+      "Name=" + std::string(kTitle),
+      "Comment=Define o papel de parede do dia ao entrar na sessão",
+      "Exec=" + exec_word(executable) + " daily --apply",
+      "Icon=korva",
+      "Terminal=false",
+      "NoDisplay=true",
+      "X-GNOME-Autostart-enabled=true",
+  });
 }
 
 Schedule installed_schedule(const system::Environment& env) {
   const auto paths = schedule_paths(env);
   if (!paths) return Schedule::off;
-  if (exists(join_path(paths->units, kTimerUnit)) && exists(wants_link(*paths))) return Schedule::systemd_timer;
+  if (exists(join_path(paths->units, kTimerUnit)) && exists(wants_link(*paths)))
+    return Schedule::systemd_timer;
   const std::string entry = join_path(paths->autostart, kAutostartEntry);
   if (exists(entry) && entry_enabled(entry)) return Schedule::autostart;
   return Schedule::off;
@@ -221,13 +240,15 @@ Schedule installed_schedule(const system::Environment& env) {
 
 Result<Schedule> enable_schedule(std::string_view executable, const system::Environment& env) {
   const auto paths = schedule_paths(env);
-  if (!paths) return Failure{"Não foi possível achar a pasta de configuração: HOME não está definido."};
+  if (!paths)
+    return Failure{"Não foi possível achar a pasta de configuração: HOME não está definido."};
 
   if (systemd_session(env)) {
     auto service = service_unit_text(executable);
     if (!service.ok()) return std::move(service.failure());
     if (Status made = commands::create_folders(paths->units); !made.ok()) {
-      return Failure{"Não foi possível criar " + commands::lossy_utf8(paths->units) + ": " + made.error()};
+      return Failure{"Não foi possível criar " + commands::lossy_utf8(paths->units) + ": " +
+                     made.error()};
     }
     Status done = write_text(paths->units, kServiceUnit, service.value());
     if (done.ok()) done = write_text(paths->units, kTimerUnit, timer_unit_text());
@@ -247,9 +268,11 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
   auto entry = autostart_entry_text(executable);
   if (!entry.ok()) return std::move(entry.failure());
   if (Status made = commands::create_folders(paths->autostart); !made.ok()) {
-    return Failure{"Não foi possível criar " + commands::lossy_utf8(paths->autostart) + ": " + made.error()};
+    return Failure{"Não foi possível criar " + commands::lossy_utf8(paths->autostart) + ": " +
+                   made.error()};
   }
-  if (Status written = write_text(paths->autostart, kAutostartEntry, entry.value()); !written.ok()) {
+  if (Status written = write_text(paths->autostart, kAutostartEntry, entry.value());
+      !written.ok()) {
     return std::move(written.failure());
   }
   return Schedule::autostart;
@@ -260,7 +283,8 @@ Status disable_schedule(const system::Environment& env) {
   if (!paths) return commands::success();
   Status result = commands::success();
   const bool units_there = exists(join_path(paths->units, kTimerUnit)) ||
-                           exists(join_path(paths->units, kServiceUnit)) || exists(wants_link(*paths));
+                           exists(join_path(paths->units, kServiceUnit)) ||
+                           exists(wants_link(*paths));
   if (units_there) {
     const bool reachable = manager_reachable(env);
     result = undo_units(*paths, env);
@@ -270,7 +294,8 @@ Status disable_schedule(const system::Environment& env) {
       }
     }
   }
-  if (Status entry = remove_file(join_path(paths->autostart, kAutostartEntry)); result.ok() && !entry.ok()) {
+  if (Status entry = remove_file(join_path(paths->autostart, kAutostartEntry));
+      result.ok() && !entry.ok()) {
     result = std::move(entry);
   }
   return result;

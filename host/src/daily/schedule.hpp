@@ -49,7 +49,8 @@ Schedule installed_schedule(const system::Environment& env);
 // and removes an autostart entry of ours. Otherwise writes the autostart entry.
 // A failed step undoes what was written and fails with a text (pt-BR) that
 // names the step. Returns the road taken.
-commands::Result<Schedule> enable_schedule(std::string_view executable, const system::Environment& env);
+commands::Result<Schedule> enable_schedule(std::string_view executable,
+                                           const system::Environment& env);
 
 // Turns it off, whichever road is in place: disables and stops the timer
 // (when the instance is reachable; otherwise removes its link by hand),

@@ -24,8 +24,10 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-std::optional<std::string> output_of(const std::vector<std::string>& argv, const system::Environment& env) {
-  system::ProgramResult result = system::run_program(argv, env, system::Output::capture, kReadTimeLimit);
+std::optional<std::string> output_of(const std::vector<std::string>& argv,
+                                     const system::Environment& env) {
+  system::ProgramResult result =
+      system::run_program(argv, env, system::Output::capture, kReadTimeLimit);
   if (!result.succeeded()) return std::nullopt;
   return std::move(result.output);
 }
@@ -51,7 +53,8 @@ std::optional<Style> style_from_portal(std::string_view output) {
   if (at == std::string_view::npos) return std::nullopt;
   const std::string_view rest = output.substr(at + kType.size());
   std::size_t length = 0;
-  while (length < rest.size() && length < 10 && rest[length] >= '0' && rest[length] <= '9') ++length;
+  while (length < rest.size() && length < 10 && rest[length] >= '0' && rest[length] <= '9')
+    ++length;
   const std::string_view number = rest.substr(0, length);
   if (number == "1") return Style::dark;
   if (number == "2") return Style::light;
@@ -63,12 +66,12 @@ std::optional<Style> read_desktop_style(const system::Environment& env) {
           output_of({"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"}, env)) {
     if (const auto style = style_from_gsettings(*value, gnome_family(env))) return style;
   }
-  if (const auto value = output_of({"gdbus", "call", "--session", "--timeout", "3", "--dest",
-                                    "org.freedesktop.portal.Desktop", "--object-path",
-                                    "/org/freedesktop/portal/desktop", "--method",
-                                    "org.freedesktop.portal.Settings.Read", "org.freedesktop.appearance",
-                                    "color-scheme"},
-                                   env)) {
+  if (const auto value = output_of(
+          {"gdbus", "call", "--session", "--timeout", "3", "--dest",
+           "org.freedesktop.portal.Desktop", "--object-path", "/org/freedesktop/portal/desktop",
+           "--method", "org.freedesktop.portal.Settings.Read", "org.freedesktop.appearance",
+           "color-scheme"},
+          env)) {
     return style_from_portal(*value);
   }
   return std::nullopt;

@@ -46,20 +46,23 @@ TEST(CommandLine, HelpAndVersionOnEverySubcommand) {
     EXPECT_EQ(command<ShowText>({sub, "--version"}).text, "korva 0.1.0\n") << sub;
     // Help wins over whatever else is written, errors included.
     EXPECT_EQ(command<ShowText>({sub, "--bogus", "--help"}).text, subcommand_help(sub)) << sub;
-    EXPECT_NE(subcommand_help(sub).find(std::string("Uso: korva ") + std::string(sub)), std::string::npos);
+    EXPECT_NE(subcommand_help(sub).find(std::string("Uso: korva ") + std::string(sub)),
+              std::string::npos);
   }
   EXPECT_NE(subcommand_help("daily").find("(q + 5 r) mod 14"), std::string::npos);
 }
 
 TEST(CommandLine, RenderOfACatalogueEntry) {
-  const auto render = command<RenderCommand>({"render", "--id", "hills-stone", "--output", "x.png"});
+  const auto render =
+      command<RenderCommand>({"render", "--id", "hills-stone", "--output", "x.png"});
   EXPECT_EQ(render.picture.composition, (catalogue::Composition{0, 1, 2718, true}));
   EXPECT_EQ(render.picture.file_name, "korva-hills-stone.png");
   EXPECT_EQ(render.picture.id, "hills-stone");
   EXPECT_EQ(render.size, (Size{3840, 2160}));
   EXPECT_EQ(render.output, "x.png");
   // The "=" form, another order, a size.
-  const auto other = command<RenderCommand>({"render", "--output=out/y.png", "--size=1290x2796", "--id=desert-blood-d"});
+  const auto other = command<RenderCommand>(
+      {"render", "--output=out/y.png", "--size=1290x2796", "--id=desert-blood-d"});
   EXPECT_EQ(other.picture.composition, (catalogue::Composition{5, 13, 8811, false}));
   EXPECT_EQ(other.size, (Size{1290, 2796}));
   EXPECT_EQ(other.output, "out/y.png");
@@ -72,9 +75,11 @@ TEST(CommandLine, CompositionsByIndexOrByName) {
   };
   const Case cases[] = {
       {{"--pattern", "3", "--palette", "12", "--seed", "42"}, {3, 12, 42, false}},
-      {{"--pattern", "montanhas", "--palette", "OCEAN DEPTHS", "--seed", "42", "--light"}, {3, 12, 42, true}},
+      {{"--pattern", "montanhas", "--palette", "OCEAN DEPTHS", "--seed", "42", "--light"},
+       {3, 12, 42, true}},
       {{"--pattern", "Colinas", "--palette", "toxic glow", "--seed", "0"}, {0, 6, 0, false}},
-      {{"--pattern=Deserto", "--palette=Blood Moon", "--seed=2147483647"}, {5, 13, 2147483647, false}},
+      {{"--pattern=Deserto", "--palette=Blood Moon", "--seed=2147483647"},
+       {5, 13, 2147483647, false}},
       {{"--pattern", "05", "--palette", "0", "--seed", "007"}, {5, 0, 7, false}},
   };
   for (const Case& c : cases) {
@@ -82,12 +87,14 @@ TEST(CommandLine, CompositionsByIndexOrByName) {
     words.insert(words.end(), c.words.begin(), c.words.end());
     const auto apply = command<ApplyCommand>(words);
     EXPECT_EQ(apply.picture.composition, c.composition) << c.words[1];
-    EXPECT_EQ(apply.picture.file_name, "korva-custom-" + std::to_string(c.composition.seed) + ".png");
+    EXPECT_EQ(apply.picture.file_name,
+              "korva-custom-" + std::to_string(c.composition.seed) + ".png");
     EXPECT_TRUE(apply.picture.id.empty());
     EXPECT_FALSE(apply.size);
     EXPECT_FALSE(apply.pair);
   }
-  const auto pair = command<ApplyCommand>({"apply", "--id", "wave-toxic", "--pair", "--size", "2560x1080"});
+  const auto pair =
+      command<ApplyCommand>({"apply", "--id", "wave-toxic", "--pair", "--size", "2560x1080"});
   EXPECT_TRUE(pair.pair);
   EXPECT_EQ(pair.size, (Size{2560, 1080}));
 }
@@ -108,11 +115,11 @@ TEST(CommandLine, SizesFromOneToEightK) {
     std::optional<Size> size;
   };
   const Case cases[] = {
-      {"1x1", Size{1, 1}},           {"7680x4320", Size{7680, 4320}}, {"3840X2160", Size{3840, 2160}},
-      {"7681x4320", std::nullopt},   {"7680x4321", std::nullopt},     {"0x100", std::nullopt},
-      {"100x0", std::nullopt},       {"100", std::nullopt},           {"x100", std::nullopt},
-      {"100x", std::nullopt},        {"-1x100", std::nullopt},        {"1.5x100", std::nullopt},
-      {"100x100x1", std::nullopt},   {"99999999999x1", std::nullopt}, {" 100x100", std::nullopt},
+      {"1x1", Size{1, 1}},         {"7680x4320", Size{7680, 4320}}, {"3840X2160", Size{3840, 2160}},
+      {"7681x4320", std::nullopt}, {"7680x4321", std::nullopt},     {"0x100", std::nullopt},
+      {"100x0", std::nullopt},     {"100", std::nullopt},           {"x100", std::nullopt},
+      {"100x", std::nullopt},      {"-1x100", std::nullopt},        {"1.5x100", std::nullopt},
+      {"100x100x1", std::nullopt}, {"99999999999x1", std::nullopt}, {" 100x100", std::nullopt},
       {"100×100", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_size(c.text), c.size) << c.text;
@@ -130,17 +137,21 @@ TEST(CommandLine, UsageErrorsNameTheMistake) {
       {{"render", "--id", "hills-stone"}, "falta --output ARQUIVO: onde gravar o PNG"},
       {{"render", "--id", "Hills-Stone", "--output", "x.png"},
        "id desconhecido: \"Hills-Stone\" (a lista está em `korva list`)"},
-      {{"render", "--output", "x.png"}, "diga qual papel de parede: --id ID, ou --pattern, --palette e --seed"},
+      {{"render", "--output", "x.png"},
+       "diga qual papel de parede: --id ID, ou --pattern, --palette e --seed"},
       {{"render", "--id", "hills-stone", "--seed", "1", "--output", "x.png"},
        "use --id ou --pattern, --palette e --seed, não os dois"},
       {{"render", "--pattern", "1", "--seed", "1", "--output", "x.png"},
        "falta --palette (uma composição precisa de --pattern, --palette e --seed)"},
       {{"render", "--pattern", "6", "--palette", "1", "--seed", "1", "--output", "x.png"},
-       "padrão desconhecido: \"6\" (use de 0 a 5, ou Colinas, Onda, Dunas, Montanhas, Arcos, Deserto)"},
+       "padrão desconhecido: \"6\" (use de 0 a 5, ou Colinas, Onda, Dunas, Montanhas, Arcos, "
+       "Deserto)"},
       {{"render", "--pattern", "Ondas", "--palette", "1", "--seed", "1", "--output", "x.png"},
-       "padrão desconhecido: \"Ondas\" (use de 0 a 5, ou Colinas, Onda, Dunas, Montanhas, Arcos, Deserto)"},
+       "padrão desconhecido: \"Ondas\" (use de 0 a 5, ou Colinas, Onda, Dunas, Montanhas, Arcos, "
+       "Deserto)"},
       {{"render", "--pattern", "1", "--palette", "Fogo", "--seed", "1", "--output", "x.png"},
-       "paleta desconhecida: \"Fogo\" (use de 0 a 13, ou um nome que `korva render --help` mostra)"},
+       "paleta desconhecida: \"Fogo\" (use de 0 a 13, ou um nome que `korva render --help` "
+       "mostra)"},
       {{"render", "--pattern", "1", "--palette", "-1", "--seed", "1", "--output", "x.png"},
        "paleta desconhecida: \"-1\" (use de 0 a 13, ou um nome que `korva render --help` mostra)"},
       {{"render", "--pattern", "1", "--palette", "1", "--seed", "-5", "--output", "x.png"},
@@ -156,16 +167,21 @@ TEST(CommandLine, UsageErrorsNameTheMistake) {
       {{"render", "--id", "hills-stone", "--output", ""},
        "--output precisa nomear um arquivo, não uma pasta: \"\""},
       {{"render", "--id", "hills-stone", "--output"}, "a opção --output precisa de um valor"},
-      {{"render", "--id", "a", "--id", "b", "--output", "x.png"}, "a opção --id foi dada mais de uma vez"},
-      {{"render", "--id", "hills-stone", "--light=yes", "--output", "x.png"}, "a opção --light não leva valor"},
+      {{"render", "--id", "a", "--id", "b", "--output", "x.png"},
+       "a opção --id foi dada mais de uma vez"},
+      {{"render", "--id", "hills-stone", "--light=yes", "--output", "x.png"},
+       "a opção --light não leva valor"},
       {{"render", "--id", "hills-stone", "--pair", "--output", "x.png"},
        "opção desconhecida para korva render: \"--pair\""},
       {{"render", "hills-stone"}, "argumento inesperado para korva render: \"hills-stone\""},
-      {{"apply", "--id", "hills-stone", "--output", "x.png"}, "opção desconhecida para korva apply: \"--output\""},
-      {{"apply", "--id", "hills-stone", "--size", "1x"}, "tamanho inválido: \"1x\" (use LxA, de 1x1 a 7680x4320, como 3840x2160)"},
+      {{"apply", "--id", "hills-stone", "--output", "x.png"},
+       "opção desconhecida para korva apply: \"--output\""},
+      {{"apply", "--id", "hills-stone", "--size", "1x"},
+       "tamanho inválido: \"1x\" (use LxA, de 1x1 a 7680x4320, como 3840x2160)"},
       {{"daily"}, "use --print (mostrar) ou --apply (definir), um dos dois"},
       {{"daily", "--print", "--apply"}, "use --print (mostrar) ou --apply (definir), um dos dois"},
-      {{"daily", "--date", "2023-02-29", "--print"}, "data inválida: \"2023-02-29\" (use AAAA-MM-DD, um dia que exista)"},
+      {{"daily", "--date", "2023-02-29", "--print"},
+       "data inválida: \"2023-02-29\" (use AAAA-MM-DD, um dia que exista)"},
       {{"list", "--all"}, "opção desconhecida para korva list: \"--all\""},
       {{"list", "x"}, "argumento inesperado para korva list: \"x\""},
       // What a terminal would take for its own control sequences is shown escaped.

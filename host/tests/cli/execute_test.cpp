@@ -40,21 +40,27 @@ struct Fake {
         for (const RenderJob& job : jobs) {
           rendered.push_back(job);
           const std::string text = "png " + std::to_string(job.composition.pattern) + " " +
-                                   std::to_string(job.composition.inverted) + " " + std::to_string(job.size.width);
+                                   std::to_string(job.composition.inverted) + " " +
+                                   std::to_string(job.size.width);
           pngs.emplace_back(text.begin(), text.end());
         }
         return pngs;
       },
-      .set_picture = [this](const PictureFile& light, const PictureFile* dark) -> commands::Result<std::string> {
+      .set_picture = [this](const PictureFile& light,
+                            const PictureFile* dark) -> commands::Result<std::string> {
         if (!set_failure.empty()) return commands::Failure{set_failure};
         set.emplace_back(light.file_name, std::string(light.png.begin(), light.png.end()));
-        if (dark != nullptr) set.emplace_back(dark->file_name, std::string(dark->png.begin(), dark->png.end()));
+        if (dark != nullptr)
+          set.emplace_back(dark->file_name, std::string(dark->png.begin(), dark->png.end()));
         return "/tmp/korva/" + light.file_name;
       },
       .screen_size = [this] { return screen; },
       .desktop_keeps_dark_picture = [this] { return dark_picture; },
       .desktop_style = [this] { return style; },
-      .today = [] { return daily::Date{2026, 12, 16}; },
+      .today =
+          [] {
+            return daily::Date{2026, 12, 16};
+          },
       .out = out,
       .err = err,
   };
@@ -86,7 +92,8 @@ TEST(Render, WritesThePaintedBytes) {
   Fake fake;
   TempFolder folder;
   const std::string output = folder / "x.png";
-  EXPECT_EQ(fake.run({"render", "--id", "wave-toxic", "--size", "640x360", "--output", output}), kExitSuccess);
+  EXPECT_EQ(fake.run({"render", "--id", "wave-toxic", "--size", "640x360", "--output", output}),
+            kExitSuccess);
   ASSERT_EQ(fake.rendered.size(), 1u);
   EXPECT_EQ(fake.rendered[0].composition, (catalogue::Composition{1, 6, 3141, true}));
   EXPECT_EQ(fake.rendered[0].size, (Size{640, 360}));
@@ -109,20 +116,24 @@ TEST(Render, FailuresLeaveNoFileAndSayWhat) {
   };
   const Case cases[] = {
       {"missing folder", folder / "nao/x.png", "",
-       "korva: não foi possível gravar \"" + folder / "nao/x.png" + "\": a pasta \"" + folder / "nao" +
-           "\" não existe (No such file or directory (os error 2))\n",
+       "korva: não foi possível gravar \"" + folder / "nao/x.png" + "\": a pasta \"" +
+           folder / "nao" + "\" não existe (No such file or directory (os error 2))\n",
        false},
       {"a file as folder", kept + "/x.png", "",
-       "korva: não foi possível gravar \"" + kept + "/x.png\": \"" + kept + "\" não é uma pasta\n", false},
+       "korva: não foi possível gravar \"" + kept + "/x.png\": \"" + kept + "\" não é uma pasta\n",
+       false},
       {"a folder as target", folder.path(), "",
-       "korva: não foi possível gravar \"" + folder.path() + "\": \"" + folder.path() + "\" é uma pasta\n", false},
+       "korva: não foi possível gravar \"" + folder.path() + "\": \"" + folder.path() +
+           "\" é uma pasta\n",
+       false},
       {"no display", kept, "não há tela: DISPLAY e WAYLAND_DISPLAY não estão definidos",
        "korva: não há tela: DISPLAY e WAYLAND_DISPLAY não estão definidos\n", true},
   };
   for (const Case& c : cases) {
     Fake fake;
     fake.render_failure = c.render_failure;
-    EXPECT_EQ(fake.run({"render", "--id", "hills-stone", "--output", c.output}), kExitFailure) << c.name;
+    EXPECT_EQ(fake.run({"render", "--id", "hills-stone", "--output", c.output}), kExitFailure)
+        << c.name;
     EXPECT_EQ(fake.err.str(), c.message) << c.name;
     EXPECT_EQ(fake.out.str(), "") << c.name;
   }
@@ -134,8 +145,10 @@ TEST(Render, FailuresLeaveNoFileAndSayWhat) {
 TEST(Render, AFailedWriteIsAFailure) {
   // /proc takes no new files, not even from root.
   Fake fake;
-  EXPECT_EQ(fake.run({"render", "--id", "hills-stone", "--output", "/proc/korva-test.png"}), kExitFailure);
-  EXPECT_EQ(fake.err.str().rfind("korva: não foi possível gravar \"/proc/korva-test.png\": ", 0), 0u)
+  EXPECT_EQ(fake.run({"render", "--id", "hills-stone", "--output", "/proc/korva-test.png"}),
+            kExitFailure);
+  EXPECT_EQ(fake.err.str().rfind("korva: não foi possível gravar \"/proc/korva-test.png\": ", 0),
+            0u)
       << fake.err.str();
   EXPECT_FALSE(std::filesystem::exists("/proc/korva-test.png"));
 }
@@ -148,11 +161,21 @@ TEST(Apply, SetsThePictureUnderTheApplicationsName) {
     Size size;
   };
   const Case cases[] = {
-      {{"apply", "--id", "peaks-ocean-d"}, std::nullopt, "korva-peaks-ocean-d.png", Size{3840, 2160}},
-      {{"apply", "--id", "peaks-ocean-d"}, Size{2560, 1080}, "korva-peaks-ocean-d.png", Size{2560, 1080}},
-      {{"apply", "--id", "peaks-ocean-d", "--size", "800x600"}, Size{2560, 1080}, "korva-peaks-ocean-d.png",
+      {{"apply", "--id", "peaks-ocean-d"},
+       std::nullopt,
+       "korva-peaks-ocean-d.png",
+       Size{3840, 2160}},
+      {{"apply", "--id", "peaks-ocean-d"},
+       Size{2560, 1080},
+       "korva-peaks-ocean-d.png",
+       Size{2560, 1080}},
+      {{"apply", "--id", "peaks-ocean-d", "--size", "800x600"},
+       Size{2560, 1080},
+       "korva-peaks-ocean-d.png",
        Size{800, 600}},
-      {{"apply", "--pattern", "2", "--palette", "3", "--seed", "99", "--light"}, std::nullopt, "korva-custom-99.png",
+      {{"apply", "--pattern", "2", "--palette", "3", "--seed", "99", "--light"},
+       std::nullopt,
+       "korva-custom-99.png",
        Size{3840, 2160}},
   };
   for (const Case& c : cases) {
@@ -175,17 +198,20 @@ TEST(Apply, PairWhereTheDesktopKeepsADarkPicture) {
   EXPECT_TRUE(fake.rendered[0].composition.inverted);
   EXPECT_FALSE(fake.rendered[1].composition.inverted);
   EXPECT_EQ(fake.set, (std::vector<std::pair<std::string, std::string>>{
-                          {"korva-hills-fire.png", "png 0 1 3840"}, {"korva-hills-fire-d.png", "png 0 0 3840"}}));
+                          {"korva-hills-fire.png", "png 0 1 3840"},
+                          {"korva-hills-fire-d.png", "png 0 0 3840"}}));
 
   Fake custom;
   custom.dark_picture = true;
-  EXPECT_EQ(custom.run({"apply", "--pattern", "4", "--palette", "0", "--seed", "5", "--pair"}), kExitSuccess);
+  EXPECT_EQ(custom.run({"apply", "--pattern", "4", "--palette", "0", "--seed", "5", "--pair"}),
+            kExitSuccess);
   EXPECT_EQ(custom.set[0].first, "korva-custom-5.png");
   EXPECT_EQ(custom.set[1].first, "korva-custom-5-d.png");
 
   Fake single;
   EXPECT_EQ(single.run({"apply", "--id", "hills-fire-d", "--pair"}), kExitSuccess);
-  EXPECT_EQ(single.set, (std::vector<std::pair<std::string, std::string>>{{"korva-hills-fire-d.png", "png 0 0 3840"}}));
+  EXPECT_EQ(single.set, (std::vector<std::pair<std::string, std::string>>{
+                            {"korva-hills-fire-d.png", "png 0 0 3840"}}));
   EXPECT_NE(single.err.str().find("não guarda uma imagem para o estilo escuro"), std::string::npos);
 }
 
@@ -199,7 +225,8 @@ TEST(Apply, FailuresAreReportedWithStatusOne) {
   Fake refused;
   refused.set_failure = "não foi possível definir o papel de parede: feh terminou com o código 1";
   EXPECT_EQ(refused.run({"apply", "--id", "wave-toxic"}), kExitFailure);
-  EXPECT_EQ(refused.err.str(), "korva: não foi possível definir o papel de parede: feh terminou com o código 1\n");
+  EXPECT_EQ(refused.err.str(),
+            "korva: não foi possível definir o papel de parede: feh terminou com o código 1\n");
 }
 
 TEST(Daily, PrintFollowsTheRuleAndTheStyle) {
@@ -212,7 +239,9 @@ TEST(Daily, PrintFollowsTheRuleAndTheStyle) {
       {{"daily", "--print"}, std::nullopt, "Onda\tCharcoal\t85075\tEscuro\n"},  // today: 2026-12-16
       {{"daily", "--print"}, daily::Style::light, "Onda\tCharcoal\t85075\tClaro\n"},
       {{"daily", "--print"}, daily::Style::dark, "Onda\tCharcoal\t85075\tEscuro\n"},
-      {{"daily", "--date", "2027-01-01", "--print"}, std::nullopt, "Deserto\tNeon Horizon\t89288\tEscuro\n"},
+      {{"daily", "--date", "2027-01-01", "--print"},
+       std::nullopt,
+       "Deserto\tNeon Horizon\t89288\tEscuro\n"},
   };
   for (const Case& c : cases) {
     Fake fake;

@@ -46,13 +46,14 @@ TEST(DateText, DayNumbersRoundTrip) {
   EXPECT_EQ(days_since_epoch(Date{1969, 12, 31}), -1);
   EXPECT_EQ(days_since_epoch(Date{2000, 3, 1}), 11017);
   EXPECT_EQ(days_since_epoch(Date{2026, 12, 16}), 20803);
-  for (std::int64_t day = days_since_epoch(Date{1, 1, 1}); day <= days_since_epoch(Date{9999, 12, 31});
-       day += 97) {
+  for (std::int64_t day = days_since_epoch(Date{1, 1, 1});
+       day <= days_since_epoch(Date{9999, 12, 31}); day += 97) {
     EXPECT_EQ(days_since_epoch(date_from_days(day)), day);
   }
   // Every day of a leap year and of the years around it, in order.
   Date previous = date_from_days(days_since_epoch(Date{2023, 12, 31}));
-  for (std::int64_t day = days_since_epoch(Date{2024, 1, 1}); day < days_since_epoch(Date{2025, 1, 2}); ++day) {
+  for (std::int64_t day = days_since_epoch(Date{2024, 1, 1});
+       day < days_since_epoch(Date{2025, 1, 2}); ++day) {
     const Date date = date_from_days(day);
     EXPECT_EQ(parse_date(format_date(date)), date);
     EXPECT_TRUE(date.day == previous.day + 1 || date.day == 1) << format_date(date);
@@ -71,11 +72,9 @@ TEST(CompositionOfTheDay, FixedDatesGiveTheDocumentedPicture) {
     std::int64_t seed;
   };
   const Case cases[] = {
-      {Date{1970, 1, 1}, 0, 0, 51008},
-      {Date{1970, 1, 2}, 1, 5, 83865},
+      {Date{1970, 1, 1}, 0, 0, 51008},   {Date{1970, 1, 2}, 1, 5, 83865},
       {Date{1969, 12, 31}, 5, 10, 4373},  // d = -1: the cycle counts backwards too
-      {Date{2026, 12, 16}, 1, 0, 85075},
-      {Date{2027, 1, 1}, 5, 8, 89288},
+      {Date{2026, 12, 16}, 1, 0, 85075}, {Date{2027, 1, 1}, 5, 8, 89288},
   };
   for (const Case& c : cases) {
     const catalogue::Composition composition = composition_of_the_day(c.date, false);
@@ -118,13 +117,15 @@ TEST(CompositionOfTheDay, EveryPairOfPatternAndPaletteWithinAnyCycle) {
       const auto composition = composition_of_the_day(date_from_days(day), false);
       pairs.emplace(composition.pattern, composition.palette);
     }
-    ASSERT_EQ(pairs.size(), static_cast<std::size_t>(kCycleDays)) << format_date(date_from_days(start));
+    ASSERT_EQ(pairs.size(), static_cast<std::size_t>(kCycleDays))
+        << format_date(date_from_days(start));
   }
 }
 
 TEST(CompositionOfTheDay, SeedsStayInTheVariationRangeAndVary) {
   std::set<std::int64_t> seeds;
-  for (std::int64_t day = days_since_epoch(Date{2026, 1, 1}); day < days_since_epoch(Date{2027, 1, 1}); ++day) {
+  for (std::int64_t day = days_since_epoch(Date{2026, 1, 1});
+       day < days_since_epoch(Date{2027, 1, 1}); ++day) {
     const auto seed = composition_of_the_day(date_from_days(day), false).seed;
     EXPECT_GE(seed, 0);
     EXPECT_LT(seed, kSeedRange);

@@ -35,12 +35,18 @@ void add_systemctl(StandIns& stand_ins, const std::string& units, int is_active_
   const std::string wants = units + "/graphical-session.target.wants";
   stand_ins.add("systemctl", 0, "",
                 "case \"$2\" in\n"
-                "  is-active) exit " + std::to_string(is_active_status) + " ;;\n"
-                "  enable) [ " + std::to_string(enable_status) + " = 0 ] || exit " +
-                    std::to_string(enable_status) + "; mkdir -p '" + wants + "' && ln -sf '" + units +
-                    "/korva-daily.timer' '" + wants + "/korva-daily.timer' ;;\n"
-                "  disable) rm -f '" + wants + "/korva-daily.timer' ;;\n"
-                "esac");
+                "  is-active) exit " +
+                    std::to_string(is_active_status) +
+                    " ;;\n"
+                    "  enable) [ " +
+                    std::to_string(enable_status) + " = 0 ] || exit " +
+                    std::to_string(enable_status) + "; mkdir -p '" + wants + "' && ln -sf '" +
+                    units + "/korva-daily.timer' '" + wants +
+                    "/korva-daily.timer' ;;\n"
+                    "  disable) rm -f '" +
+                    wants +
+                    "/korva-daily.timer' ;;\n"
+                    "esac");
 }
 
 struct Home {
@@ -55,10 +61,12 @@ TEST(ScheduleFiles, FollowTheConfigFolder) {
   ASSERT_TRUE(paths);
   EXPECT_EQ(paths->units, "/home/ana/.config/systemd/user");
   EXPECT_EQ(paths->autostart, "/home/ana/.config/autostart");
-  const auto xdg = schedule_paths(system::Environment{{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "/cfg"}});
+  const auto xdg =
+      schedule_paths(system::Environment{{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "/cfg"}});
   EXPECT_EQ(xdg->units, "/cfg/systemd/user");
   // A relative XDG_CONFIG_HOME is to be ignored (XDG base directory rules).
-  const auto relative = schedule_paths(system::Environment{{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "cfg"}});
+  const auto relative =
+      schedule_paths(system::Environment{{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "cfg"}});
   EXPECT_EQ(relative->units, "/home/ana/.config/systemd/user");
 }
 
@@ -71,18 +79,24 @@ TEST(ScheduleFiles, TimerRunsDailyInTheGraphicalSessionAndCatchesUp) {
   }
   const auto service = service_unit_text("/usr/bin/korva");
   ASSERT_TRUE(service.ok());
-  EXPECT_NE(service.value().find("ExecStart=\"/usr/bin/korva\" daily --apply\n"), std::string::npos);
+  EXPECT_NE(service.value().find("ExecStart=\"/usr/bin/korva\" daily --apply\n"),
+            std::string::npos);
   EXPECT_NE(service.value().find("Type=oneshot\n"), std::string::npos);
 }
 
 TEST(ScheduleFiles, ExecutablePathsAreQuotedForEachFormat) {
   const std::string odd = "/opt/a b/100%/$HOME/`x`/korva";
-  EXPECT_NE(service_unit_text(odd).value().find("ExecStart=\"/opt/a b/100%%/$HOME/`x`/korva\" daily --apply\n"),
+  EXPECT_NE(service_unit_text(odd).value().find(
+                "ExecStart=\"/opt/a b/100%%/$HOME/`x`/korva\" daily --apply\n"),
             std::string::npos);
   // Exec quoting (\" \` \$ \\ and %%), then the file format's own backslash escape.
-  EXPECT_NE(autostart_entry_text(odd + "/\"q\"/back\\slash").value().find(
-                "Exec=\"/opt/a b/100%%/\\\\$HOME/\\\\`x\\\\`/korva/\\\\\"q\\\\\"/back\\\\\\\\slash\" daily --apply\n"),
-            std::string::npos);
+  EXPECT_NE(
+      autostart_entry_text(odd + "/\"q\"/back\\slash")
+          .value()
+          .find(
+              "Exec=\"/opt/a b/100%%/\\\\$HOME/\\\\`x\\\\`/korva/\\\\\"q\\\\\"/back\\\\\\\\slash\" "
+              "daily --apply\n"),
+      std::string::npos);
   // systemd takes no quote or backslash in a program's name: refused with a text.
   const auto quoted = service_unit_text("/opt/\"q\"/korva");
   ASSERT_FALSE(quoted.ok());
@@ -97,7 +111,8 @@ TEST(ScheduleFiles, ExecutablePathsAreQuotedForEachFormat) {
 // that the command it parsed is an executable file.
 TEST(ScheduleFiles, SystemdAnalyzeVerifiesTheUnits) {
   const system::Environment tools{{"PATH", "/usr/bin:/bin"}};
-  if (!system::find_program("systemd-analyze", tools)) GTEST_SKIP() << "systemd-analyze is not installed";
+  if (!system::find_program("systemd-analyze", tools))
+    GTEST_SKIP() << "systemd-analyze is not installed";
   Home home;
   const std::string folder = home.folder / "pasta com espaço 100% $HOME `x`";
   std::filesystem::create_directories(folder);
@@ -113,8 +128,8 @@ TEST(ScheduleFiles, SystemdAnalyzeVerifiesTheUnits) {
     env.set("HOME", home.folder.path());
     env.set("XDG_CONFIG_HOME", home.config);
     env.set("XDG_RUNTIME_DIR", runtime);
-    const auto result =
-        system::run_program({"systemd-analyze", "--user", "verify", home.units + unit}, env, system::Output::capture);
+    const auto result = system::run_program(
+        {"systemd-analyze", "--user", "verify", home.units + unit}, env, system::Output::capture);
     EXPECT_TRUE(result.succeeded()) << unit << ": " << system::describe_outcome(result);
   }
 }
@@ -124,7 +139,8 @@ TEST(ScheduleFiles, SystemdAnalyzeVerifiesTheUnits) {
 // program under its escaped name, "%%", before it expands the field codes.)
 TEST(ScheduleFiles, AutostartEntryValidatesAndLaunchesTheExactPath) {
   const system::Environment tools{{"PATH", "/usr/bin:/bin"}};
-  if (!system::find_program("desktop-file-validate", tools) || !system::find_program("gio", tools)) {
+  if (!system::find_program("desktop-file-validate", tools) ||
+      !system::find_program("gio", tools)) {
     GTEST_SKIP() << "desktop-file-validate or gio is not installed";
   }
   Home home;
@@ -136,7 +152,8 @@ TEST(ScheduleFiles, AutostartEntryValidatesAndLaunchesTheExactPath) {
   const std::string entry = home.folder / "korva-daily.desktop";
   write_file(entry, autostart_entry_text(executable).value());
 
-  auto validated = system::run_program({"desktop-file-validate", entry}, tools, system::Output::capture);
+  auto validated =
+      system::run_program({"desktop-file-validate", entry}, tools, system::Output::capture);
   EXPECT_TRUE(validated.succeeded()) << validated.output;
   system::Environment env = tools;
   env.set("HOME", home.folder.path());
@@ -150,7 +167,8 @@ TEST(Schedule, TimerWhereTheSessionRunsSystemd) {
   Home home;
   StandIns stand_ins;
   add_systemctl(stand_ins, home.units, 0);
-  const auto env = stand_ins.environment({{"HOME", home.folder.path()}, {"XDG_CONFIG_HOME", home.config}});
+  const auto env =
+      stand_ins.environment({{"HOME", home.folder.path()}, {"XDG_CONFIG_HOME", home.config}});
   // An entry left from a session without systemd goes: one schedule only.
   std::filesystem::create_directories(home.autostart);
   write_file(home.autostart + "/korva-daily.desktop", "[Desktop Entry]\n");
@@ -161,7 +179,8 @@ TEST(Schedule, TimerWhereTheSessionRunsSystemd) {
   EXPECT_EQ(enabled.value(), Schedule::systemd_timer);
   EXPECT_EQ(installed_schedule(env), Schedule::systemd_timer);
   EXPECT_EQ(read_file(home.units + "/korva-daily.timer"), timer_unit_text());
-  EXPECT_EQ(read_file(home.units + "/korva-daily.service"), service_unit_text("/usr/bin/korva").value());
+  EXPECT_EQ(read_file(home.units + "/korva-daily.service"),
+            service_unit_text("/usr/bin/korva").value());
   EXPECT_FALSE(exists(home.autostart + "/korva-daily.desktop"));
   EXPECT_EQ(stand_ins.calls(), (std::vector<std::vector<std::string>>{
                                    systemctl({"is-active", "--quiet", "graphical-session.target"}),
@@ -175,11 +194,12 @@ TEST(Schedule, TimerWhereTheSessionRunsSystemd) {
   EXPECT_FALSE(exists(home.units + "/korva-daily.timer"));
   EXPECT_FALSE(exists(home.units + "/korva-daily.service"));
   const auto calls = stand_ins.calls();
-  EXPECT_EQ(std::vector(calls.begin() + 3, calls.end()), (std::vector<std::vector<std::string>>{
-                                                              systemctl({"show", "--property=Version"}),
-                                                              systemctl({"disable", "--now", "korva-daily.timer"}),
-                                                              systemctl({"daemon-reload"}),
-                                                          }));
+  EXPECT_EQ(std::vector(calls.begin() + 3, calls.end()),
+            (std::vector<std::vector<std::string>>{
+                systemctl({"show", "--property=Version"}),
+                systemctl({"disable", "--now", "korva-daily.timer"}),
+                systemctl({"daemon-reload"}),
+            }));
 }
 
 // No systemd user instance, or one whose graphical-session.target is not
@@ -189,11 +209,13 @@ TEST(Schedule, AutostartEntryElsewhere) {
     Home home;
     StandIns stand_ins;
     if (systemctl_there) add_systemctl(stand_ins, home.units, 3);
-    const auto env = stand_ins.environment({{"HOME", home.folder.path()}, {"XDG_CONFIG_HOME", home.config}});
+    const auto env =
+        stand_ins.environment({{"HOME", home.folder.path()}, {"XDG_CONFIG_HOME", home.config}});
     const auto enabled = enable_schedule("/usr/bin/korva", env);
     ASSERT_TRUE(enabled.ok()) << enabled.error();
     EXPECT_EQ(enabled.value(), Schedule::autostart);
-    EXPECT_EQ(read_file(home.autostart + "/korva-daily.desktop"), autostart_entry_text("/usr/bin/korva").value());
+    EXPECT_EQ(read_file(home.autostart + "/korva-daily.desktop"),
+              autostart_entry_text("/usr/bin/korva").value());
     EXPECT_FALSE(exists(home.units + "/korva-daily.timer"));
     EXPECT_EQ(installed_schedule(env), Schedule::autostart);
     ASSERT_TRUE(disable_schedule(env).ok());
@@ -217,10 +239,11 @@ TEST(Schedule, StateIsReadFromTheFiles) {
   // Desktops turn autostart entries off in place.
   std::filesystem::create_directories(home.autostart);
   const std::string entry = home.autostart + "/korva-daily.desktop";
-  for (const auto& [text, state] : {std::pair{std::string("[Desktop Entry]\nExec=korva\n"), Schedule::autostart},
-                                    std::pair{std::string("[Desktop Entry]\nHidden=true\n"), Schedule::off},
-                                    std::pair{std::string("[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n"),
-                                              Schedule::off}}) {
+  for (const auto& [text, state] :
+       {std::pair{std::string("[Desktop Entry]\nExec=korva\n"), Schedule::autostart},
+        std::pair{std::string("[Desktop Entry]\nHidden=true\n"), Schedule::off},
+        std::pair{std::string("[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n"),
+                  Schedule::off}}) {
     write_file(entry, text);
     EXPECT_EQ(installed_schedule(env), state) << text;
   }
@@ -230,10 +253,12 @@ TEST(Schedule, FailedEnableUndoesWhatWasWritten) {
   Home home;
   StandIns stand_ins;
   add_systemctl(stand_ins, home.units, 0, 1);
-  const auto env = stand_ins.environment({{"HOME", home.folder.path()}, {"XDG_CONFIG_HOME", home.config}});
+  const auto env =
+      stand_ins.environment({{"HOME", home.folder.path()}, {"XDG_CONFIG_HOME", home.config}});
   const auto enabled = enable_schedule("/usr/bin/korva", env);
   ASSERT_FALSE(enabled.ok());
-  EXPECT_EQ(enabled.error(), "`systemctl --user enable --now korva-daily.timer` terminou com o código 1.");
+  EXPECT_EQ(enabled.error(),
+            "`systemctl --user enable --now korva-daily.timer` terminou com o código 1.");
   EXPECT_EQ(installed_schedule(env), Schedule::off);
   EXPECT_FALSE(exists(home.units + "/korva-daily.timer"));
   EXPECT_FALSE(exists(home.units + "/korva-daily.service"));
@@ -246,10 +271,12 @@ TEST(Schedule, UnwritableConfigFolderFailsWithThePath) {
   // A plain file where the autostart folder should be.
   std::filesystem::create_directories(home.config);
   write_file(home.autostart, "");
-  const auto env = stand_ins.environment({{"HOME", home.folder.path()}, {"XDG_CONFIG_HOME", home.config}});
+  const auto env =
+      stand_ins.environment({{"HOME", home.folder.path()}, {"XDG_CONFIG_HOME", home.config}});
   const auto enabled = enable_schedule("/usr/bin/korva", env);
   ASSERT_FALSE(enabled.ok());
-  EXPECT_EQ(enabled.error().rfind("Não foi possível criar " + home.autostart + ": ", 0), 0u) << enabled.error();
+  EXPECT_EQ(enabled.error().rfind("Não foi possível criar " + home.autostart + ": ", 0), 0u)
+      << enabled.error();
 }
 
 // Turning off without a reachable systemd instance still removes the link

@@ -18,14 +18,13 @@ TEST(StyleReadings, GsettingsValues) {
     std::optional<Style> style;
   };
   const Case cases[] = {
-      {"'prefer-dark'\n", false, Style::dark},
-      {"'prefer-light'\n", false, Style::light},
+      {"'prefer-dark'\n", false, Style::dark},   {"'prefer-light'\n", false, Style::light},
       {"'default'\n", true, Style::light},  // GNOME's settings write it for their light style
-      {"'default'\n", false, std::nullopt},
-      {"", true, std::nullopt},
+      {"'default'\n", false, std::nullopt},      {"", true, std::nullopt},
       {"'prefer-darker'\n", true, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(style_from_gsettings(c.output, c.gnome), c.style) << c.output;
+  for (const Case& c : cases)
+    EXPECT_EQ(style_from_gsettings(c.output, c.gnome), c.style) << c.output;
 }
 
 TEST(StyleReadings, PortalValues) {
@@ -63,7 +62,8 @@ TEST(DesktopStyle, AsksGsettingsThenThePortal) {
       {"gsettings dark", 0, "'prefer-dark'\n", 0, "(<<uint32 2>>,)\n", "", Style::dark, 1},
       {"gsettings light", 0, "'prefer-light'\n", 0, "(<<uint32 1>>,)\n", "", Style::light, 1},
       {"GNOME default", 0, "'default'\n", 0, "(<<uint32 1>>,)\n", "GNOME", Style::light, 1},
-      {"default elsewhere, portal dark", 0, "'default'\n", 0, "(<<uint32 1>>,)\n", "KDE", Style::dark, 2},
+      {"default elsewhere, portal dark", 0, "'default'\n", 0, "(<<uint32 1>>,)\n", "KDE",
+       Style::dark, 2},
       {"no schema, portal light", 1, "", 0, "(<<uint32 2>>,)\n", "", Style::light, 2},
       {"no schema, no portal", 1, "", 1, "", "", std::nullopt, 2},
       {"portal without preference", 1, "", 0, "(<<uint32 0>>,)\n", "", std::nullopt, 2},
@@ -76,13 +76,15 @@ TEST(DesktopStyle, AsksGsettingsThenThePortal) {
     EXPECT_EQ(read_desktop_style(env), c.style) << c.name;
     const auto calls = stand_ins.calls();
     ASSERT_EQ(calls.size(), c.calls) << c.name;
-    EXPECT_EQ(calls[0], (std::vector<std::string>{"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"}));
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"gsettings", "get", "org.gnome.desktop.interface",
+                                                  "color-scheme"}));
     if (calls.size() > 1) {
-      EXPECT_EQ(calls[1], (std::vector<std::string>{"gdbus", "call", "--session", "--timeout", "3", "--dest",
-                                                    "org.freedesktop.portal.Desktop", "--object-path",
-                                                    "/org/freedesktop/portal/desktop", "--method",
-                                                    "org.freedesktop.portal.Settings.Read",
-                                                    "org.freedesktop.appearance", "color-scheme"}));
+      EXPECT_EQ(calls[1],
+                (std::vector<std::string>{"gdbus", "call", "--session", "--timeout", "3", "--dest",
+                                          "org.freedesktop.portal.Desktop", "--object-path",
+                                          "/org/freedesktop/portal/desktop", "--method",
+                                          "org.freedesktop.portal.Settings.Read",
+                                          "org.freedesktop.appearance", "color-scheme"}));
     }
   }
 }

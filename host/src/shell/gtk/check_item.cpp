@@ -4,7 +4,10 @@
 
 namespace korva::shell::gtk {
 CheckItem::CheckItem(const MenuItem& item, const MenuSwitch& model, GtkWindow* parent)
-    : model_(model), parent_(parent), label_(item.label), anchor_(std::make_shared<Anchor>(Anchor{this})) {
+    : model_(model),
+      parent_(parent),
+      label_(item.label),
+      anchor_(std::make_shared<Anchor>(Anchor{this})) {
   widget_ = gtk_check_menu_item_new_with_label(item.label.c_str());
   toggled_ = std::make_unique<Connection>(widget_, "toggled", G_CALLBACK(on_toggled), this);
   refresh();
@@ -55,8 +58,9 @@ void CheckItem::changed(const std::optional<std::string>& error) {
   gtk_widget_set_sensitive(widget_, TRUE);
   refresh();
   if (!error) return;
-  GtkWidget* dialog = gtk_message_dialog_new(parent_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", label_.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", label_.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", error->c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show(dialog);

@@ -90,8 +90,9 @@ void Application::create_windows() {
   try {
     for (const WindowSettings& settings : context_.windows) {
       windows_.push_back(std::make_unique<MainWindow>(
-          settings, WindowServices{context_, setup_.menu, setup_.switches, bridge_, web_context_.get(), icon_.get(),
-                                   [this] { window_destroyed(); }}));
+          settings,
+          WindowServices{context_, setup_.menu, setup_.switches, bridge_, web_context_.get(),
+                         icon_.get(), [this] { window_destroyed(); }}));
       ++open_windows_;
     }
   } catch (const FatalError& error) {

@@ -37,9 +37,11 @@ std::string painting_script() {
          "const canvas = document.createElement('canvas');\n"
          "canvas.width = width;\n"
          "canvas.height = height;\n"
-         "drawPattern(canvas.getContext('2d'), width, height, pattern, palette, seed, inverted !== 0);\n"
+         "drawPattern(canvas.getContext('2d'), width, height, pattern, palette, seed, inverted !== "
+         "0);\n"
          "const blob = await new Promise((resolve, reject) => {\n"
-         "  canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('Não foi possível gerar a imagem PNG.'))),"
+         "  canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('Não foi possível gerar a "
+         "imagem PNG.'))),"
          " 'image/png');\n"
          "});\n"
          "const bytes = new Uint8Array(await blob.arrayBuffer());\n"
@@ -72,18 +74,20 @@ class HiddenRender {
     context_.reset(webkit_web_context_new_ephemeral());
     register_asset_scheme(context_.get(), assets_);
     const Owned<WebKitSettings> settings = page_settings();
-    auto* view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings.get(), nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                              "settings", settings.get(), nullptr));
     if (view == nullptr) {
       finish("não foi possível criar a visão web que pinta");
       return;
     }
     view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
     cancellable_.reset(g_cancellable_new());
-    connections_.push_back(std::make_unique<Connection>(view, "load-changed", G_CALLBACK(on_load), this));
-    connections_.push_back(std::make_unique<Connection>(view, "load-failed", G_CALLBACK(on_load_failed), this));
     connections_.push_back(
-        std::make_unique<Connection>(view, "web-process-terminated", G_CALLBACK(on_terminated), this));
+        std::make_unique<Connection>(view, "load-changed", G_CALLBACK(on_load), this));
+    connections_.push_back(
+        std::make_unique<Connection>(view, "load-failed", G_CALLBACK(on_load_failed), this));
+    connections_.push_back(std::make_unique<Connection>(view, "web-process-terminated",
+                                                        G_CALLBACK(on_terminated), this));
     timer_ = g_timeout_add_seconds(kTimeLimitSeconds, on_time_limit, this);
     const std::string base = std::string(assets::kOrigin) + "/";
     webkit_web_view_load_html(view, kDocument, base.c_str());
@@ -94,21 +98,26 @@ class HiddenRender {
     if (event == WEBKIT_LOAD_FINISHED) static_cast<HiddenRender*>(self)->paint_next();
   }
 
-  static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
-    static_cast<HiddenRender*>(self)->finish(std::string("a página que pinta não carregou: ") + error->message);
+  static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error,
+                                 gpointer self) {
+    static_cast<HiddenRender*>(self)->finish(std::string("a página que pinta não carregou: ") +
+                                             error->message);
     return TRUE;
   }
 
-  static void on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
-    static_cast<HiddenRender*>(self)->finish(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                                                 ? "o processo da visão web passou do limite de memória"
-                                                 : "o processo da visão web terminou de repente");
+  static void on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                            gpointer self) {
+    static_cast<HiddenRender*>(self)->finish(
+        reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+            ? "o processo da visão web passou do limite de memória"
+            : "o processo da visão web terminou de repente");
   }
 
   static gboolean on_time_limit(gpointer self) {
     auto* render = static_cast<HiddenRender*>(self);
     render->timer_ = 0;
-    render->finish("a visão web não terminou de pintar em " + std::to_string(kTimeLimitSeconds) + " s");
+    render->finish("a visão web não terminou de pintar em " + std::to_string(kTimeLimitSeconds) +
+                   " s");
     return G_SOURCE_REMOVE;
   }
 
@@ -130,20 +139,22 @@ class HiddenRender {
     g_variant_dict_insert(&arguments, "inverted", "i", job.inverted ? 1 : 0);
     const std::string script = painting_script();
     const std::string source = std::string(assets::kOrigin) + "/korva-render.js";
-    webkit_web_view_call_async_javascript_function(view_.get(), script.c_str(), -1, g_variant_dict_end(&arguments),
-                                                   nullptr, source.c_str(), cancellable_.get(), on_painted, this);
+    webkit_web_view_call_async_javascript_function(
+        view_.get(), script.c_str(), -1, g_variant_dict_end(&arguments), nullptr, source.c_str(),
+        cancellable_.get(), on_painted, this);
   }
 
   static void on_painted(GObject* view, GAsyncResult* result, gpointer self) {
     GError* error = nullptr;
-    Owned<JSCValue> value(
-        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error));
+    Owned<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
+        WEBKIT_WEB_VIEW(view), result, &error));
     if (error != nullptr) {
       // Cancelled: the render object is gone; touch nothing.
       const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
       const std::string message = error->message;
       g_error_free(error);
-      if (!cancelled) static_cast<HiddenRender*>(self)->finish("o motor falhou ao pintar: " + message);
+      if (!cancelled)
+        static_cast<HiddenRender*>(self)->finish("o motor falhou ao pintar: " + message);
       return;
     }
     auto* render = static_cast<HiddenRender*>(self);
@@ -154,7 +165,8 @@ class HiddenRender {
     GBytes* utf8 = jsc_value_to_string_as_bytes(value.get());
     gsize length = 0;
     const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &length));
-    auto bytes = bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", length));
+    auto bytes =
+        bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", length));
     g_bytes_unref(utf8);
     if (!bytes) {
       render->finish("o motor devolveu um texto que não é uma imagem");
@@ -197,8 +209,10 @@ std::string no_display_text() {
     which += (which.empty() ? "" : "; ") + std::string("nem a tela Wayland ") + wayland;
   }
   if (which.empty()) which = "DISPLAY e WAYLAND_DISPLAY não estão definidos";
-  return "não há tela: o Korva pinta com o motor das páginas numa visão web, que precisa de uma tela "
-         "gráfica (" + which + ")";
+  return "não há tela: o Korva pinta com o motor das páginas numa visão web, que precisa de uma "
+         "tela "
+         "gráfica (" +
+         which + ")";
 }
 
 // The renders asked from other threads while the application runs.
@@ -248,10 +262,11 @@ gboolean start_pending(gpointer data) {
     answer(pending, RenderOutcome{{}, "o Korva está fechando"});
     return G_SOURCE_REMOVE;
   }
-  pending->render = std::make_unique<HiddenRender>(*assets, pending->jobs, [pending](RenderOutcome outcome) {
-    answer(pending, std::move(outcome));
-    g_idle_add(drop_render, std::make_unique<std::shared_ptr<Pending>>(pending).release());
-  });
+  pending->render =
+      std::make_unique<HiddenRender>(*assets, pending->jobs, [pending](RenderOutcome outcome) {
+        answer(pending, std::move(outcome));
+        g_idle_add(drop_render, std::make_unique<std::shared_ptr<Pending>>(pending).release());
+      });
   pending->render->start();
   return G_SOURCE_REMOVE;
 }
@@ -295,10 +310,11 @@ RenderOutcome render_in_application(std::span<const RenderJob> jobs) {
     if (renders.assets == nullptr) return RenderOutcome{{}, "o Korva está fechando"};
     renders.pending.push_back(pending);
   }
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, start_pending,
-                             std::make_unique<std::shared_ptr<Pending>>(pending).release(), [](gpointer data) {
-                               std::unique_ptr<std::shared_ptr<Pending>>(static_cast<std::shared_ptr<Pending>*>(data));
-                             });
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT, start_pending,
+      std::make_unique<std::shared_ptr<Pending>>(pending).release(), [](gpointer data) {
+        std::unique_ptr<std::shared_ptr<Pending>>(static_cast<std::shared_ptr<Pending>*>(data));
+      });
   return result.get();
 }
 

@@ -152,7 +152,8 @@ void MainWindow::perform(MenuAction action) {
       break;
     case MenuAction::minimize: gtk_window_iconify(window_); break;
     case MenuAction::zoom: toggle_maximize(); break;
-    case MenuAction::daily_wallpaper: break;  // a check item: CheckItem asks its model
+    case MenuAction::daily_wallpaper:
+      break;  // a check item: CheckItem asks its model
   }
 }
 

@@ -17,16 +17,19 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 int main() {
   using namespace korva::catalogue;
   std::string json = "{\"patternLabels\":[";
-  for (std::size_t i = 0; i < pattern_labels().size(); ++i) json += (i ? "," : "") + quoted(pattern_labels()[i]);
+  for (std::size_t i = 0; i < pattern_labels().size(); ++i)
+    json += (i ? "," : "") + quoted(pattern_labels()[i]);
   json += "],\"paletteNames\":[";
-  for (std::size_t i = 0; i < palette_names().size(); ++i) json += (i ? "," : "") + quoted(palette_names()[i]);
+  for (std::size_t i = 0; i < palette_names().size(); ++i)
+    json += (i ? "," : "") + quoted(palette_names()[i]);
   json += "],\"wallpapers\":[";
   bool first = true;
   for (const Wallpaper& entry : wallpapers()) {
     const Composition& c = entry.composition;
-    json += std::string(first ? "" : ",") + "{\"id\":" + quoted(entry.id) + ",\"name\":" + quoted(entry.name) +
-            ",\"pattern\":" + std::to_string(c.pattern) + ",\"palette\":" + std::to_string(c.palette) +
-            ",\"seed\":" + std::to_string(c.seed) + ",\"inverted\":" + (c.inverted ? "true" : "false") + "}";
+    json += std::string(first ? "" : ",") + "{\"id\":" + quoted(entry.id) +
+            ",\"name\":" + quoted(entry.name) + ",\"pattern\":" + std::to_string(c.pattern) +
+            ",\"palette\":" + std::to_string(c.palette) + ",\"seed\":" + std::to_string(c.seed) +
+            ",\"inverted\":" + (c.inverted ? "true" : "false") + "}";
     first = false;
   }
   json += "]}\n";
