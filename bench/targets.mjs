@@ -2,7 +2,7 @@
 // The performance targets, measured in one run, before and after:
 //
 //   node bench/targets.mjs --build build/release [--before <commit>] [--before-engine <commit>] [--runs N]
-//                          [--no-session-bus]
+//                          [--no-session-bus] [--variant 'NAME:VAR=VALUE,VAR=VALUE' ...]
 //
 //   home    — navigation to the home page's loading overlay being hidden
 //             (the whole synchronous pass of hero + 168 thumbnails), in the
@@ -10,7 +10,14 @@
 //   export  — a desktop export of the busiest catalogue wallpaper, from the
 //             click to the complete file in Downloads, against that
 //             wallpaper's own drawing + PNG encoding time in the same page;
+//   viewer  — navigation to the viewer page's first frame after its picture
+//             is drawn (hills-stone at 1920×1080);
 //   start   — launch of the process to the home page's first frame.
+//
+// Each --variant runs the working tree's application once more per run with
+// the given environment, e.g. the probe's KORVA_PROBE_POLICY=always and
+// KORVA_PROBE_CANVAS_ACCELERATION=0 (what the shell sets on the web view) or
+// WebKit's own WEBKIT_SKIA_ENABLE_CPU_RENDERING=1, to compare ways of painting.
 //
 // The application is the one built in --build (target korva) with the probe
 // library of bench/timing preloaded: it adds a page script that posts times
@@ -108,7 +115,7 @@ function isCompletePng(path) {
   }
 }
 
-async function runApp(app, { display, busAddress }, probe) {
+async function runApp(app, { display, busAddress }, probe, extraEnv = {}) {
   const home = mkdtempSync(join(tmpdir(), 'korva-bench-home-'));
   mkdirSync(join(home, 'Downloads'));
   const out = join(home, 'probe.jsonl');
@@ -121,6 +128,7 @@ async function runApp(app, { display, busAddress }, probe) {
     ...process.env, DISPLAY: display, HOME: home, XDG_CONFIG_HOME: join(home, '.config'),
     XDG_DATA_HOME: join(home, '.local/share'), XDG_CACHE_HOME: join(home, '.cache'),
     LD_PRELOAD: probe, KORVA_PROBE_SCRIPT: script, KORVA_PROBE_OUT: out, KORVA_PROBE_FLAG: flag,
+    ...extraEnv,
   };
   if (busAddress) env.DBUS_SESSION_BUS_ADDRESS = busAddress;
   else delete env.DBUS_SESSION_BUS_ADDRESS;
@@ -148,12 +156,15 @@ async function runApp(app, { display, busAddress }, probe) {
   const drawEncode = at('draw-encode');
   const firstFrame = ev.find((e) => e.event === 'first-frame');
   const loadUri = ev.find((e) => e.event === 'load-uri');
+  const viewerNav = at('navigation', `/wallpaper/index.html`);
+  const viewerFrame = at('viewer-frame');
   if (!nav || !hidden || !click || !drawEncode || fileAt === null) throw new Error(`incomplete run (file ${fileAt}): ${JSON.stringify(ev.filter((e) => e.event !== 'poll'))}`);
   return {
     start: firstFrame.at - launched,
     native: loadUri ? loadUri.at - launched : NaN,
     webStart: loadUri ? nav.at - loadUri.at : NaN,
     home: hidden.at - nav.at,
+    viewer: viewerNav && viewerFrame ? viewerFrame.at - viewerNav.at : NaN,
     exportMs: fileAt - click.at,
     ownMs: median(drawEncode.runs.map((r) => r.total)),
     draw: median(drawEncode.runs.map((r) => r.draw)),
@@ -195,13 +206,18 @@ async function chromiumRuns(dist, browser) {
 const variants = [];
 if (BEFORE) variants.push(prepareBefore());
 variants.push({ name: 'after (working tree)', dist: join(ROOT, 'dist'), app: join(BUILD, 'host/src/app/korva') });
+for (let at = process.argv.indexOf('--variant'); at > 0; at = process.argv.indexOf('--variant', at + 1)) {
+  const [name, settings = ''] = process.argv[at + 1].split(':');
+  const env = Object.fromEntries(settings.split(',').filter(Boolean).map((pair) => pair.split('=')));
+  variants.push({ name, dist: join(ROOT, 'dist'), app: join(BUILD, 'host/src/app/korva'), env, sameDist: true });
+}
 const probe = join(BUILD, 'bench/timing/libkorva_timing_probe.so');
 
 const results = new Map(variants.map((v) => [v.name, []]));
 const xvfb = await startXvfb();
 try {
   for (let r = 0; r < RUNS; r++) {
-    for (const v of variants) results.get(v.name).push(await runApp(v.app, xvfb, probe));
+    for (const v of variants) results.get(v.name).push(await runApp(v.app, xvfb, probe, v.env));
   }
 } finally {
   xvfb.stop();
@@ -210,7 +226,7 @@ try {
 const browser = await launchBrowser();
 const chromium = new Map();
 try {
-  for (const v of variants) chromium.set(v.name, await chromiumRuns(v.dist, browser));
+  for (const v of variants) if (!v.sameDist) chromium.set(v.name, await chromiumRuns(v.dist, browser));
 } finally {
   await browser.close();
 }
@@ -218,13 +234,14 @@ try {
 const f = (x) => x.toFixed(0);
 console.log(`Targets, median of ${RUNS} fresh runs each (application under Xvfb${process.argv.includes('--no-session-bus') ? ', no session bus' : ' with a session bus'}, WebKitGTK; headless Chromium)`);
 console.log('');
-console.log('| build | home: navigation → overlay hidden, app (target ≤ 1000 ms) | home, Chromium | export click → file (ms) | its draw + encode (ms) | export ratio (target < 1.25) | launch → first frame (target ≤ 800 ms) | of which launch → page asked for | page asked for → navigation start |');
-console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');
+console.log('| build | home: navigation → overlay hidden, app (target ≤ 1000 ms) | home, Chromium | viewer: navigation → picture shown (ms) | export click → file (ms) | its draw + encode (ms) | export ratio (target < 1.25) | launch → first frame (target ≤ 800 ms) | of which launch → page asked for | page asked for → navigation start |');
+console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|');
 for (const v of variants) {
   const rs = results.get(v.name);
   const m = (k) => median(rs.map((x) => x[k]));
   const ratio = median(rs.map((x) => x.exportMs / x.ownMs));
-  console.log(`| ${v.name} | ${f(m('home'))} | ${f(chromium.get(v.name))} | ${f(m('exportMs'))} | ${f(m('ownMs'))} (draw ${f(m('draw'))}, encode ${f(m('encode'))}) | ${ratio.toFixed(2)} | ${f(m('start'))} | ${f(m('native'))} | ${f(m('webStart'))} |`);
+  const chromiumHome = chromium.has(v.name) ? f(chromium.get(v.name)) : '—';
+  console.log(`| ${v.name} | ${f(m('home'))} | ${chromiumHome} | ${f(m('viewer'))} | ${f(m('exportMs'))} | ${f(m('ownMs'))} (draw ${f(m('draw'))}, encode ${f(m('encode'))}) | ${ratio.toFixed(2)} | ${f(m('start'))} | ${f(m('native'))} | ${f(m('webStart'))} |`);
 }
 console.log('');
 console.log(`Export: ${BUSIEST} at 3840×2160, PNG ${(results.get(variants.at(-1).name)[0].png / 1e6).toFixed(1)} MB.`);

@@ -6,6 +6,9 @@
 // the file named by KORVA_PROBE_OUT. Each message is answered with whether the
 // file named by KORVA_PROBE_FLAG exists (the runner's signal to the page). It
 // also notes when the shell asks the web view for its first page ("load-uri").
+// To compare ways of painting in one run, KORVA_PROBE_POLICY ("never",
+// "on-demand", "always") and KORVA_PROBE_CANVAS_ACCELERATION ("0" or "1")
+// replace what the shell sets on the web view's settings.
 #include <dlfcn.h>
 #include <webkit2/webkit2.h>
 
@@ -101,6 +104,33 @@ extern "C" void webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri) 
   static const auto real = reinterpret_cast<LoadUri>(dlsym(RTLD_NEXT, "webkit_web_view_load_uri"));
   append_line(native_event("load-uri"));
   real(view, uri);
+}
+
+extern "C" void webkit_settings_set_hardware_acceleration_policy(WebKitSettings* settings,
+                                                                 WebKitHardwareAccelerationPolicy policy) {
+  using Set = void (*)(WebKitSettings*, WebKitHardwareAccelerationPolicy);
+  static const auto real = reinterpret_cast<Set>(dlsym(RTLD_NEXT, "webkit_settings_set_hardware_acceleration_policy"));
+  if (const char* wanted = std::getenv("KORVA_PROBE_POLICY")) {
+    const std::string name(wanted);
+    policy = name == "always"      ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+             : name == "on-demand" ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ON_DEMAND
+                                   : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+    // What the shell leaves alone is set here too.
+    if (const char* canvas = std::getenv("KORVA_PROBE_CANVAS_ACCELERATION")) {
+      using SetCanvas = void (*)(WebKitSettings*, gboolean);
+      static const auto set_canvas =
+          reinterpret_cast<SetCanvas>(dlsym(RTLD_NEXT, "webkit_settings_set_enable_2d_canvas_acceleration"));
+      set_canvas(settings, canvas[0] == '1' ? TRUE : FALSE);
+    }
+  }
+  real(settings, policy);
+}
+
+extern "C" void webkit_settings_set_enable_2d_canvas_acceleration(WebKitSettings* settings, gboolean enabled) {
+  using Set = void (*)(WebKitSettings*, gboolean);
+  static const auto real = reinterpret_cast<Set>(dlsym(RTLD_NEXT, "webkit_settings_set_enable_2d_canvas_acceleration"));
+  if (const char* canvas = std::getenv("KORVA_PROBE_CANVAS_ACCELERATION")) enabled = canvas[0] == '1' ? TRUE : FALSE;
+  real(settings, enabled);
 }
 
 extern "C" void webkit_user_content_manager_add_script(WebKitUserContentManager* manager, WebKitUserScript* script) {

@@ -36,6 +36,12 @@
     });
   }
 
+  if (viewer) {
+    // The viewer's picture is drawn by its module before DOMContentLoaded;
+    // the frame after it shows it.
+    document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => post('viewer-frame', { at: now() })));
+  }
+
   if (viewer && PLAN.exportId) {
     window.addEventListener('load', () => setTimeout(() => exportOnce().catch((error) => post('error', { message: String(error) })), 500));
     const exportOnce = async () => {

@@ -52,9 +52,13 @@ std::optional<Rgb> parse_css_rgb(std::string_view text) {
 std::optional<ColourReport> decode_colour_report(std::string_view message) {
   const auto newline = message.find('\n');
   if (newline == std::string_view::npos) return std::nullopt;
-  const auto colour = parse_css_rgb(message.substr(newline + 1));
+  std::string_view rest = message.substr(newline + 1);
+  constexpr std::string_view kThemed = "\ntheme";
+  const bool themed = rest.ends_with(kThemed);
+  if (themed) rest.remove_suffix(kThemed.size());
+  const auto colour = parse_css_rgb(rest);
   if (!colour) return std::nullopt;
-  return ColourReport{message.substr(0, newline), *colour};
+  return ColourReport{message.substr(0, newline), *colour, themed};
 }
 
 bool prefers_dark_text(Rgb background) {

@@ -130,9 +130,13 @@ constexpr std::string_view kScript = R"JS((() => {
           break;
         }
       }
-      if (colour === reported) return;
-      reported = colour;
-      chromeChannel.postMessage(TOKEN + '\n' + colour);
+      // A page that applies the user's theme writes its background token on
+      // the root element; the window remembers only such colours.
+      const themed = document.documentElement.style.getPropertyValue('--bg') !== '';
+      const message = TOKEN + '\n' + colour + (themed ? '\ntheme' : '');
+      if (message === reported) return;
+      reported = message;
+      chromeChannel.postMessage(message);
     };
     const observer = new MutationObserver(report);
     const watch = () => {

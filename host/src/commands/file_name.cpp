@@ -9,16 +9,16 @@ namespace korva::commands {
 Status check_file_name(std::string_view name) {
   const char* reason = nullptr;
   if (name.empty()) {
-    reason = "it is empty";
+    reason = "está vazio";
   } else if (name == "." || name == "..") {
-    reason = "it names a folder";
+    reason = "indica uma pasta";
   } else if (name.find('/') != std::string_view::npos) {
-    reason = "it contains \"/\"";
+    reason = "contém \"/\"";
   } else if (name.find('\0') != std::string_view::npos) {
-    reason = "it contains a NUL character";
+    reason = "contém um caractere NUL";
   }
   if (reason == nullptr) return success();
-  return Failure{"invalid file name " + shortened(debug_quoted(name), 200) + ": " + reason};
+  return Failure{"nome de arquivo inválido " + shortened(debug_quoted(name), 200) + ": " + reason};
 }
 
 }  // namespace korva::commands

@@ -11,7 +11,7 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
   if (Status name = check_file_name(arguments.filename); !name.ok())
     return std::move(name.failure());
   const auto folder = downloads_folder();
-  if (!folder) return Failure{"Could not find Downloads folder"};
+  if (!folder) return Failure{kNoDownloadsFolder};
   if (Status written = replace_file(*folder, arguments.filename, arguments.bytes); !written.ok()) {
     return std::move(written.failure());
   }

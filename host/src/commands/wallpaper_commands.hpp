@@ -9,6 +9,11 @@
 
 namespace korva::commands {
 
+// save_wallpaper's answer when no home folder can be found (neither HOME nor
+// the account database names one).
+inline constexpr const char* kNoDownloadsFolder =
+    "Não foi possível encontrar a pasta Downloads: nenhuma pasta pessoal foi encontrada (defina HOME)";
+
 // Writes the bytes as `filename` in the Downloads folder (see downloads_folder;
 // the folder is never created). Returns the path text of the file.
 Result<std::string> save_wallpaper(const WallpaperArguments& arguments);

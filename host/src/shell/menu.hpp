@@ -46,9 +46,9 @@ struct Submenu {
 };
 
 struct Menu {
-  std::vector<MenuItem> head;      // before the submenus (About)
-  std::vector<Submenu> submenus;   // File, Edit, View, Window
-  std::vector<MenuItem> tail;      // after the submenus (Quit)
+  std::vector<MenuItem> head;     // before the submenus (About)
+  std::vector<Submenu> submenus;  // File, Edit, View, Window
+  std::vector<MenuItem> tail;     // after the submenus (Quit)
 };
 
 // The standard menu with the product's name in About and Quit.

@@ -19,12 +19,12 @@
 namespace korva::shell {
 
 struct WindowSettings {
-  std::string label;   // "main": the window the bridge answers
-  std::string title;   // given to the window system; the title bar shows none
-  int width = 0;       // inner size in logical pixels
+  std::string label;  // "main": the window the bridge answers
+  std::string title;  // given to the window system; the title bar shows none
+  int width = 0;      // inner size in logical pixels
   int height = 0;
   bool resizable = true;
-  std::string url;     // the initial page
+  std::string url;  // the initial page
 };
 
 // Everything the shell needs, assembled once before the event loop exists and
@@ -35,8 +35,8 @@ struct AppContext {
   std::string identifier;    // "korva": program and window class name, data folder
   std::vector<WindowSettings> windows;
   assets::AssetTable assets;
-  std::string run_token;     // known to the native side and the injected script only
-  std::string page_script;   // injected at document start into the top frame
+  std::string run_token;    // known to the native side and the injected script only
+  std::string page_script;  // injected at document start into the top frame
   std::span<const std::uint8_t> window_icon_rgba;  // 32 x 32, straight alpha
   int window_icon_size = 0;
 };

@@ -2,13 +2,15 @@
 # test script; see README.md for the functions. Everything started here runs
 # in its own process group and is stopped when the script exits.
 #
-# Needs: Xvfb, xdotool, ImageMagick (import, convert), dbus-run-session, and
-# korva-wm-delete (built beside the tests; its path in KORVA_WM_DELETE).
+# Needs: Xvfb, xdotool, xprop, ImageMagick (import, convert), dbus-run-session,
+# openbox (wm_start only), and korva-wm-delete (built beside the tests; its
+# path in KORVA_WM_DELETE).
 
 set -euo pipefail
 
 KORVA_TEST_DIR=""
 KORVA_XVFB_PID=""
+KORVA_WM_PID=""   # the window manager, when a test starts one
 APP_PID=""        # the application process
 APP_GROUP=""      # its process group: the session bus, the web processes
 APP_WINDOW=""     # its top-level window (X id)
@@ -39,6 +41,7 @@ harness_stop_group() {
 harness_cleanup() {
   local status=$?
   if [[ -n "$APP_GROUP" ]]; then harness_stop_group "$APP_GROUP"; fi
+  if [[ -n "$KORVA_WM_PID" ]]; then harness_stop_group "$KORVA_WM_PID"; fi
   if [[ -n "$KORVA_XVFB_PID" ]]; then harness_stop_group "$KORVA_XVFB_PID"; fi
   if [[ -n "$KORVA_TEST_DIR" && -z "${KORVA_KEEP_TEST_DIR:-}" ]]; then rm -rf "$KORVA_TEST_DIR"; fi
   exit "$status"
@@ -71,6 +74,19 @@ display_start() {
     sleep 0.1
   done
   harness_fail "Xvfb gave no display number"
+}
+
+# wm_start: starts openbox on the display (with its stock configuration) and
+# waits until it manages the screen.
+wm_start() {
+  setsid openbox --sm-disable >"$KORVA_TEST_DIR/openbox.log" 2>&1 &
+  KORVA_WM_PID=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$KORVA_WM_PID" 2>/dev/null || harness_fail "openbox did not start: $(cat "$KORVA_TEST_DIR/openbox.log")"
+    sleep 0.1
+  done
+  harness_fail "openbox did not take the screen"
 }
 
 # app_start EXECUTABLE [NAME=VALUE...]: starts the application with a clean
@@ -123,6 +139,30 @@ app_window() {
     sleep 0.1
   done
   harness_fail "no window after ${timeout}s"
+}
+
+# app_window_state: the window's _NET_WM_STATE as the window manager sets it,
+# e.g. "_NET_WM_STATE_FULLSCREEN" (empty when none).
+app_window_state() {
+  xprop -id "$APP_WINDOW" _NET_WM_STATE | sed -n 's/^_NET_WM_STATE(ATOM) = //p'
+}
+
+# app_wait_state with|without ATOM [TIMEOUT_S]: waits until the window's
+# _NET_WM_STATE holds ATOM (with) or does not (without).
+app_wait_state() {
+  local wanted=$1 atom=$2 timeout=${3:-10} state=""
+  local deadline=$((SECONDS + timeout))
+  while ((SECONDS < deadline)); do
+    state=$(app_window_state)
+    case "$wanted, $state" in
+      "with, "*"$atom"*) return 0 ;;
+      "with, "*) ;;
+      *"$atom"*) ;;
+      *) return 0 ;;
+    esac
+    sleep 0.1
+  done
+  harness_fail "window state '$state' after ${timeout}s: expected it $wanted $atom"
 }
 
 # app_geometry: prints "X Y WIDTH HEIGHT" of the window on the screen.

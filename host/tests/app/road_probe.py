@@ -88,11 +88,36 @@ def wide_white(img, x0, x1, y0, y1, min_len):
     sys.exit(1)
 
 
+def white_box(img, x0, x1, y0, y1):
+    """Centre 'x y' of the white pixels in [x0, x1) x [y0, y1): the home
+    page's footer link, in --text (#f0f0f0) beside its muted text."""
+    xs, ys = [], []
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if white(img.pixel(x, y)):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        sys.exit(1)
+    print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+
+
+def roughness(img, x0, x1, y0, y1):
+    """The largest step in brightness (0-255) between vertically adjacent
+    pixels in [x0, x1) x [y0, y1): sharp edges give large steps, a blurred
+    backdrop small ones."""
+    def level(p):
+        return (299 * p[0] + 587 * p[1] + 114 * p[2]) // 1000
+    print(max(abs(level(img.pixel(x, y + 1)) - level(img.pixel(x, y)))
+              for x in range(x0, x1) for y in range(y0, y1 - 1)))
+
+
 def main(argv):
     command, path, *numbers = argv[1:]
     img = Image(path)
     args = [int(n) for n in numbers]
-    {'card': card, 'white-h': white_h, 'white-v': white_v, 'wide-white': wide_white}[command](img, *args)
+    {'card': card, 'white-h': white_h, 'white-v': white_v, 'wide-white': wide_white,
+     'white-box': white_box, 'roughness': roughness}[command](img, *args)
 
 
 if __name__ == '__main__':

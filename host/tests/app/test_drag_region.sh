@@ -13,7 +13,11 @@ read -r x0 y0 _ height < <(app_geometry)
 page_top=$((height - 600 - 5))
 
 drag() {  # drag WINDOW_X WINDOW_Y DX DY
-  xdotool mousemove --window "$APP_WINDOW" --sync "$1" "$2" mousedown 1
+  # The pointer's entry activates the window (there is no window manager);
+  # a press at once after that would count as the activating click.
+  xdotool mousemove --window "$APP_WINDOW" --sync "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
   sleep 0.4  # the page asks for the move over the bridge
   xdotool mousemove_relative --sync "$(($3 / 2))" "$(($4 / 2))"
   sleep 0.2

@@ -213,16 +213,31 @@ create_apply_enabled() { find_create_apply && ((create_apply_y == apply_y)); }
 wait_for 30 "the create page's apply button enabled again" create_apply_enabled
 click 624 "$apply_y"
 wait_for 180 "the failing feh" called feh 3
-# The alert is a light box across the middle of the page, over 400px wide.
-alert_shown() {
-  screen
-  probe wide-white "$shot" $((border + 100)) $((border + 700)) $((top + 150)) $((top + 450)) 400
+# The alert is the application's own dialog, modal to the window: titled
+# "KORVA", the page's text, one button "OK" (read through the accessibility
+# bus).
+dialog_shown() {
+  # Debian's interpreter: it has the introspection bindings (python3-gi).
+  dialog=$(/usr/bin/python3 "$(dirname "$0")/a11y_probe.py" "$APP_PID" dialogs)
 }
-wait_for 30 "the error alert" alert_shown
-artifact "$shot" road_create_error.png
+wait_for 30 "the error dialog" dialog_shown
+dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
+[[ -n "$dialog_window" ]] || harness_fail "no dialog window beside the main window"
+expect_equal "$(xprop -id "$dialog_window" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" \
+  "$(printf '0x%x' "$APP_WINDOW")" "the dialog's parent window"
+[[ "$(xprop -id "$dialog_window" _NET_WM_STATE)" == *_NET_WM_STATE_MODAL* ]] || harness_fail "the dialog is not modal"
+expect_equal "$(echo "$dialog" | grep -c $'^dialog\t')" 1 "dialogs shown"
+expect_equal "$(xdotool getwindowname "$dialog_window")" "KORVA" "dialog title"
+echo "$dialog" | grep -qx $'text\tKORVA' || harness_fail "the dialog is not headed KORVA: $dialog"
+expect_equal "$(echo "$dialog" | grep $'^button\t' | cut -f2 | tr '\n' ' ')" "OK " "dialog buttons"
+echo "$dialog" | grep -q $'^text\tErro: ' || harness_fail "the dialog does not show the page's text: $dialog"
+app_screenshot "$shot"
+import -window root "$KORVA_TEST_DIR/screen.png"
+artifact "$KORVA_TEST_DIR/screen.png" road_create_error.png
 [[ -e "$composition" ]] || harness_fail "the failed application removed $composition"
 find_create_apply && ((create_apply_y == apply_y)) && harness_fail "the apply button is enabled under the alert"
-app_key Escape
+# Its button, from the keyboard: the dialog has the focus.
+xdotool windowfocus --sync "$dialog_window" key Return
 wait_for 30 "the create page's apply button enabled after the alert" create_apply_enabled
 # 7. The light theme, chosen on the create page, survives a restart.
 click 753 32  # the sun: the right pill's second button

@@ -108,13 +108,14 @@ if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
   mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$shot" "$KORVA_TEST_ARTIFACTS/road_lxde.png"
 fi
 
-# Without the desktop: the apply fails, the page shows the alert. The button
+# Without the desktop: the apply fails, the page shows the alert (the
+# application's own dialog, read through the accessibility bus). The button
 # stays disabled for a while after the first apply ("Aplicado!"): a click
 # then does nothing, so click until the alert shows.
 stop_desktop
 alert_shown() {
-  screen
-  probe wide-white "$shot" $((border + 100)) $((border + 700)) $((top + 150)) $((top + 450)) 400
+  # Debian's interpreter: it has the introspection bindings (python3-gi).
+  /usr/bin/python3 "$(dirname "$0")/a11y_probe.py" "$APP_PID" dialogs | grep -q $'^text\tErro: '
 }
 apply_fails() {
   click "$apply_x" "$bar_y"
@@ -125,7 +126,9 @@ apply_fails() {
   done
 }
 wait_for 120 "the error alert" apply_fails
-app_key Escape
+# Its button, from the keyboard; the window closes once it is answered.
+dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
+xdotool windowfocus --sync "$dialog_window" key Return
 app_close
 app_wait_exit 20
 expect_equal "$APP_STATUS" 0 "exit status"

@@ -40,8 +40,15 @@ TEST(PageColour, ReportsCarryTheTokenAndTheColour) {
   ASSERT_TRUE(report);
   EXPECT_EQ(report->token, "abc");
   EXPECT_EQ(report->colour, (Rgb{1, 2, 3}));
+  EXPECT_FALSE(report->themed);
+  const auto themed = decode_colour_report("abc\nrgb(255, 255, 255)\ntheme");
+  ASSERT_TRUE(themed);
+  EXPECT_EQ(themed->colour, (Rgb{255, 255, 255}));
+  EXPECT_TRUE(themed->themed);
   EXPECT_FALSE(decode_colour_report("rgb(1, 2, 3)"));
   EXPECT_FALSE(decode_colour_report("abc\nred"));
+  EXPECT_FALSE(decode_colour_report("abc\nrgb(1, 2, 3)\nthemes"));
+  EXPECT_FALSE(decode_colour_report("abc\nrgb(1, 2, 3)\n"));
 }
 
 TEST(PageColour, TextColourContrastsWithThePagesBackground) {

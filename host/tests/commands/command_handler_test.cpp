@@ -49,7 +49,7 @@ TEST(CommandHandler, AnswersATakenCallExactlyOnce) {
        "at element 0, "
        "found the number 256"},
       {"save_wallpaper", R"({"bytes":[1],"filename":"../a.png"})",
-       R"(reject invalid file name "../a.png": it contains "/")"},
+       R"(reject nome de arquivo inválido "../a.png": contém "/")"},
   };
   for (const auto& [command, args, answer] : cases) {
     bridge::Invocation call{command, args};
@@ -128,7 +128,7 @@ TEST(SaveWallpaper, RefusesAFolderPartInTheName) {
   for (const std::string& name :
        std::vector<std::string>{"../escape.png", "/tmp/abs.png", ".", ""}) {
     EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[1],"filename":")" + name + "\"}")
-                  .rfind("reject invalid file name", 0),
+                  .rfind("reject nome de arquivo inválido", 0),
               0u)
         << name;
   }

@@ -21,14 +21,14 @@ TEST(FileNameCheck, RefusesAnythingButOnePlainName) {
     std::string error;
   };
   const Case cases[] = {
-      {"", R"(invalid file name "": it is empty)"},
-      {".", R"(invalid file name ".": it names a folder)"},
-      {"..", R"(invalid file name "..": it names a folder)"},
-      {"../x.png", R"(invalid file name "../x.png": it contains "/")"},
-      {"/etc/passwd", R"(invalid file name "/etc/passwd": it contains "/")"},
-      {"a/", R"(invalid file name "a/": it contains "/")"},
-      {"/", R"(invalid file name "/": it contains "/")"},
-      {std::string("a\0b.png", 7), R"(invalid file name "a\0b.png": it contains a NUL character)"},
+      {"", R"(nome de arquivo inválido "": está vazio)"},
+      {".", R"(nome de arquivo inválido ".": indica uma pasta)"},
+      {"..", R"(nome de arquivo inválido "..": indica uma pasta)"},
+      {"../x.png", R"(nome de arquivo inválido "../x.png": contém "/")"},
+      {"/etc/passwd", R"(nome de arquivo inválido "/etc/passwd": contém "/")"},
+      {"a/", R"(nome de arquivo inválido "a/": contém "/")"},
+      {"/", R"(nome de arquivo inválido "/": contém "/")"},
+      {std::string("a\0b.png", 7), R"(nome de arquivo inválido "a\0b.png": contém um caractere NUL)"},
   };
   for (const auto& [name, error] : cases) {
     const Status checked = check_file_name(name);

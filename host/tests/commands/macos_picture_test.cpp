@@ -249,7 +249,7 @@ TEST_F(SetWallpaperRun, RepliesThePathTextOfAFolderThatIsNotUtf8) {
 TEST_F(SetWallpaperRun, RefusesAFolderPartInTheNameBeforeCreatingAnything) {
   for (const std::string& name : std::vector<std::string>{"../escape.png", "/abs.png", "..", ""}) {
     EXPECT_EQ(run(home.c_str(), tmp.c_str(), bin + ":/usr/bin:/bin", name)
-                  .rfind("reject invalid file name", 0),
+                  .rfind("reject nome de arquivo inválido", 0),
               0u)
         << name;
   }

@@ -12,7 +12,9 @@
 #include "bridge/bridge.hpp"
 #include "shell/gtk/gobject.hpp"
 #include "shell/gtk/hidden_render.hpp"
+#include "shell/gtk/painting.hpp"
 #include "shell/gtk/scheme.hpp"
+#include "shell/gtk/shutdown.hpp"
 #include "shell/gtk/window.hpp"
 
 namespace korva::shell::gtk {
@@ -59,17 +61,18 @@ int Application::run() {
   }
 
   if (!context_.window_icon_rgba.empty() && context_.window_icon_size > 0) {
-    icon_.reset(gdk_pixbuf_new_from_data(context_.window_icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                         context_.window_icon_size, context_.window_icon_size,
+    icon_.reset(gdk_pixbuf_new_from_data(context_.window_icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE,
+                                         8, context_.window_icon_size, context_.window_icon_size,
                                          context_.window_icon_size * 4, nullptr, nullptr));
   }
 
   // Website data (local storage: the theme) persists under the user's folders.
   GText data_dir(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
   GText cache_dir(g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr));
-  Owned<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
-      WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_dir.get(), "base-cache-directory",
-      cache_dir.get(), nullptr)));
+  Owned<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(
+      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_dir.get(),
+                   "base-cache-directory", cache_dir.get(), nullptr)));
+  prepare_painting_environment();
   web_context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
   register_asset_scheme(web_context_.get(), assets_);
 
@@ -78,6 +81,10 @@ int Application::run() {
   gtk_main();
   end_application_renders();
   windows_.clear();
+  // What the pages stored (the theme) is written when the network process
+  // ends, which releasing the web context asks of it.
+  web_context_.reset();
+  wait_for_web_processes(std::chrono::seconds(2));
   return 0;
 }
 

@@ -21,7 +21,8 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   const char* text = body->data();
   const std::size_t length = body->size();
   GBytes* bytes = g_bytes_new_with_free_func(
-      text, length, [](gpointer owned) { std::unique_ptr<std::string>(static_cast<std::string*>(owned)); },
+      text, length,
+      [](gpointer owned) { std::unique_ptr<std::string>(static_cast<std::string*>(owned)); },
       body.release());
   Owned<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);

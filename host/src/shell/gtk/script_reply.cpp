@@ -17,9 +17,12 @@ struct Delivery {
   std::string envelope;
   bool answer;
 
-  Delivery(WebKitScriptMessageReply* reply_reference, JSCContext* context_reference, std::string text,
-           bool is_answer)
-      : reply(reply_reference), context(context_reference), envelope(std::move(text)), answer(is_answer) {}
+  Delivery(WebKitScriptMessageReply* reply_reference, JSCContext* context_reference,
+           std::string text, bool is_answer)
+      : reply(reply_reference),
+        context(context_reference),
+        envelope(std::move(text)),
+        answer(is_answer) {}
   Delivery(const Delivery&) = delete;
   Delivery& operator=(const Delivery&) = delete;
   ~Delivery() {
@@ -40,21 +43,23 @@ gboolean deliver(gpointer data) {
 // Runs `delivery` on the main loop: at once when called there, else from the
 // loop's next turn. The loop frees it afterwards.
 void hand_to_main_loop(std::unique_ptr<Delivery> delivery) {
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliver, delivery.release(),
-                             [](gpointer data) { std::unique_ptr<Delivery>(static_cast<Delivery*>(data)); });
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT, deliver, delivery.release(),
+      [](gpointer data) { std::unique_ptr<Delivery>(static_cast<Delivery*>(data)); });
 }
 
 }  // namespace
 
 ScriptReply::ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context)
-    : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+    : reply_(webkit_script_message_reply_ref(reply)),
+      context_(JSC_CONTEXT(g_object_ref(context))) {}
 
 ScriptReply::~ScriptReply() {
   if (reply_ == nullptr) return;
   // Never answered (the bridge always answers; this is for safety): the
   // references are still let go of on the window's thread.
-  hand_to_main_loop(
-      std::make_unique<Delivery>(std::exchange(reply_, nullptr), std::exchange(context_, nullptr), "", false));
+  hand_to_main_loop(std::make_unique<Delivery>(std::exchange(reply_, nullptr),
+                                               std::exchange(context_, nullptr), "", false));
 }
 
 void ScriptReply::resolve(std::string json_value) { send(bridge::success_envelope(json_value)); }
@@ -63,8 +68,8 @@ void ScriptReply::reject(std::string message) { send(bridge::error_envelope(mess
 
 void ScriptReply::send(std::string envelope) {
   if (reply_ == nullptr) return;  // answered already
-  hand_to_main_loop(std::make_unique<Delivery>(std::exchange(reply_, nullptr), std::exchange(context_, nullptr),
-                                               std::move(envelope), true));
+  hand_to_main_loop(std::make_unique<Delivery>(
+      std::exchange(reply_, nullptr), std::exchange(context_, nullptr), std::move(envelope), true));
 }
 
 }  // namespace korva::shell::gtk

@@ -9,8 +9,9 @@
 
 namespace korva::shell::gtk {
 
-// Scripts on; no developer tools; no windows opened by scripts; the hardware
-// acceleration policy chosen at build time (KORVA_WEBVIEW_ACCELERATION).
+// Scripts on; no developer tools; no windows opened by scripts; no
+// compositing (the window's view composites on top of these: painting.hpp).
+// Canvases are painted on the CPU either way.
 Owned<WebKitSettings> page_settings();
 
 }  // namespace korva::shell::gtk

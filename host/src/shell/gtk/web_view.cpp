@@ -6,15 +6,21 @@
 #include "bridge/envelope.hpp"
 #include "bridge/scripts.hpp"
 #include "bridge/sender.hpp"
+#include "shell/gtk/dialogs.hpp"
+#include "shell/gtk/links.hpp"
+#include "shell/gtk/painting.hpp"
 #include "shell/gtk/script_reply.hpp"
 #include "shell/gtk/web_settings.hpp"
 
 namespace korva::shell::gtk {
 
-PageView::PageView(WebKitWebContext* web_context, const AppContext& context, const bridge::Bridge& bridge,
-                   std::string window_label, bridge::WindowModule& window,
-                   std::function<void(bridge::Rgb)> on_page_colour)
+PageView::PageView(WebKitWebContext* web_context, const AppContext& context,
+                   const bridge::Bridge& bridge, std::string window_label,
+                   bridge::WindowModule& window,
+                   std::function<void(const bridge::ColourReport&)> on_page_colour,
+                   bridge::Rgb background)
     : bridge_(bridge),
+      product_name_(context.product_name),
       window_label_(std::move(window_label)),
       window_(window),
       on_page_colour_(std::move(on_page_colour)) {
@@ -30,28 +36,35 @@ PageView::PageView(WebKitWebContext* web_context, const AppContext& context, con
   webkit_user_script_unref(script);
   const std::string call_handler(bridge::kCallHandler);
   const std::string colour_handler(bridge::kChromeHandler);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), call_handler.c_str(),
-                                                                         nullptr);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(),
-                                                                         colour_handler.c_str(), nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content_.get(), call_handler.c_str(), nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content_.get(), colour_handler.c_str(), nullptr);
   connections_.push_back(std::make_unique<Connection>(
-      content_.get(), ("script-message-with-reply-received::" + call_handler).c_str(), G_CALLBACK(on_call), this));
+      content_.get(), ("script-message-with-reply-received::" + call_handler).c_str(),
+      G_CALLBACK(on_call), this));
   connections_.push_back(std::make_unique<Connection>(
-      content_.get(), ("script-message-with-reply-received::" + colour_handler).c_str(), G_CALLBACK(on_colour),
-      this));
+      content_.get(), ("script-message-with-reply-received::" + colour_handler).c_str(),
+      G_CALLBACK(on_colour), this));
 
   // Scripts on; no developer tools; no windows opened by scripts.
   const Owned<WebKitSettings> web_settings = page_settings();
+  choose_painting(web_settings.get());
 
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                             "user-content-manager", content_.get(), "settings",
                                             web_settings.get(), nullptr));
   if (view == nullptr) throw FatalError("Failed to setup app: the web view could not be created");
   view_ = WEBKIT_WEB_VIEW(view);
-  set_background(bridge::Rgb{0, 0, 0});
+  set_background(background);
 
   connections_.push_back(std::make_unique<Connection>(view, "create", G_CALLBACK(on_create), this));
-  connections_.push_back(std::make_unique<Connection>(view, "context-menu", G_CALLBACK(on_context_menu), this));
+  connections_.push_back(std::make_unique<Connection>(
+      view, "decide-policy", G_CALLBACK(decide_policy), const_cast<std::string*>(&product_name_)));
+  connections_.push_back(
+      std::make_unique<Connection>(view, "script-dialog", G_CALLBACK(on_script_dialog), this));
+  connections_.push_back(
+      std::make_unique<Connection>(view, "context-menu", G_CALLBACK(on_context_menu), this));
 }
 
 PageView::~PageView() { connections_.clear(); }
@@ -72,8 +85,8 @@ std::string PageView::page_uri() const {
   return uri != nullptr ? uri : "";
 }
 
-gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                           gpointer self) {
+gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer self) {
   auto* page = static_cast<PageView*>(self);
   auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
   const std::string uri = page->page_uri();
@@ -91,36 +104,40 @@ gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value, WebKitScr
       GBytes* utf8 = jsc_value_to_string_as_bytes(packed.get());
       gsize length = 0;
       const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &length));
-      auto bytes = bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", length));
+      auto bytes =
+          bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", length));
       g_bytes_unref(utf8);
       if (bytes) {
-        page->bridge_.on_message(header_and_args.get(), *bytes, page->window_label_, uri, page->window_,
-                                 std::move(answer));
+        page->bridge_.on_message(header_and_args.get(), *bytes, page->window_label_, uri,
+                                 page->window_, std::move(answer));
         return TRUE;
       }
     }
   }
-  page->bridge_.on_message(std::move(message), page->window_label_, uri, page->window_, std::move(answer));
+  page->bridge_.on_message(std::move(message), page->window_label_, uri, page->window_,
+                           std::move(answer));
   return TRUE;
 }
 
-gboolean PageView::on_colour(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                             gpointer self) {
+gboolean PageView::on_colour(WebKitUserContentManager*, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self) {
   auto* page = static_cast<PageView*>(self);
   ScriptReply(reply, jsc_value_get_context(value)).resolve("null");
   if (!jsc_value_is_string(value)) return TRUE;
   GText text(jsc_value_to_string(value));
   const auto report = bridge::decode_colour_report(text.get());
-  if (!report || !bridge::sender_admitted(bridge::Sender{page->window_label_, page->page_uri(), report->token},
-                                          page->bridge_.run_token())) {
+  if (!report ||
+      !bridge::sender_admitted(bridge::Sender{page->window_label_, page->page_uri(), report->token},
+                               page->bridge_.run_token())) {
     return TRUE;
   }
   page->set_background(report->colour);
-  if (page->on_page_colour_) page->on_page_colour_(report->colour);
+  if (page->on_page_colour_) page->on_page_colour_(*report);
   return TRUE;
 }
 
-gboolean PageView::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+gboolean PageView::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                   WebKitHitTestResult*, gpointer) {
   // The pages are the application's interface, not documents: no browser
   // menu (its "open in new window" and "download linked file" would act
   // outside the application's own commands).
@@ -128,8 +145,19 @@ gboolean PageView::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*
 }
 
 GtkWidget* PageView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
-  // No second window is ever opened: a link to a new window opens nothing.
+  // No second window is ever opened (a web link's request for one is
+  // answered in decide_policy, before it gets here).
   return nullptr;
+}
+
+gboolean PageView::on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog,
+                                    gpointer self) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  if (!GTK_IS_WINDOW(toplevel)) return FALSE;
+  return show_script_dialog(GTK_WINDOW(toplevel), static_cast<PageView*>(self)->product_name_,
+                            dialog)
+             ? TRUE
+             : FALSE;
 }
 
 }  // namespace korva::shell::gtk

@@ -1,6 +1,7 @@
 // The window's web view: its settings, the injected page script, the bridge's
 // two message handlers, and what pages may not do (a browser's context menu,
-// new windows).
+// new windows, other addresses: links.hpp) or get the application's own form
+// for (alerts: dialogs.hpp).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -20,11 +21,12 @@ namespace korva::shell::gtk {
 
 class PageView {
  public:
-  // `bridge` and `window` outlive the view; `on_page_colour` is called on the
-  // window's thread whenever a page of ours reports its background colour.
+  // `context`, `bridge` and `window` outlive the view; `on_page_colour` is
+  // called on the window's thread whenever a page of ours reports its
+  // background colour; `background` is the view's colour until then.
   PageView(WebKitWebContext* web_context, const AppContext& context, const bridge::Bridge& bridge,
            std::string window_label, bridge::WindowModule& window,
-           std::function<void(bridge::Rgb)> on_page_colour);
+           std::function<void(const bridge::ColourReport&)> on_page_colour, bridge::Rgb background);
   ~PageView();
   PageView(const PageView&) = delete;
   PageView& operator=(const PageView&) = delete;
@@ -38,19 +40,22 @@ class PageView {
   void execute_editing_command(const char* command);
 
  private:
-  static gboolean on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                          gpointer self);
-  static gboolean on_colour(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                            gpointer self);
-  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
+  static gboolean on_call(WebKitUserContentManager*, JSCValue* value,
+                          WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_colour(WebKitUserContentManager*, JSCValue* value,
+                            WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer);
+  static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
 
   std::string page_uri() const;
 
   const bridge::Bridge& bridge_;
+  const std::string& product_name_;  // heads the application's dialogs
   std::string window_label_;
   bridge::WindowModule& window_;
-  std::function<void(bridge::Rgb)> on_page_colour_;
+  std::function<void(const bridge::ColourReport&)> on_page_colour_;
   Owned<WebKitUserContentManager> content_;
   WebKitWebView* view_ = nullptr;  // owned by its container
   std::vector<std::unique_ptr<Connection>> connections_;

@@ -1,6 +1,6 @@
 // The application's one window: the header bar with the window buttons and the
-// menu, the web view below it, and the window operations the drag-region
-// script asks for.
+// menu, the web view below it, full screen, and the window operations the
+// drag-region script asks for.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -13,9 +13,10 @@
 
 #include "bridge/bridge.hpp"
 #include "bridge/page_colour.hpp"
-#include "shell/gtk/check_item.hpp"
+#include "shell/gtk/full_screen_bar.hpp"
 #include "shell/gtk/gobject.hpp"
 #include "shell/gtk/web_view.hpp"
+#include "shell/gtk/window_menu.hpp"
 #include "shell/shell.hpp"
 
 namespace korva::shell::gtk {
@@ -45,14 +46,15 @@ class MainWindow final : public bridge::WindowModule {
   GtkWindow* window() const { return window_; }
 
  private:
-  void build_menu(const Menu& menu);
-  void add_menu_items(GtkWidget* menu, const std::vector<MenuItem>& items);
   void perform(MenuAction action);
+  void toggle_full_screen();
   void show_about();
   void paint_title_bar(bridge::Rgb background);
+  void page_colour_reported(const bridge::ColourReport& report);
 
   static gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_activation(GObject*, GParamSpec*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
@@ -60,14 +62,19 @@ class MainWindow final : public bridge::WindowModule {
   WindowServices services_;
   GtkWindow* window_ = nullptr;  // owned by the toolkit until destroyed
   GtkWidget* header_bar_ = nullptr;
+  GtkWidget* menu_button_ = nullptr;
   std::unique_ptr<PageView> page_;
-  std::vector<std::unique_ptr<CheckItem>> check_items_;
+  std::unique_ptr<WindowMenu> menu_;
+  std::unique_ptr<FullScreenBar> full_screen_bar_;
   Owned<GtkCssProvider> title_bar_style_;
-  Owned<GtkAccelGroup> shortcuts_;
+  std::string colour_file_;        // the page colour kept between runs
+  bridge::Rgb remembered_colour_;  // what it holds
   std::vector<std::unique_ptr<Connection>> connections_;
   bool full_screen_ = false;
   bool primary_down_ = false;
   guint32 primary_press_time_ = GDK_CURRENT_TIME;
+  gint primary_press_x_ = 0;  // on the screen
+  gint primary_press_y_ = 0;
   bool swallow_release_ = false;
   gint64 activated_at_ = 0;  // monotonic time the window last became active
   bool pressed_since_activation_ = true;

@@ -1,0 +1,65 @@
+#include "shell/gtk/links.hpp"
+
+#include <memory>
+
+#include "shell/gtk/dialogs.hpp"
+#include "shell/gtk/gobject.hpp"
+#include "shell/link_policy.hpp"
+
+namespace korva::shell::gtk {
+namespace {
+
+// What the browser's start needs once it has answered.
+struct Launch {
+  Owned<GtkWidget> widget;
+  std::string uri;
+  std::string title;
+};
+
+void on_launched(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Launch> launch(static_cast<Launch*>(data));
+  GError* error = nullptr;
+  if (g_app_info_launch_default_for_uri_finish(result, &error)) return;
+  const std::string text =
+      "Não foi possível abrir " + launch->uri + " no navegador: " + error->message;
+  g_error_free(error);
+  GtkWidget* toplevel = gtk_widget_get_toplevel(launch->widget.get());
+  if (gtk_widget_in_destruction(launch->widget.get()) || !GTK_IS_WINDOW(toplevel)) return;
+  show_message(GTK_WINDOW(toplevel), launch->title, text);
+}
+
+}  // namespace
+
+void open_in_browser(GtkWidget* widget, const std::string& uri, const std::string& title) {
+  Owned<GdkAppLaunchContext> context(
+      gdk_display_get_app_launch_context(gtk_widget_get_display(widget)));
+  auto launch = std::make_unique<Launch>(
+      Launch{Owned<GtkWidget>(GTK_WIDGET(g_object_ref(widget))), uri, title});
+  g_app_info_launch_default_for_uri_async(uri.c_str(), G_APP_LAUNCH_CONTEXT(context.get()), nullptr,
+                                          on_launched, launch.release());
+}
+
+gboolean decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                       WebKitPolicyDecisionType type, gpointer title) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // WebKit's own answer
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string_view address = uri != nullptr ? uri : "";
+
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    // No second window is ever opened; a web link opens in the browser.
+    webkit_policy_decision_ignore(decision);
+    if (route_new_window(address, webkit_navigation_action_is_user_gesture(action)) ==
+        Route::open_outside) {
+      open_in_browser(GTK_WIDGET(view), std::string(address),
+                      *static_cast<const std::string*>(title));
+    }
+    return TRUE;
+  }
+  if (route_navigation(address) == Route::stay) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+}  // namespace korva::shell::gtk
