@@ -12,13 +12,15 @@ full() { app_wait_state with "$FULL"; }
 not_full() { app_wait_state without "$FULL"; }
 screen_size() { xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p'; }
 
-# View > Toggle Full Screen from the keyboard: F10 opens the menu with its first
-# item selected (About); Down three times is "Visualizar"; Right opens it on
-# its one item.
+# View > Toggle Full Screen from the keyboard: F10 opens the menu; End
+# selects its last item (Quit), Up twice "Visualizar" (above "Janela"); Right
+# opens it on its one item.
 menu_toggle() {
   app_key F10
   sleep 0.5
-  xdotool key Down Down Down
+  xdotool key End
+  sleep 0.1
+  xdotool key Up Up
   sleep 0.2
   xdotool key Right
   sleep 0.3

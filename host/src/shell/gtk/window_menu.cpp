@@ -28,7 +28,6 @@ WindowMenu::WindowMenu(GtkWindow* window, const Menu& menu,
     gtk_menu_shell_append(GTK_MENU_SHELL(popup), gtk_separator_menu_item_new());
   add_items(popup, menu.tail);
   gtk_widget_show_all(popup);
-  gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(window_), nullptr);
   // Check items show the state as it is when the menu opens.
   shown_ = std::make_unique<Connection>(
       popup, "show", G_CALLBACK(+[](GtkWidget*, gpointer self) {
@@ -48,24 +47,38 @@ WindowMenu::~WindowMenu() {
 }
 
 GtkWidget* WindowMenu::new_button() {
-  GtkWidget* button = gtk_button_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON);
+  // The first button is the menu's own (a menu button, which places the menu
+  // below itself); later ones open it below themselves.
+  GtkWidget* button = nullptr;
+  if (gtk_menu_get_attach_widget(GTK_MENU(popup_.get())) == nullptr) {
+    button = gtk_menu_button_new();
+    gtk_button_set_image(GTK_BUTTON(button),
+                         gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON));
+    gtk_menu_button_set_popup(GTK_MENU_BUTTON(button), popup_.get());
+  } else {
+    button = gtk_button_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON);
+    g_signal_connect(
+        button, "button-press-event",
+        G_CALLBACK(+[](GtkWidget* pressed, GdkEventButton* event, gpointer self) -> gboolean {
+          if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
+          static_cast<WindowMenu*>(self)->pop_up(pressed, reinterpret_cast<GdkEvent*>(event));
+          return TRUE;
+        }),
+        this);
+  }
   gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
   gtk_widget_set_tooltip_text(button, "Menu");
   gtk_widget_set_can_focus(button, FALSE);
-  g_signal_connect(
-      button, "button-press-event",
-      G_CALLBACK(+[](GtkWidget* pressed, GdkEventButton* event, gpointer self) -> gboolean {
-        if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
-        static_cast<WindowMenu*>(self)->pop_up(pressed, reinterpret_cast<GdkEvent*>(event));
-        return TRUE;
-      }),
-      this);
   return button;
 }
 
 void WindowMenu::pop_up(GtkWidget* button, const GdkEvent* trigger) {
-  gtk_menu_popup_at_widget(GTK_MENU(popup_.get()), button, GDK_GRAVITY_SOUTH_EAST,
-                           GDK_GRAVITY_NORTH_EAST, trigger);
+  if (GTK_IS_MENU_BUTTON(button)) {
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(button), TRUE);
+  } else {
+    gtk_menu_popup_at_widget(GTK_MENU(popup_.get()), button, GDK_GRAVITY_SOUTH_WEST,
+                             GDK_GRAVITY_NORTH_WEST, trigger);
+  }
   // Opened from the keyboard: the first item is selected, as in a menu bar.
   if (trigger == nullptr) gtk_menu_shell_select_first(GTK_MENU_SHELL(popup_.get()), FALSE);
 }

@@ -30,7 +30,7 @@ class WindowMenu {
   WindowMenu& operator=(const WindowMenu&) = delete;
 
   // A new button (owned by the container it is added to) that opens the menu
-  // below itself.
+  // below itself. The first one made is the menu's own: make it first.
   GtkWidget* new_button();
   // Opens the menu below `button`, as a press on it does.
   void pop_up(GtkWidget* button, const GdkEvent* trigger);
