@@ -67,6 +67,7 @@ std::vector<std::uint8_t> array_bytes(std::string_view text) {
       digits = false;
     }
   }
+  if (digits) bytes.push_back(static_cast<std::uint8_t>(value));
   return bytes;
 }
 
