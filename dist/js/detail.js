@@ -89,6 +89,9 @@ function setUpApply(wp) {
       alert(NO_BRIDGE_TEXT);
       return;
     }
+    // The bar is centred: it keeps the button's width while the shorter
+    // status labels stand in, instead of shifting sideways.
+    button.style.width = `${button.getBoundingClientRect().width}px`;
     button.textContent = APPLYING_LABEL;
     button.disabled = true;
     try {
@@ -101,6 +104,7 @@ function setUpApply(wp) {
       reportError(err);
     }
     button.textContent = APPLY_LABEL;
+    button.style.width = '';
     button.disabled = false;
   });
 }
@@ -126,6 +130,7 @@ function init() {
 
   setUpDownloadMenu(wp);
   setUpApply(wp);
+  document.body.classList.remove('viewer-pending');
 }
 
 init();

@@ -18,6 +18,11 @@ const DOWNLOADS = [
 
 const LABEL = 'Definir Papel de Parede';
 const state = async (page) => ({ label: (await apply(page).textContent()).trim(), disabled: await apply(page).isDisabled() });
+// Where the centred bar stands: it must not move while the label changes.
+const barBox = (page) => page.evaluate(() => {
+  const { left, width } = document.getElementById('controlBar').getBoundingClientRect();
+  return { left, width };
+});
 
 describe('downloads', () => {
   for (const [option, id, filename, width, height] of DOWNLOADS) {
@@ -78,9 +83,11 @@ describe('apply as desktop picture', () => {
     const id = 'dunes-forest-d';
     const page = await openViewer(h, id, { bridge: true, clock: true });
     assert.deepEqual(await state(page), { label: LABEL, disabled: false });
+    const bar = await barBox(page);
 
     await apply(page).click();
     assert.deepEqual(await state(page), { label: 'Aplicando...', disabled: true });
+    assert.deepEqual(await barBox(page), bar, 'the bar stays put under "Aplicando..."');
     await waitFor(page, () => window.__calls.length === 1);
     assert.deepEqual(await describeCall(page, 0, getWallpaper(id)), {
       command: 'set_wallpaper',
@@ -108,6 +115,7 @@ describe('apply as desktop picture', () => {
     for (const [ms, label, disabled] of steps) {
       await page.clock.runFor(ms);
       assert.deepEqual(await state(page), { label, disabled });
+      assert.deepEqual(await barBox(page), bar, `the bar stays put under "${label}"`);
       if (disabled) await apply(page).click({ force: true });
     }
     assert.equal(await page.evaluate(() => window.__calls.length), 1, 'clicks on the disabled button did nothing');

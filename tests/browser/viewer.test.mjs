@@ -24,6 +24,21 @@ describe('opening the viewer', () => {
     });
   }
 
+  test('until the page script has decided, neither the bar nor the back button is painted', async () => {
+    const page = await openPage(h);
+    // The page as it stands before its script runs (an unknown id would go home then).
+    await page.route('**/js/detail.js', (route) => route.fulfill({ contentType: 'text/javascript', body: '' }));
+    await page.goto(h.viewerUrl('?id=no-such-wallpaper'));
+    const hidden = () => page.evaluate(() => ['controlBar', 'btnBack']
+      .map((id) => getComputedStyle(document.getElementById(id)).visibility));
+    assert.deepEqual(await hidden(), ['hidden', 'hidden']);
+    await page.unroute('**/js/detail.js');
+    await page.goto(h.viewerUrl('?id=hills-amber'));
+    await waitFor(page, () => document.title !== 'KORVA — Wallpaper');
+    assert.deepEqual(await hidden(), ['visible', 'visible']);
+    await page.close();
+  });
+
   const entries = [
     // id, title suffix, pattern label, palette name
     ['hills-amber', 'Colinas Âmbar', 'Colinas', 'Arctic Winter'],
