@@ -12,10 +12,10 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
     return std::move(name.failure());
   const auto folder = downloads_folder();
   if (!folder) return Failure{kNoDownloadsFolder};
-  if (Status written = replace_file(*folder, arguments.filename, arguments.bytes); !written.ok()) {
-    return std::move(written.failure());
-  }
-  return lossy_utf8(join_path(*folder, arguments.filename));
+  // Another picture already there under this name is never replaced.
+  Result<std::string> written = write_new_file(*folder, arguments.filename, arguments.bytes);
+  if (!written.ok()) return std::move(written.failure());
+  return lossy_utf8(join_path(*folder, written.value()));
 }
 
 Result<std::string> set_wallpaper(const WallpaperArguments& arguments,

@@ -15,7 +15,10 @@ inline constexpr const char* kNoDownloadsFolder =
     "Não foi possível encontrar a pasta Downloads: nenhuma pasta pessoal foi encontrada (defina HOME)";
 
 // Writes the bytes as `filename` in the Downloads folder (see downloads_folder;
-// the folder is never created). Returns the path text of the file.
+// the folder is never created), or as "name (1).png", "name (2).png", ... when
+// another file has that name (write_new_file): nothing there is replaced, and a
+// file with the very same bytes is not written twice. Returns the path text of
+// the file that holds the bytes.
 Result<std::string> save_wallpaper(const WallpaperArguments& arguments);
 
 // Writes the bytes as `filename` in the sub-folder "korva" of the temporary

@@ -107,12 +107,19 @@ TEST(SaveWallpaper, WritesIntoDownloadsAndRepliesThePath) {
   EXPECT_EQ(read_file(path), "\x89PNG");
   EXPECT_EQ(testing::permission_bits(path), 0640u);
 
-  // Again under the same name, and with a trailing slash on HOME: replaced without notice.
+  // Other bytes under the same name, with a trailing slash on HOME: a numbered
+  // name, the first file untouched. The same bytes again: the file that holds them.
+  const std::string numbered = scratch / "Downloads/korva-iphone (1).png";
   EXPECT_EQ(save((scratch.path() + "/").c_str(), R"({"bytes":[],"filename":"korva-iphone.png"})"),
+            "resolve \"" + numbered + "\"");
+  EXPECT_EQ(read_file(path), "\x89PNG");
+  EXPECT_EQ(read_file(numbered), "");
+  EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[137,80,78,71],"filename":"korva-iphone.png"})"),
             "resolve \"" + path + "\"");
-  EXPECT_EQ(read_file(path), "");
+  EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[],"filename":"korva-iphone.png"})"),
+            "resolve \"" + numbered + "\"");
   EXPECT_EQ(testing::folder_entries(scratch / "Downloads"),
-            std::vector<std::string>{"korva-iphone.png"});
+            (std::vector<std::string>{"korva-iphone (1).png", "korva-iphone.png"}));
 }
 
 TEST(SaveWallpaper, FailsWithTheSystemTextWhenDownloadsIsMissing) {

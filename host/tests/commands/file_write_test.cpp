@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "test_support.hpp"
@@ -87,6 +90,139 @@ TEST(ReplaceFile, AWriteFailingPartWayKeepsTheEarlierFileAndLeavesNoTemporaryFil
   EXPECT_EQ(result, "File too large (os error 27)");
   EXPECT_EQ(read_file(scratch / "a.png"), earlier);
   EXPECT_EQ(folder_entries(scratch.path()), std::vector<std::string>{"a.png"});
+}
+
+TEST(NumberedName, PutsTheNumberBeforeTheExtension) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"korva-desktop-4k.png", "korva-desktop-4k (2).png"},
+      {"a.b.png", "a.b (2).png"},
+      {"noext", "noext (2)"},
+      {".hidden", ".hidden (2)"},
+      {"dot.", "dot (2)."},
+  };
+  for (const auto& [name, numbered] : cases) EXPECT_EQ(numbered_name(name, 2), numbered) << name;
+}
+
+// Each way of claiming a name, forced, and the default.
+class WriteNewFile : public ::testing::TestWithParam<NameClaim> {
+ protected:
+  Result<std::string> write(const std::string& folder, const std::string& name, const std::string& content) {
+    return write_new_file(folder, name, bytes_of(content), GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Claims, WriteNewFile,
+                         ::testing::Values(NameClaim::any, NameClaim::rename_no_replace, NameClaim::hard_link));
+
+TEST_P(WriteNewFile, TakesAFreeNameWithModeHonouringTheUmask) {
+  testing::ScratchFolder scratch;
+  const std::string result = in_child([&] {
+    umask(027);
+    return testing::outcome(write(scratch.path(), "a.png", "PNG"));
+  });
+  EXPECT_EQ(result, "ok: a.png");
+  EXPECT_EQ(read_file(scratch / "a.png"), "PNG");
+  EXPECT_EQ(testing::permission_bits(scratch / "a.png"), 0640u);
+  EXPECT_EQ(folder_entries(scratch.path()), std::vector<std::string>{"a.png"});
+}
+
+TEST_P(WriteNewFile, NeverReplacesAnotherFileAndKeepsOneCopyOfTheSameBytes) {
+  testing::ScratchFolder scratch;
+  testing::write_file(scratch / "a.png", "first picture");
+  struct stat before {};
+  ASSERT_EQ(stat((scratch / "a.png").c_str(), &before), 0);
+
+  EXPECT_EQ(testing::outcome(write(scratch.path(), "a.png", "second")), "ok: a (1).png");
+  EXPECT_EQ(testing::outcome(write(scratch.path(), "a.png", "third")), "ok: a (2).png");
+  // The very same bytes as an earlier file: that file, untouched.
+  EXPECT_EQ(testing::outcome(write(scratch.path(), "a.png", "first picture")), "ok: a.png");
+  EXPECT_EQ(testing::outcome(write(scratch.path(), "a.png", "third")), "ok: a (2).png");
+  // A longer or shorter file that starts alike is another picture.
+  EXPECT_EQ(testing::outcome(write(scratch.path(), "a.png", "first picture!")), "ok: a (3).png");
+  EXPECT_EQ(testing::outcome(write(scratch.path(), "a.png", "first")), "ok: a (4).png");
+
+  struct stat after {};
+  ASSERT_EQ(stat((scratch / "a.png").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(read_file(scratch / "a.png"), "first picture");
+  EXPECT_EQ(read_file(scratch / "a (1).png"), "second");
+  EXPECT_EQ(read_file(scratch / "a (2).png"), "third");
+  EXPECT_EQ(read_file(scratch / "a (3).png"), "first picture!");
+  EXPECT_EQ(read_file(scratch / "a (4).png"), "first");
+  EXPECT_EQ(folder_entries(scratch.path()).size(), 5u);  // no temporary file left
+}
+
+TEST_P(WriteNewFile, PassesOverFoldersAndLinksAndManyTakenNames) {
+  testing::ScratchFolder scratch;
+  testing::make_folder(scratch / "elsewhere");
+  testing::write_file(scratch / "elsewhere/same", "PNG");
+  testing::make_folder(scratch / "pictures");
+  const std::string pictures = scratch / "pictures";
+  testing::make_folder(pictures + "/a.png");  // a folder of that name
+  for (int n = 1; n <= 30; ++n) testing::write_file(pictures + "/a (" + std::to_string(n) + ").png", "other");
+  // A link to a file with the same bytes is not that file: never followed.
+  std::remove((pictures + "/a (7).png").c_str());
+  ASSERT_EQ(symlink((scratch / "elsewhere/same").c_str(), (pictures + "/a (7).png").c_str()), 0);
+  std::remove((pictures + "/a (9).png").c_str());
+  testing::make_folder(pictures + "/a (9).png");
+
+  EXPECT_EQ(testing::outcome(write(pictures, "a.png", "PNG")), "ok: a (31).png");
+  EXPECT_EQ(read_file(pictures + "/a (31).png"), "PNG");
+  EXPECT_EQ(read_file(scratch / "elsewhere/same"), "PNG");
+  EXPECT_EQ(testing::outcome(write(pictures, "a.png", "PNG")), "ok: a (31).png");
+  EXPECT_EQ(folder_entries(pictures).size(), 32u);
+}
+
+TEST_P(WriteNewFile, FailuresLeaveNothingUnderAnyName) {
+  testing::ScratchFolder scratch;
+  EXPECT_EQ(testing::outcome(write(scratch / "missing", "a.png", "PNG")),
+            "error: No such file or directory (os error 2)");
+
+  testing::write_file(scratch / "a.png", "earlier");
+  const std::string result = in_child([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return testing::outcome(write_new_file(scratch.path(), "a.png", std::vector<std::uint8_t>(10000, 'n'),
+                                           GetParam()));
+  });
+  EXPECT_EQ(result, "error: File too large (os error 27)");
+  EXPECT_EQ(read_file(scratch / "a.png"), "earlier");
+  EXPECT_EQ(folder_entries(scratch.path()), std::vector<std::string>{"a.png"});
+}
+
+TEST_P(WriteNewFile, WritersRacingForOneNameEachKeepTheirOwnFile) {
+  testing::ScratchFolder scratch;
+  constexpr int kWriters = 8;
+  std::vector<std::string> names(kWriters);
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      auto written = write_new_file(scratch.path(), "a.png", std::vector<std::uint8_t>(100000, std::uint8_t('a' + i)),
+                                    GetParam());
+      names[i] = written.ok() ? written.value() : "error: " + written.error();
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  const std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), std::size_t{kWriters});
+  for (int i = 0; i < kWriters; ++i) {
+    EXPECT_EQ(read_file(scratch / names[i]), std::string(100000, char('a' + i))) << names[i];
+  }
+  EXPECT_EQ(folder_entries(scratch.path()).size(), std::size_t{kWriters});
+}
+
+TEST(WriteNewFileNames, FailsWhenEveryNumberedNameIsTaken) {
+  testing::ScratchFolder scratch;
+  testing::write_file(scratch / "a.png", "x");
+  for (int n = 1; n <= 9999; ++n) {
+    std::ofstream(scratch / ("a (" + std::to_string(n) + ").png")) << "x";
+  }
+  const auto written = write_new_file(scratch.path(), "a.png", bytes_of("PNG"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(),
+            "Não há nome livre em " + scratch.path() + R"(: de "a.png" a "a (9999).png", todos já existem)");
+  EXPECT_EQ(folder_entries(scratch.path()).size(), 10000u);
 }
 
 }  // namespace
