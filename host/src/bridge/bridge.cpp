@@ -13,19 +13,19 @@ Bridge::Bridge(std::string run_token, PermissionSet permissions, CommandHandler 
 
 void Bridge::on_message(std::string message, std::string_view window_label, std::string_view page_uri,
                         WindowModule& window, std::shared_ptr<Reply> reply) const {
-  dispatch(std::move(message), std::nullopt, window_label, page_uri, window, std::move(reply));
+  dispatch(std::move(message), {}, window_label, page_uri, window, std::move(reply));
 }
 
-void Bridge::on_message(std::string message, std::span<const std::uint8_t> raw_bytes,
+void Bridge::on_message(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
                         std::string_view window_label, std::string_view page_uri, WindowModule& window,
                         std::shared_ptr<Reply> reply) const {
-  dispatch(std::move(message), raw_bytes, window_label, page_uri, window, std::move(reply));
+  dispatch(std::move(message), std::move(raw_arrays), window_label, page_uri, window, std::move(reply));
 }
 
-void Bridge::dispatch(std::string message, std::optional<std::span<const std::uint8_t>> raw_bytes,
+void Bridge::dispatch(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
                       std::string_view window_label, std::string_view page_uri, WindowModule& window,
                       std::shared_ptr<Reply> reply) const {
-  auto decoded = decode_call(std::move(message), raw_bytes);
+  auto decoded = decode_call(std::move(message), std::move(raw_arrays));
   auto* call = std::get_if<DecodedCall>(&decoded);
   if (call == nullptr || !sender_admitted(Sender{window_label, page_uri, call->token}, run_token_)) {
     // A message without a valid header has no sender we can trust either.

@@ -3,10 +3,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bridge/command_handler.hpp"
 #include "bridge/router.hpp"
@@ -23,15 +22,16 @@ class Bridge {
   void on_message(std::string message, std::string_view window_label, std::string_view page_uri,
                   WindowModule& window, std::shared_ptr<Reply> reply) const;
 
-  // The same for a message posted with a raw byte array beside its text
-  // (envelope.hpp); the bytes are read during the call only.
-  void on_message(std::string message, std::span<const std::uint8_t> raw_bytes, std::string_view window_label,
-                  std::string_view page_uri, WindowModule& window, std::shared_ptr<Reply> reply) const;
+  // The same for a message posted with raw byte arrays beside its text
+  // (envelope.hpp); they are moved on to the command.
+  void on_message(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
+                  std::string_view window_label, std::string_view page_uri, WindowModule& window,
+                  std::shared_ptr<Reply> reply) const;
 
   const std::string& run_token() const { return run_token_; }
 
  private:
-  void dispatch(std::string message, std::optional<std::span<const std::uint8_t>> raw_bytes,
+  void dispatch(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
                 std::string_view window_label, std::string_view page_uri, WindowModule& window,
                 std::shared_ptr<Reply> reply) const;
 

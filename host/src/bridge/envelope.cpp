@@ -2,9 +2,6 @@
 
 #include <simdjson.h>
 
-#include <algorithm>
-#include <array>
-#include <cstring>
 #include <utility>
 
 namespace korva::bridge {
@@ -17,49 +14,10 @@ DecodeError header_error(std::string_view reason) {
   return DecodeError{std::string("malformed bridge call: ").append(reason)};
 }
 
-// Each byte's decimal text followed by a comma, for writing millions of them.
-struct ByteText {
-  std::array<char, 4> text{};
-  std::size_t size = 0;
-};
-
-constexpr std::array<ByteText, 256> kByteTexts = [] {
-  std::array<ByteText, 256> table{};
-  for (unsigned value = 0; value < 256; ++value) {
-    ByteText& entry = table[value];
-    if (value >= 100) entry.text[entry.size++] = static_cast<char>('0' + value / 100);
-    if (value >= 10) entry.text[entry.size++] = static_cast<char>('0' + value / 10 % 10);
-    entry.text[entry.size++] = static_cast<char>('0' + value % 10);
-    entry.text[entry.size++] = ',';
-  }
-  return table;
-}();
-
-// The argument object of a raw call with `bytes` put back in front:
-// {"bytes":[137,80,...]} followed by the other members, if any.
-std::optional<std::string> with_bytes(std::span<const std::uint8_t> bytes, std::string_view others) {
-  if (others.size() < 2 || others.front() != '{' || others.back() != '}') return std::nullopt;
-  constexpr std::string_view kOpen = "{\"bytes\":[";
-  std::string text(kOpen.size() + bytes.size() * 4 + 1 + others.size(), '\0');
-  char* out = std::copy(kOpen.begin(), kOpen.end(), text.data());
-  for (const std::uint8_t byte : bytes) {
-    const ByteText& entry = kByteTexts[byte];
-    std::memcpy(out, entry.text.data(), entry.text.size());  // the whole entry; only `size` chars count
-    out += entry.size;
-  }
-  if (!bytes.empty()) --out;  // the last comma
-  *out++ = ']';
-  const std::string_view members = others.substr(1);  // "}" or "...}"
-  if (members != "}") *out++ = ',';
-  out = std::copy(members.begin(), members.end(), out);
-  text.resize(static_cast<std::size_t>(out - text.data()));
-  return text;
-}
-
 }  // namespace
 
 std::variant<DecodedCall, DecodeError> decode_call(std::string message,
-                                                   std::optional<std::span<const std::uint8_t>> raw_bytes) {
+                                                   std::vector<std::vector<std::uint8_t>> raw_arrays) {
   const std::size_t newline = message.find('\n');
   if (newline == std::string::npos) return header_error("no header line");
   if (newline > kMaxHeaderBytes) return header_error("header too long");
@@ -78,23 +36,37 @@ std::variant<DecodedCall, DecodeError> decode_call(std::string message,
       return header_error("no command name");
     if (object.find_field_unordered("token").get_string().get(token) != simdjson::SUCCESS)
       return header_error("no token");
-    std::string_view raw;
-    const auto raw_field = object.find_field_unordered("raw").get_string().get(raw);
-    if (raw_field != simdjson::SUCCESS && raw_field != simdjson::NO_SUCH_FIELD) return header_error("bad raw field");
-    if (raw_field == simdjson::SUCCESS && raw != "bytes") return header_error("unknown raw argument");
-    if ((raw_field == simdjson::SUCCESS) != raw_bytes.has_value()) return header_error("raw bytes without their header");
     decoded.call.command.assign(command);
     decoded.token.assign(token);
+
+    // "raw": the names of the byte arrays posted beside the text, in order.
+    simdjson::ondemand::array names;
+    const auto raw_field = object.find_field_unordered("raw").get_array().get(names);
+    if (raw_field != simdjson::SUCCESS && raw_field != simdjson::NO_SUCH_FIELD) return header_error("bad raw field");
+    if (raw_field == simdjson::SUCCESS) {
+      for (auto element : names) {
+        std::string_view name;
+        if (element.get_string().get(name) != simdjson::SUCCESS || name.empty()) return header_error("bad raw name");
+        for (const ByteArgument& earlier : decoded.call.byte_arguments) {
+          if (earlier.name == name) return header_error("raw name given twice");
+        }
+        if (decoded.call.byte_arguments.size() == kMaxRawArguments) return header_error("too many raw arguments");
+        decoded.call.byte_arguments.push_back(ByteArgument{std::string(name), {}});
+      }
+      if (decoded.call.byte_arguments.empty()) return header_error("empty raw field");
+    }
+    if (decoded.call.byte_arguments.size() != raw_arrays.size()) return header_error("raw bytes without their header");
   }
+  for (std::size_t i = 0; i < raw_arrays.size(); ++i) decoded.call.byte_arguments[i].bytes = std::move(raw_arrays[i]);
 
   message.erase(0, newline + 1);
-  if (raw_bytes) {
-    auto args = with_bytes(*raw_bytes, message);
-    if (!args) return header_error("raw call arguments are not an object");
-    decoded.call.args_json = std::move(*args);
-  } else {
-    decoded.call.args_json = std::move(message);
+  if (!raw_arrays.empty()) {
+    const auto first = message.find_first_not_of(" \t\r\n");
+    const auto last = message.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos || message[first] != '{' || message[last] != '}')
+      return header_error("raw call arguments are not an object");
   }
+  decoded.call.args_json = std::move(message);
   return decoded;
 }
 

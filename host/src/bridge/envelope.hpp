@@ -11,23 +11,25 @@
 // once. The answer is one JSON text, {"ok":<value>} or {"err":<text>}, that the
 // injected script turns into a resolved or rejected promise.
 //
-// A call whose `bytes` argument is a valid byte array (integers 0–255) travels
-// faster: the script posts the pair [text, byte string], the header saying
-// "raw":"bytes", the argument text holding every argument but `bytes`, and the
-// byte string holding one character U+0000–U+00FF per byte (the web view
-// carries strings, not typed arrays, to the native side):
+// A call whose arguments hold valid byte arrays (integers 0–255, or typed
+// byte arrays) travels faster: the script posts [text, byte string, ...], the
+// header naming those arguments in "raw" in the order of their byte strings,
+// the argument text holding every other argument, and each byte string holding
+// one character U+0000–U+00FF per byte (the web view carries strings, not
+// typed arrays, to the native side):
 //
-//   [{"cmd":"save_wallpaper","token":"<per-run token>","raw":"bytes"}\n{"filename":"a.png"}, "\x89PNG..."]
+//   [{"cmd":"set_wallpaper","token":"<per-run token>","raw":["bytes","darkBytes"]}\n{"filename":"a.png",...},
+//    "\x89PNG...", "\x89PNG..."]
 //
-// The decoder puts the bytes back, as the first member of the argument object,
-// so a command gets the very text the plain form would have carried. Anything
-// that is not a valid byte array keeps the plain form, and with it the
-// command's argument errors.
+// The decoder hands the bytes to the command beside the text
+// (Invocation::byte_arguments), where they stand for the arrays of their
+// values: nothing is turned back into decimal text. Arguments that are not
+// valid byte arrays keep the plain form, and with it the command's argument
+// errors.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -45,11 +47,14 @@ struct DecodeError {
   std::string message;
 };
 
+// The most byte arrays one call may carry raw.
+inline constexpr std::size_t kMaxRawArguments = 8;
+
 // Splits a posted message into header and arguments; `message` is consumed so
-// that the argument text is moved, not copied. `raw_bytes` is the byte array
-// posted beside the text, if any; it must come exactly when the header says so.
+// that the argument text is moved, not copied, and so are the byte arrays
+// posted beside it, which must match the header's "raw" names one for one.
 std::variant<DecodedCall, DecodeError> decode_call(std::string message,
-                                                   std::optional<std::span<const std::uint8_t>> raw_bytes = {});
+                                                   std::vector<std::vector<std::uint8_t>> raw_arrays = {});
 
 // The bytes of a byte string that arrives as UTF-8 text: each character
 // U+0000–U+00FF is one byte. Nothing when the text holds any other character

@@ -74,9 +74,92 @@ simdjson::padded_string_view padded_view(std::string& text) {
   return simdjson::padded_string_view(text.data(), text.size(), text.capacity());
 }
 
-// Decodes `bytes` (appending to out.bytes) and then `filename` from one whole document.
+// Which arguments arrived as raw byte arrays, outside the JSON text.
+struct Given {
+  bool bytes = false;
+  bool dark_bytes = false;
+};
+
+constexpr std::string_view kDarkBytes = "darkBytes";
+constexpr std::string_view kDarkFilename = "darkFilename";
+
+// Decodes the value of `key` as an array of byte values, appending to `out`.
+Status decode_byte_array(od::value& value, std::string_view key, std::string_view command,
+                         std::vector<std::uint8_t>& out) {
+  od::array array;
+  if (const auto error = value.get_array().get(array)) {
+    return argument_failure(key, command,
+                            error == simdjson::INCORRECT_TYPE
+                                ? "expected an array of byte values, found " + describe(value)
+                                : malformed(error));
+  }
+  std::size_t index = 0;
+  for (auto element : array) {
+    od::value item;
+    if (const auto error = element.get(item)) {
+      return argument_failure(key, command, malformed(error) + " at element " + std::to_string(index));
+    }
+    std::uint64_t number = 0;
+    if (item.get_uint64().get(number) != simdjson::SUCCESS || number > 255) {
+      return argument_failure(key, command,
+                              "expected an integer from 0 to 255 at element " + std::to_string(index) +
+                                  ", found " + describe(item));
+    }
+    out.push_back(static_cast<std::uint8_t>(number));
+    ++index;
+  }
+  return success();
+}
+
+// Looks `key` up; a missing key is the bridge's missing-key error.
+Status find_required(od::object& object, std::string_view key, std::string_view command, od::value& value) {
+  if (const auto error = object.find_field_unordered(key).get(value)) {
+    return argument_failure(key, command,
+                            error == simdjson::NO_SUCH_FIELD ? bridge::missing_key_reason(command, key)
+                                                             : malformed(error));
+  }
+  return success();
+}
+
+Status decode_string(od::object& object, std::string_view key, std::string_view command, std::string& out) {
+  od::value value;
+  if (Status found = find_required(object, key, command, value); !found.ok()) return found;
+  std::string_view text;
+  if (const auto error = value.get_string().get(text)) {
+    return argument_failure(key, command,
+                            error == simdjson::INCORRECT_TYPE ? "expected a string, found " + describe(value)
+                                                              : malformed(error));
+  }
+  out.assign(text);
+  return success();
+}
+
+// set_wallpaper's dark-style picture, after `bytes` and `filename`: both keys
+// or neither.
+Status decode_dark(od::object& object, std::string_view command, const Given& given, WallpaperArguments& out) {
+  if (!given.dark_bytes) {
+    od::value value;
+    const auto error = object.find_field_unordered(kDarkBytes).get(value);
+    if (error == simdjson::NO_SUCH_FIELD) {
+      // A dark file name without its picture names the missing picture.
+      od::value name;
+      const auto lookup = object.find_field_unordered(kDarkFilename).get(name);
+      if (lookup == simdjson::NO_SUCH_FIELD) return success();
+      return argument_failure(kDarkBytes, command,
+                              lookup == simdjson::SUCCESS ? bridge::missing_key_reason(command, kDarkBytes)
+                                                          : malformed(lookup));
+    }
+    if (error) return argument_failure(kDarkBytes, command, malformed(error));
+    out.dark.emplace();
+    if (Status bytes = decode_byte_array(value, kDarkBytes, command, out.dark->bytes); !bytes.ok()) return bytes;
+  }
+  return decode_string(object, kDarkFilename, command, out.dark->filename);
+}
+
+// Decodes `bytes` (appending to out.bytes) and then `filename`, then the dark
+// picture, from one whole document; arguments in `given` are already in `out`.
 Status decode_document(simdjson::padded_string_view json, std::string_view command,
-                       od::parser& parser, WallpaperArguments& out) {
+                       od::parser& parser, WallpaperArguments& out, const Given& given) {
   constexpr std::string_view kNotAnObject = "the arguments are not a JSON object: ";
   od::document document;
   if (const auto error = parser.iterate(json).get(document)) {
@@ -92,52 +175,13 @@ Status decode_document(simdjson::padded_string_view json, std::string_view comma
                                          : std::string(simdjson::error_message(error))));
   }
 
-  od::value bytes;
-  if (const auto error = object.find_field_unordered("bytes").get(bytes)) {
-    return argument_failure("bytes", command,
-                            error == simdjson::NO_SUCH_FIELD
-                                ? bridge::missing_key_reason(command, "bytes")
-                                : malformed(error));
+  if (!given.bytes) {
+    od::value bytes;
+    if (Status found = find_required(object, "bytes", command, bytes); !found.ok()) return found;
+    if (Status decoded = decode_byte_array(bytes, "bytes", command, out.bytes); !decoded.ok()) return decoded;
   }
-  od::array array;
-  if (const auto error = bytes.get_array().get(array)) {
-    return argument_failure("bytes", command,
-                            error == simdjson::INCORRECT_TYPE
-                                ? "expected an array of byte values, found " + describe(bytes)
-                                : malformed(error));
-  }
-  std::size_t index = 0;
-  for (auto element : array) {
-    od::value value;
-    if (const auto error = element.get(value)) {
-      return argument_failure("bytes", command,
-                              malformed(error) + " at element " + std::to_string(index));
-    }
-    std::uint64_t number = 0;
-    if (value.get_uint64().get(number) != simdjson::SUCCESS || number > 255) {
-      return argument_failure("bytes", command,
-                              "expected an integer from 0 to 255 at element " +
-                                  std::to_string(index) + ", found " + describe(value));
-    }
-    out.bytes.push_back(static_cast<std::uint8_t>(number));
-    ++index;
-  }
-
-  od::value filename;
-  if (const auto error = object.find_field_unordered("filename").get(filename)) {
-    return argument_failure("filename", command,
-                            error == simdjson::NO_SUCH_FIELD
-                                ? bridge::missing_key_reason(command, "filename")
-                                : malformed(error));
-  }
-  std::string_view name;
-  if (const auto error = filename.get_string().get(name)) {
-    return argument_failure("filename", command,
-                            error == simdjson::INCORRECT_TYPE
-                                ? "expected a string, found " + describe(filename)
-                                : malformed(error));
-  }
-  out.filename.assign(name);
+  if (Status name = decode_string(object, "filename", command, out.filename); !name.ok()) return name;
+  if (takes_dark_picture(command)) return decode_dark(object, command, given, out);
   return success();
 }
 
@@ -203,13 +247,14 @@ bool decode_middle_window(std::string_view text, std::size_t& start, std::size_t
 // finds no array, a failing window further from the end, a failing tail, or a
 // tail whose array is empty (a trailing comma after a cut) gives up: the caller
 // then decodes the text whole, which also gives the exact error text.
-std::optional<WallpaperArguments> decode_in_windows(std::string_view text, std::string_view command,
-                                                    std::size_t window) {
+bool decode_in_windows(std::string_view text, std::string_view command, std::size_t window,
+                       const Given& given, WallpaperArguments& out) {
+  if (window > text.size() / 2) return false;  // not worth it (and the callers never ask)
   od::parser parser;
   Scratch scratch(window + 2);
 
   const auto* last_comma = static_cast<const char*>(memrchr(text.data(), ',', window));
-  if (last_comma == nullptr) return std::nullopt;
+  if (last_comma == nullptr) return false;
   const std::size_t head_end = static_cast<std::size_t>(last_comma - text.data());
 
   std::size_t first = 0;
@@ -223,13 +268,12 @@ std::optional<WallpaperArguments> decode_in_windows(std::string_view text, std::
     if (parser.iterate(scratch.view()).get(head) || head.get_object().get(object) ||
         object.find_field_unordered("bytes").get(bytes) || bytes.get_array().get(array) ||
         head.current_location().get(location)) {
-      return std::nullopt;
+      return false;
     }
     first = static_cast<std::size_t>(location - scratch.data());
-    if (first >= head_end) return std::nullopt;
+    if (first >= head_end) return false;
   }
 
-  WallpaperArguments out;
   out.bytes.reserve((text.size() - first) / 2 + 1);  // an upper bound; untouched pages cost nothing
 
   // A window that is not a clean run of elements is either where the array
@@ -239,7 +283,7 @@ std::optional<WallpaperArguments> decode_in_windows(std::string_view text, std::
   while (text.size() - start > window) {
     const std::size_t decoded_before = out.bytes.size();
     if (decode_middle_window(text, start, window, parser, scratch, out.bytes)) continue;
-    if (text.size() - start > 2 * window) return std::nullopt;
+    if (text.size() - start > 2 * window) return false;
     out.bytes.resize(decoded_before);
     break;
   }
@@ -247,38 +291,64 @@ std::optional<WallpaperArguments> decode_in_windows(std::string_view text, std::
   Scratch tail(first + (text.size() - start));
   tail.append(text.substr(0, first)).append(text.substr(start));
   const std::size_t before = out.bytes.size();
-  if (!decode_document(tail.view(), command, parser, out).ok() || out.bytes.size() == before)
-    return std::nullopt;
-  return out;
+  return decode_document(tail.view(), command, parser, out, given).ok() && out.bytes.size() != before;
 }
 
-}  // namespace
-
-Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,
-                                                            std::string_view command) {
+// Decodes what is not in `out` yet (see Given) from `args_json`, in windows
+// of `window` bytes of text when that is worth it, else (or with no window) whole.
+Result<WallpaperArguments> decode_rest(std::string& args_json, std::string_view command,
+                                       std::optional<std::size_t> window, const Given& given,
+                                       WallpaperArguments out) {
+  if (window && !given.bytes && args_json.size() > 2 * std::max<std::size_t>(*window, 16)) {
+    const std::size_t size = std::max<std::size_t>(*window, 16);
+    if (decode_in_windows(args_json, command, size, given, out)) return out;
+    // Start again from what was given.
+    out.bytes.clear();
+    out.filename.clear();
+    if (!given.dark_bytes) out.dark.reset();
+    else out.dark->filename.clear();
+  }
   od::parser parser;
-  WallpaperArguments out;
-  out.bytes.reserve(args_json.size() / 2 + 1);  // an upper bound; untouched pages cost nothing
-  if (Status decoded = decode_document(padded_view(args_json), command, parser, out);
-      !decoded.ok()) {
+  if (!given.bytes) out.bytes.reserve(args_json.size() / 2 + 1);  // an upper bound; untouched pages cost nothing
+  if (Status decoded = decode_document(padded_view(args_json), command, parser, out, given); !decoded.ok()) {
     return std::move(decoded.failure());
   }
   return out;
 }
 
+}  // namespace
+
+bool takes_dark_picture(std::string_view command) { return command == "set_wallpaper"; }
+
+Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,
+                                                            std::string_view command) {
+  return decode_rest(args_json, command, std::nullopt, Given{}, {});
+}
+
 Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
                                                       std::string_view command,
                                                       std::size_t window) {
-  window = std::max<std::size_t>(window, 16);
-  if (args_json.size() > 2 * window) {
-    if (auto decoded = decode_in_windows(args_json, command, window)) return std::move(*decoded);
-  }
-  return decode_wallpaper_arguments_whole(args_json, command);
+  return decode_rest(args_json, command, window, Given{}, {});
 }
 
 Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
                                                       std::string_view command) {
   return decode_wallpaper_arguments(args_json, command, kDefaultDecodeWindow);
+}
+
+Result<WallpaperArguments> decode_wallpaper_arguments(bridge::Invocation& call) {
+  Given given;
+  WallpaperArguments out;
+  for (bridge::ByteArgument& argument : call.byte_arguments) {
+    if (argument.name == "bytes" && !given.bytes) {
+      out.bytes = std::move(argument.bytes);
+      given.bytes = true;
+    } else if (argument.name == kDarkBytes && !given.dark_bytes && takes_dark_picture(call.command)) {
+      out.dark.emplace().bytes = std::move(argument.bytes);
+      given.dark_bytes = true;
+    }
+  }
+  return decode_rest(call.args_json, call.command, kDefaultDecodeWindow, given, std::move(out));
 }
 
 }  // namespace korva::commands

@@ -3,22 +3,38 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bridge/command_handler.hpp"
 #include "commands/result.hpp"
 
 namespace korva::commands {
 
+struct PictureFile {
+  std::vector<std::uint8_t> bytes;  // the file content
+  std::string filename;             // checked later by check_file_name
+};
+
 struct WallpaperArguments {
   std::vector<std::uint8_t> bytes;  // `bytes`: the file content
   std::string filename;             // `filename`: checked later by check_file_name
+  // set_wallpaper only: `darkBytes` and `darkFilename`, the picture for the
+  // desktop's dark style. Optional: both keys or neither; then decoded and
+  // refused by the same rules as `bytes` and `filename`, after them.
+  std::optional<PictureFile> dark;
 };
 
+// Whether `command` takes the dark-style picture (set_wallpaper does;
+// save_wallpaper ignores those keys like any other).
+bool takes_dark_picture(std::string_view command);
+
 // Decodes `bytes` (an array of integers 0–255) and then `filename` (a string)
-// from the JSON object `args_json`; other keys are ignored, and of a repeated key
-// the first counts. Failures carry the bridge's argument error text for the
+// from the JSON object `args_json`, then for set_wallpaper `darkBytes` and
+// `darkFilename` when either is there; other keys are ignored, and of a
+// repeated `bytes` the first counts. Failures carry the bridge's argument error text for the
 // first argument at fault, `bytes` before `filename`. For a missing key:
 //
 //     invalid args `bytes` for command `set_wallpaper`:
@@ -48,6 +64,12 @@ inline constexpr std::size_t kDefaultDecodeWindow = std::size_t{128} << 10;
 // use small windows to exercise the seams between windows.
 Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
                                                       std::string_view command, std::size_t window);
+
+// A call as the bridge hands it over: byte arrays that arrived raw
+// (`call.byte_arguments`, valid by construction) are moved out of the call and
+// stand for their keys; everything else is decoded from `call.args_json` as above,
+// with the same errors in the same order.
+Result<WallpaperArguments> decode_wallpaper_arguments(bridge::Invocation& call);
 
 // The reference: the whole text indexed at once. Same results as the windowed decoder.
 Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,

@@ -28,7 +28,7 @@ bool handle(bridge::Invocation& call, bridge::Reply& reply,
   const bool save = call.command == "save_wallpaper";
 
   Result<std::string> outcome = [&]() -> Result<std::string> {
-    auto arguments = decode_wallpaper_arguments(call.args_json, call.command);
+    auto arguments = decode_wallpaper_arguments(call);
     if (!arguments.ok()) return std::move(arguments.failure());
     return save ? save_wallpaper(arguments.value()) : set_wallpaper(arguments.value(), set_picture);
   }();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -62,47 +61,47 @@ TEST(Envelope, MalformedHeadersAreErrors) {
   }
 }
 
-TEST(Envelope, RawBytesComeBackAsTheFirstArgument) {
-  // The command gets the text JSON.stringify would have made of the whole object.
-  const struct {
-    std::vector<std::uint8_t> bytes;
-    std::string others;
-    std::string args;
-  } cases[] = {
-      {{137, 80, 78, 71}, R"({"filename":"a.png"})", R"({"bytes":[137,80,78,71],"filename":"a.png"})"},
-      {{0, 9, 10, 99, 100, 255}, "{}", R"({"bytes":[0,9,10,99,100,255]})"},
-      {{}, R"({"filename":"a.png"})", R"({"bytes":[],"filename":"a.png"})"},
-      {{}, "{}", R"({"bytes":[]})"},
-      {{7}, R"({"filename":"a,b}.png","x":[1]})", R"({"bytes":[7],"filename":"a,b}.png","x":[1]})"},
-  };
-  for (const auto& c : cases) {
-    auto decoded = decode_call(R"({"cmd":"save_wallpaper","token":"t","raw":"bytes"})" "\n" + c.others,
-                               std::span<const std::uint8_t>(c.bytes));
-    const auto* call = std::get_if<DecodedCall>(&decoded);
-    ASSERT_NE(call, nullptr) << c.args;
-    EXPECT_EQ(call->call.args_json, c.args);
-    EXPECT_EQ(call->token, "t");
-  }
+using Arrays = std::vector<std::vector<std::uint8_t>>;
+
+TEST(Envelope, RawByteArraysGoToTheCommandBesideTheText) {
+  const std::string others = R"({"filename":"a.png","darkFilename":"a-d.png"})";
+  auto decoded = decode_call(
+      R"({"cmd":"set_wallpaper","token":"t","raw":["bytes","darkBytes"]})" "\n" + others,
+      Arrays{{137, 80, 0, 255}, {}});
+  const auto* call = std::get_if<DecodedCall>(&decoded);
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->call.args_json, others);
+  EXPECT_EQ(call->token, "t");
+  ASSERT_EQ(call->call.byte_arguments.size(), 2U);
+  EXPECT_EQ(call->call.byte_arguments[0].name, "bytes");
+  EXPECT_EQ(call->call.byte_arguments[0].bytes, (std::vector<std::uint8_t>{137, 80, 0, 255}));
+  EXPECT_EQ(call->call.byte_arguments[1].name, "darkBytes");
+  EXPECT_TRUE(call->call.byte_arguments[1].bytes.empty());
 }
 
 TEST(Envelope, RawBytesMustMatchTheirHeader) {
-  const std::vector<std::uint8_t> bytes{1, 2};
-  const std::optional<std::span<const std::uint8_t>> some(bytes);
+  const Arrays one{{1, 2}};
   const struct {
     std::string message;
-    std::optional<std::span<const std::uint8_t>> bytes;
+    Arrays arrays;
     std::string reason;
   } cases[] = {
-      {R"({"cmd":"x","token":"t","raw":"bytes"})" "\n{}", std::nullopt, "raw bytes without their header"},
-      {R"({"cmd":"x","token":"t"})" "\n{}", some, "raw bytes without their header"},
-      {R"({"cmd":"x","token":"t","raw":"filename"})" "\n{}", some, "unknown raw argument"},
-      {R"({"cmd":"x","token":"t","raw":1})" "\n{}", some, "bad raw field"},
-      {R"({"cmd":"x","token":"t","raw":"bytes"})" "\n", some, "raw call arguments are not an object"},
-      {R"({"cmd":"x","token":"t","raw":"bytes"})" "\n[1]", some, "raw call arguments are not an object"},
-      {R"({"cmd":"x","token":"t","raw":"bytes"})" "\n{", some, "raw call arguments are not an object"},
+      {R"({"cmd":"x","token":"t","raw":["bytes"]})" "\n{}", {}, "raw bytes without their header"},
+      {R"({"cmd":"x","token":"t"})" "\n{}", one, "raw bytes without their header"},
+      {R"({"cmd":"x","token":"t","raw":["bytes","darkBytes"]})" "\n{}", one, "raw bytes without their header"},
+      {R"({"cmd":"x","token":"t","raw":[]})" "\n{}", {}, "empty raw field"},
+      {R"({"cmd":"x","token":"t","raw":"bytes"})" "\n{}", one, "bad raw field"},
+      {R"({"cmd":"x","token":"t","raw":[1]})" "\n{}", one, "bad raw name"},
+      {R"({"cmd":"x","token":"t","raw":[""]})" "\n{}", one, "bad raw name"},
+      {R"({"cmd":"x","token":"t","raw":["bytes","bytes"]})" "\n{}", Arrays{{1}, {2}}, "raw name given twice"},
+      {R"({"cmd":"x","token":"t","raw":["a","b","c","d","e","f","g","h","i"]})" "\n{}", Arrays(9),
+       "too many raw arguments"},
+      {R"({"cmd":"x","token":"t","raw":["bytes"]})" "\n", one, "raw call arguments are not an object"},
+      {R"({"cmd":"x","token":"t","raw":["bytes"]})" "\n[1]", one, "raw call arguments are not an object"},
+      {R"({"cmd":"x","token":"t","raw":["bytes"]})" "\n{", one, "raw call arguments are not an object"},
   };
   for (const auto& c : cases) {
-    auto decoded = decode_call(c.message, c.bytes);
+    auto decoded = decode_call(c.message, c.arrays);
     const auto* error = std::get_if<DecodeError>(&decoded);
     ASSERT_NE(error, nullptr) << c.message;
     EXPECT_EQ(error->message, "malformed bridge call: " + c.reason) << c.message;

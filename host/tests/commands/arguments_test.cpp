@@ -10,14 +10,22 @@
 namespace korva::commands {
 namespace {
 
-std::string decoded(std::string json, std::string_view command = "save_wallpaper") {
-  auto result = decode_wallpaper_arguments(json, command);
+std::string listed(const std::vector<std::uint8_t>& bytes) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < bytes.size(); ++i) text += (i ? "," : "") + std::to_string(bytes[i]);
+  return text + "]";
+}
+
+std::string described(const Result<WallpaperArguments>& result) {
   if (!result.ok()) return "error: " + result.error();
-  std::string text = "bytes [";
-  for (std::size_t i = 0; i < result.value().bytes.size(); ++i) {
-    text += (i ? "," : "") + std::to_string(result.value().bytes[i]);
-  }
-  return text + "] filename " + result.value().filename;
+  const WallpaperArguments& arguments = result.value();
+  std::string text = "bytes " + listed(arguments.bytes) + " filename " + arguments.filename;
+  if (arguments.dark) text += " dark " + listed(arguments.dark->bytes) + " " + arguments.dark->filename;
+  return text;
+}
+
+std::string decoded(std::string json, std::string_view command = "save_wallpaper") {
+  return described(decode_wallpaper_arguments(json, command));
 }
 
 struct DecodeCase {
@@ -227,6 +235,73 @@ TEST(DecodeArguments, DecodesALargeArrayExactly) {
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_TRUE(result.value().bytes == bytes);
   EXPECT_EQ(result.value().filename, "korva-desktop.png");
+}
+
+// set_wallpaper's picture for the dark style: optional, both keys or neither,
+// refused like the first picture and after it.
+TEST(DecodeArguments, TheDarkPictureOfSetWallpaper) {
+  const std::string kSet = "error: invalid args `";
+  const std::string kFor = "` for command `set_wallpaper`: ";
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"bytes":[1],"filename":"a.png","darkBytes":[2,3],"darkFilename":"a-d.png"})",
+       "bytes [1] filename a.png dark [2,3] a-d.png"},
+      {R"({"darkFilename":"a-d.png","darkBytes":[],"filename":"a.png","bytes":[1]})",
+       "bytes [1] filename a.png dark [] a-d.png"},
+      {R"({"bytes":[1],"filename":"a.png"})", "bytes [1] filename a.png"},
+      {R"({"bytes":[1],"filename":"a.png","darkFilename":"a-d.png"})",
+       kSet + "darkBytes" + kFor + "command set_wallpaper missing required key darkBytes"},
+      {R"({"bytes":[1],"filename":"a.png","darkBytes":[2]})",
+       kSet + "darkFilename" + kFor + "command set_wallpaper missing required key darkFilename"},
+      {R"({"bytes":[1],"filename":"a.png","darkBytes":[2,256],"darkFilename":"a-d.png"})",
+       kSet + "darkBytes" + kFor + "expected an integer from 0 to 255 at element 1, found the number 256"},
+      {R"({"bytes":[1],"filename":"a.png","darkBytes":"iVBOR","darkFilename":"a-d.png"})",
+       kSet + "darkBytes" + kFor + "expected an array of byte values, found the string \"iVBOR\""},
+      {R"({"bytes":[1],"filename":"a.png","darkBytes":[2],"darkFilename":null})",
+       kSet + "darkFilename" + kFor + "expected a string, found null"},
+      // The first picture's faults come first.
+      {R"({"bytes":[256],"filename":"a.png","darkBytes":[256]})",
+       kSet + "bytes" + kFor + "expected an integer from 0 to 255 at element 0, found the number 256"},
+      {R"({"bytes":[1],"filename":5,"darkBytes":[256]})", kSet + "filename" + kFor + "expected a string, found the number 5"},
+  };
+  for (const auto& [json, expected] : cases) EXPECT_EQ(decoded(json, "set_wallpaper"), expected) << json;
+  // save_wallpaper ignores these keys like any other.
+  EXPECT_EQ(decoded(R"({"bytes":[1],"filename":"a.png","darkBytes":[256],"darkFilename":7})"),
+            "bytes [1] filename a.png");
+}
+
+// Byte arrays that travelled raw stand for their keys: the same values and the
+// same errors as the plain text carrying them.
+TEST(DecodeArguments, RawByteArraysStandForTheirKeys) {
+  using Raw = std::vector<bridge::ByteArgument>;
+  const struct {
+    std::string command;
+    Raw raw;
+    std::string rest;   // the text beside the raw arrays
+    std::string plain;  // the same call in the plain form
+  } cases[] = {
+      {"save_wallpaper", Raw{{"bytes", {137, 80}}}, R"({"filename":"a.png"})",
+       R"({"bytes":[137,80],"filename":"a.png"})"},
+      {"save_wallpaper", Raw{{"bytes", {}}}, "{}", R"({"bytes":[]})"},
+      {"save_wallpaper", Raw{{"bytes", {1}}}, R"({"filename":2})", R"({"bytes":[1],"filename":2})"},
+      {"save_wallpaper", Raw{{"darkBytes", {2}}, {"bytes", {1}}}, R"({"filename":"a.png"})",
+       R"({"bytes":[1],"filename":"a.png"})"},
+      {"set_wallpaper", Raw{{"bytes", {1}}, {"darkBytes", {2, 3}}}, R"({"filename":"a.png","darkFilename":"b.png"})",
+       R"({"bytes":[1],"filename":"a.png","darkBytes":[2,3],"darkFilename":"b.png"})"},
+      {"set_wallpaper", Raw{{"bytes", {1}}, {"darkBytes", {2}}}, R"({"filename":"a.png"})",
+       R"({"bytes":[1],"filename":"a.png","darkBytes":[2]})"},
+      {"set_wallpaper", Raw{{"bytes", {1}}}, R"({"filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})",
+       R"({"bytes":[1],"filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})"},
+      {"set_wallpaper", Raw{{"darkBytes", {2}}}, R"({"bytes":"x","filename":"a.png","darkFilename":"b.png"})",
+       R"({"bytes":"x","filename":"a.png","darkBytes":[2],"darkFilename":"b.png"})"},
+      {"set_wallpaper", Raw{{"other", {9}}}, R"({"bytes":[1],"filename":"a.png"})",
+       R"({"bytes":[1],"filename":"a.png"})"},
+  };
+  for (const auto& c : cases) {
+    bridge::Invocation call{c.command, c.rest, c.raw};
+    std::string plain = c.plain;
+    EXPECT_EQ(described(decode_wallpaper_arguments(call)), described(decode_wallpaper_arguments(plain, c.command)))
+        << c.plain;
+  }
 }
 
 }  // namespace

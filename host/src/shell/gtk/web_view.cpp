@@ -1,7 +1,10 @@
 #include "shell/gtk/web_view.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "bridge/envelope.hpp"
 #include "bridge/scripts.hpp"
@@ -85,6 +88,38 @@ std::string PageView::page_uri() const {
   return uri != nullptr ? uri : "";
 }
 
+namespace {
+
+// The text and the byte arrays of a raw call; nothing when any piece is not
+// what the injected script posts (the bridge then refuses the call).
+std::optional<std::pair<std::string, std::vector<std::vector<std::uint8_t>>>> raw_call(
+    JSCValue* value) {
+  Owned<JSCValue> length_value(jsc_value_object_get_property(value, "length"));
+  const std::int32_t length = jsc_value_to_int32(length_value.get());
+  if (length < 2 || static_cast<std::size_t>(length) > 1 + bridge::kMaxRawArguments)
+    return std::nullopt;
+  Owned<JSCValue> text(jsc_value_object_get_property_at_index(value, 0));
+  if (!jsc_value_is_string(text.get())) return std::nullopt;
+  GText header_and_args(jsc_value_to_string(text.get()));
+  std::pair<std::string, std::vector<std::vector<std::uint8_t>>> call{header_and_args.get(), {}};
+  for (std::int32_t i = 1; i < length; ++i) {
+    Owned<JSCValue> packed(jsc_value_object_get_property_at_index(value, static_cast<guint>(i)));
+    if (!jsc_value_is_string(packed.get())) return std::nullopt;
+    // As bytes with their length: the string holds NUL characters.
+    GBytes* utf8 = jsc_value_to_string_as_bytes(packed.get());
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &size));
+    auto bytes =
+        bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", size));
+    g_bytes_unref(utf8);
+    if (!bytes) return std::nullopt;
+    call.second.push_back(std::move(*bytes));
+  }
+  return call;
+}
+
+}  // namespace
+
 gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer self) {
   auto* page = static_cast<PageView*>(self);
@@ -95,23 +130,11 @@ gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value,
     GText text(jsc_value_to_string(value));
     message.assign(text.get());
   } else if (jsc_value_is_array(value)) {
-    // [text, byte string]: a call whose byte array travels raw (bridge/envelope.hpp).
-    Owned<JSCValue> text(jsc_value_object_get_property_at_index(value, 0));
-    Owned<JSCValue> packed(jsc_value_object_get_property_at_index(value, 1));
-    if (jsc_value_is_string(text.get()) && jsc_value_is_string(packed.get())) {
-      GText header_and_args(jsc_value_to_string(text.get()));
-      // As bytes with their length: the string holds NUL characters.
-      GBytes* utf8 = jsc_value_to_string_as_bytes(packed.get());
-      gsize length = 0;
-      const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &length));
-      auto bytes =
-          bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", length));
-      g_bytes_unref(utf8);
-      if (bytes) {
-        page->bridge_.on_message(header_and_args.get(), *bytes, page->window_label_, uri,
-                                 page->window_, std::move(answer));
-        return TRUE;
-      }
+    // [text, byte string, ...]: a call whose byte arrays travel raw (bridge/envelope.hpp).
+    if (auto raw = raw_call(value)) {
+      page->bridge_.on_message(std::move(raw->first), std::move(raw->second), page->window_label_,
+                               uri, page->window_, std::move(answer));
+      return TRUE;
     }
   }
   page->bridge_.on_message(std::move(message), page->window_label_, uri, page->window_,
