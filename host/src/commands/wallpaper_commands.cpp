@@ -22,6 +22,13 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
                                   const DesktopPictureSetter& set_picture) {
   if (Status name = check_file_name(arguments.filename); !name.ok())
     return std::move(name.failure());
+  if (arguments.dark) {
+    if (Status name = check_file_name(arguments.dark->filename); !name.ok()) return std::move(name.failure());
+    // One name for both would leave the dark picture in place of the light one.
+    if (arguments.dark->filename == arguments.filename)
+      return Failure{"A versão escura precisa de um nome de arquivo diferente do da clara: " +
+                     lossy_utf8(arguments.filename)};
+  }
   const std::string folder = join_path(temp_folder(), "korva");
   if (Status made = create_folders(folder); !made.ok()) return std::move(made.failure());
   if (Status written = replace_file(folder, arguments.filename, arguments.bytes); !written.ok()) {
@@ -30,6 +37,11 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
   DesktopPicture picture;
   picture.path = join_path(folder, arguments.filename);
   picture.path_text = lossy_utf8(picture.path);
+  if (arguments.dark) {
+    if (Status written = replace_file(folder, arguments.dark->filename, arguments.dark->bytes); !written.ok())
+      return std::move(written.failure());
+    picture.dark_path = join_path(folder, arguments.dark->filename);
+  }
   if (Status applied = set_picture(picture); !applied.ok()) return std::move(applied.failure());
   return std::move(picture.path_text);
 }

@@ -3,14 +3,14 @@
 //
 // Input: one byte of choices (sender window, page address, raw bytes or not,
 // how the handler answers), then the message text; with raw bytes, the text
-// and the bytes are split at the first 0xFF byte.
+// and each byte array follow one another, split at every 0xFF byte.
 // Checks, for every input:
 //   - the page gets exactly one answer, also when the handler keeps the call
 //     and lets go of it later, and every rejection text is valid UTF-8;
 //   - the command handler sees a call only from the main window's page of the
 //     app's origin, carrying the run token in its header line;
-//   - a raw call reaches the handler with its bytes put back exactly, as the
-//     first member of an argument object.
+//   - a raw call reaches the handler with its byte arrays exactly as posted,
+//     in their order.
 #include <simdjson.h>
 
 #include <cstdio>
@@ -52,25 +52,6 @@ struct NoWindow final : WindowModule {
   void toggle_maximize() override {}
 };
 
-// The integers of a JSON array text such as [1,2,3], for the raw-bytes check.
-std::vector<std::uint8_t> array_bytes(std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  unsigned value = 0;
-  bool digits = false;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + static_cast<unsigned>(c - '0');
-      digits = true;
-    } else if (digits) {
-      bytes.push_back(static_cast<std::uint8_t>(value));
-      value = 0;
-      digits = false;
-    }
-  }
-  if (digits) bytes.push_back(static_cast<std::uint8_t>(value));
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,11 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string message(rest);
-  std::vector<std::uint8_t> raw;
+  std::vector<std::vector<std::uint8_t>> raw;
   if (with_raw) {
-    const auto split = rest.find('\xFF');
+    auto split = rest.find('\xFF');
     message.assign(rest.substr(0, split));
-    if (split != std::string_view::npos) raw.assign(data + 2 + split, data + size);
+    while (split != std::string_view::npos) {
+      rest.remove_prefix(split + 1);
+      split = rest.find('\xFF');
+      const std::string_view piece = rest.substr(0, split);
+      raw.emplace_back(piece.begin(), piece.end());
+    }
   }
 
   std::vector<Invocation> seen;
@@ -111,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoWindow window;
   auto reply = std::make_shared<CountingReply>();
   if (with_raw) {
-    bridge.on_message(message, raw, label, page, window, reply);
+    bridge.on_message(message, std::vector<std::vector<std::uint8_t>>(raw), label, page, window, reply);
   } else {
     bridge.on_message(message, label, page, window, reply);
   }
@@ -121,11 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (label != "main" || !has_origin(page, "korva://localhost")) fail("a call from another sender ran", page);
   const std::string_view header = std::string_view(message).substr(0, message.find('\n'));
   if (header.find(kToken) == std::string_view::npos) fail("a call without the token ran", header);
-  if (with_raw) {
-    const std::string& args = seen.front().args_json;
-    if (!args.starts_with("{\"bytes\":[")) fail("raw bytes are not the first member", args);
-    const std::string_view list = std::string_view(args).substr(9, args.find(']') - 9);
-    if (array_bytes(list) != raw) fail("raw bytes changed on the way", args);
+  const std::vector<ByteArgument>& arrays = seen.front().byte_arguments;
+  if (arrays.size() != raw.size()) fail("raw byte arrays lost or made up", header);
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (arrays[i].bytes != raw[i]) fail("raw bytes changed on the way", arrays[i].name);
   }
   return 0;
 }

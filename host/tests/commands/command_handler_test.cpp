@@ -84,6 +84,52 @@ TEST(CommandHandler, RepliesThePlainPathAndFailsWithTheSetterText) {
   EXPECT_EQ(read_file(path), "\x01\x02");
 }
 
+TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
+  testing::ScratchFolder scratch;
+  struct Case {
+    std::string args;
+    std::string answer;  // "" for the light file's path
+    std::string seen;    // what the setter was handed: light path | dark path
+  };
+  const std::string folder = scratch / "korva";
+  const Case cases[] = {
+      {R"({"bytes":[1],"filename":"a.png","darkBytes":[2,3],"darkFilename":"a-d.png"})", "",
+       folder + "/a.png|" + folder + "/a-d.png"},
+      {R"({"bytes":[4],"filename":"b.png"})", "", folder + "/b.png|"},
+      // Refused before anything is written or a folder made.
+      {R"({"bytes":[1],"filename":"c.png","darkBytes":[2],"darkFilename":"../c-d.png"})",
+       R"(reject invalid file name "../c-d.png": it contains "/")", "not called"},
+      {R"({"bytes":[1],"filename":"c.png","darkBytes":[2],"darkFilename":"c.png"})",
+       "reject A versão escura precisa de um nome de arquivo diferente do da clara: c.png", "not called"},
+      {R"({"bytes":[1],"filename":"c.png","darkFilename":"c-d.png"})",
+       "reject invalid args `darkBytes` for command `set_wallpaper`: command set_wallpaper missing required "
+       "key darkBytes",
+       "not called"},
+  };
+  for (const auto& c : cases) {
+    const std::string result = in_child([&] {
+      set_env("TMPDIR", scratch.path().c_str());
+      std::string seen = "not called";
+      auto record = [&](const DesktopPicture& picture) {
+        seen = picture.path + "|" + picture.dark_path;
+        return success();
+      };
+      bridge::Invocation call{"set_wallpaper", c.args};
+      testing::RecordingReply reply;
+      handle(call, reply, record);
+      return reply.only() + "\n" + seen;
+    });
+    const std::string light = c.seen.substr(0, c.seen.find('|'));
+    EXPECT_EQ(result, (c.answer.empty() ? "resolve " + bridge::json_quote(light) : c.answer) + "\n" + c.seen)
+        << c.args;
+    if (c.answer.empty()) continue;
+    EXPECT_FALSE(testing::exists(folder + "/c.png")) << c.args;
+  }
+  EXPECT_EQ(read_file(folder + "/a.png"), "\x01");
+  EXPECT_EQ(read_file(folder + "/a-d.png"), "\x02\x03");
+  EXPECT_EQ(testing::folder_entries(folder), (std::vector<std::string>{"a-d.png", "a.png", "b.png"}));
+}
+
 // save_wallpaper with HOME set (to `home`, nullptr unsets) and the given umask.
 std::string save(const char* home, const std::string& args, mode_t mask = 022) {
   return in_child([&] {
