@@ -1,5 +1,7 @@
 // Create page: compose a wallpaper from a pattern, a palette, a mode and a
-// seed, preview it with the lock-screen clock, download it or apply it.
+// seed, preview it with the lock-screen clock, download it (also at this
+// screen's size) or apply it, painted for this screen, in both desktop styles
+// where the desktop keeps a picture for each.
 import {
   drawPattern,
   drawClockOverlay,
@@ -29,6 +31,11 @@ const APPLIED_DELAY_MS = 5000;
 const RESTORE_DELAY_MS = 2000;
 const TEXT_NO_BRIDGE = 'Funcionalidade disponível apenas no app desktop.';
 const ERROR_PREFIX = 'Erro: ';
+const SAVED_PREFIX = 'Salvo em ';
+// The largest picture painted for a screen; a larger screen gets its shape at this size.
+const MAX_SCREEN_PIXELS = 7680 * 4320;
+const NOTICE_MS = 4000;
+const FOLLOW_STYLE_KEY = 'korva-follow-style';
 
 const THEME_KEY = 'korva-theme';
 // The create page's columns of the theme table (only --bg differs from home).
@@ -55,6 +62,10 @@ let currentPattern = 0;
 let currentPalette = 0;
 let seed = Math.trunc(Math.random() * INITIAL_SEED_RANGE);
 let inverted = false;
+// What apply paints: this screen's size once known, else the desktop size.
+let applySize = { w: DESKTOP_W, h: DESKTOP_H };
+let screenSize = null;
+let pairAvailable = false;
 
 const $ = (id) => document.getElementById(id);
 
@@ -163,23 +174,90 @@ function reportError(error) {
   window.alert(ERROR_PREFIX + errorText(error));
 }
 
+// The short notice after a download: where the file went, and a button that
+// shows it in the file manager.
+function setupNotice() {
+  const notice = $('downloadNotice');
+  let path = null;
+  let timer = null;
+  const hide = () => {
+    clearTimeout(timer);
+    notice.hidden = true;
+  };
+  $('noticeShow').addEventListener('click', () => {
+    const shown = path;
+    hide();
+    window.hostBridge.core.invoke('show_download', { path: shown }).catch(reportError);
+  });
+  return (savedPath) => {
+    if (typeof savedPath !== 'string' || !savedPath) return;
+    const parts = savedPath.split('/');
+    path = savedPath;
+    $('noticeText').textContent = `${SAVED_PREFIX}${parts[parts.length - 2] || '/'}: ${parts[parts.length - 1]}`;
+    notice.hidden = false;
+    clearTimeout(timer);
+    timer = setTimeout(hide, NOTICE_MS);
+  };
+}
+
 function setupDownloads() {
-  // Not awaited, so the page stays usable; a failed save is still reported.
-  $('btnDownloadDesktop').addEventListener('click', () => {
-    exportWallpaper(DESKTOP_W, DESKTOP_H, currentPattern, currentPalette, seed, inverted, 'korva-desktop-4k.png')
-      .catch(reportError);
+  const notify = window.hostBridge ? setupNotice() : () => {};
+  const download = (w, h, filename) => {
+    // Not awaited, so the page stays usable; a failed save is still reported.
+    exportWallpaper(w, h, currentPattern, currentPalette, seed, inverted, filename).then(notify, reportError);
+  };
+  $('btnDownloadDesktop').addEventListener('click', () => download(DESKTOP_W, DESKTOP_H, 'korva-desktop-4k.png'));
+  $('btnDownloadMobile').addEventListener('click', () => download(MOBILE_W, MOBILE_H, 'korva-iphone.png'));
+  $('btnDownloadScreen').addEventListener('click', () => {
+    if (!screenSize) return;
+    const { w, h } = screenSize;
+    download(w, h, `korva-custom-${seed}-${w}x${h}.png`);
   });
-  $('btnDownloadMobile').addEventListener('click', () => {
-    exportWallpaper(MOBILE_W, MOBILE_H, currentPattern, currentPalette, seed, inverted, 'korva-iphone.png')
-      .catch(reportError);
-  });
+}
+
+// The size to paint for a monitor of `monitor` device pixels, or null when
+// the answer names none.
+function sizeForMonitor(monitor) {
+  if (!monitor) return null;
+  const { width, height } = monitor;
+  if (!Number.isInteger(width) || !Number.isInteger(height) || width <= 0 || height <= 0) return null;
+  if (width * height <= MAX_SCREEN_PIXELS) return { w: width, h: height };
+  const scale = Math.sqrt(MAX_SCREEN_PIXELS / (width * height));
+  return { w: Math.floor(width * scale), h: Math.floor(height * scale) };
+}
+
+// Asks the application for this screen's size and the desktop's styles, then
+// offers what they allow: apply at the screen's size, a download at that size
+// (unless it is the desktop size), and the light and dark pair.
+async function setupScreen() {
+  const bridge = window.hostBridge;
+  if (!bridge) return;
+  let info = null;
+  try {
+    info = await bridge.core.invoke('screen_info', {});
+  } catch {
+    return;  // nothing known: the page stays as it is
+  }
+  screenSize = sizeForMonitor(info && info.monitor);
+  if (screenSize) applySize = screenSize;
+  const other = screenSize && !(screenSize.w === DESKTOP_W && screenSize.h === DESKTOP_H);
+  $('exportScreen').hidden = !other;
+  if (other) $('screenHint').textContent = `${screenSize.w} × ${screenSize.h} px`;
+  pairAvailable = Boolean(info && info.darkStylePicture);
+  $('followStyleWrap').hidden = !pairAvailable;
+}
+
+// The "Claro e escuro" switch; its state is remembered.
+function setupFollowStyle() {
+  const input = $('followStyle');
+  input.checked = localStorage.getItem(FOLLOW_STYLE_KEY) === 'on';
+  input.addEventListener('change', () => localStorage.setItem(FOLLOW_STYLE_KEY, input.checked ? 'on' : 'off'));
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Paints the composition at full size off screen and returns its PNG bytes
-// as plain integers, the form the native commands take.
-async function renderPngBytes(w, h, pattern, palette, s, inv) {
+// Paints the composition at full size off screen and returns its PNG bytes.
+async function renderPng(w, h, pattern, palette, s, inv) {
   const canvas = document.createElement('canvas');
   canvas.width = w;
   canvas.height = h;
@@ -187,12 +265,11 @@ async function renderPngBytes(w, h, pattern, palette, s, inv) {
   const blob = await new Promise((resolve, reject) => {
     canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('Não foi possível gerar a imagem PNG.'))), 'image/png');
   });
-  // A plain array filled in a loop: Array.from is several times slower on
-  // the millions of bytes of a 4K picture.
-  const bytes = new Uint8Array(await blob.arrayBuffer());
-  const list = new Array(bytes.length);
-  for (let i = 0; i < bytes.length; i++) list[i] = bytes[i];
-  return list;
+  // The canvas's pixels go before the next picture is painted.
+  canvas.width = 0;
+  canvas.height = 0;
+  // The bridge carries typed bytes as they are.
+  return new Uint8Array(await blob.arrayBuffer());
 }
 
 function setupApply() {
@@ -214,11 +291,22 @@ function setupApply() {
     const palette = currentPalette;
     const s = seed;
     const inv = inverted;
+    const { w, h } = applySize;
+    const pair = pairAvailable && $('followStyle').checked;
     button.textContent = TEXT_APPLYING;
     button.disabled = true;
     try {
-      const bytes = await renderPngBytes(DESKTOP_W, DESKTOP_H, pattern, palette, s, inv);
-      await window.hostBridge.core.invoke('set_wallpaper', { bytes, filename: `korva-custom-${s}.png` });
+      if (pair) {
+        // Light ("korva-custom-<seed>.png") and dark ("...-d.png"), for the desktop to follow its style.
+        const bytes = await renderPng(w, h, pattern, palette, s, true);
+        const darkBytes = await renderPng(w, h, pattern, palette, s, false);
+        await window.hostBridge.core.invoke('set_wallpaper', {
+          bytes, filename: `korva-custom-${s}.png`, darkBytes, darkFilename: `korva-custom-${s}-d.png`,
+        });
+      } else {
+        const bytes = await renderPng(w, h, pattern, palette, s, inv);
+        await window.hostBridge.core.invoke('set_wallpaper', { bytes, filename: `korva-custom-${s}.png` });
+      }
       await sleep(APPLIED_DELAY_MS);
       button.textContent = TEXT_APPLIED;
       await sleep(RESTORE_DELAY_MS);
@@ -239,5 +327,7 @@ $('btnGenerate').addEventListener('click', () => {
   render();
 });
 setupDownloads();
+setupFollowStyle();
 setupApply();
 render();
+setupScreen();

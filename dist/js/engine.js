@@ -647,18 +647,10 @@ export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv) {
 
 // ---------------------------------------------------------------------------
 // Export: render off-screen, encode PNG, hand the bytes to the host (Downloads
-// folder) or, in a plain browser, to a download link. Failures propagate.
+// folder; resolves with the path of the saved file) or, in a plain browser, to
+// a download link (resolves with nothing). Failures propagate.
 
 const OBJECT_URL_LIFETIME_MS = 1000;
-
-// The bytes as a plain array of numbers. Filling a preallocated array is
-// several times faster than Array.from on a typed array of millions of bytes
-// in the web view.
-function byteList(bytes) {
-  const list = new Array(bytes.length);
-  for (let i = 0; i < bytes.length; i++) list[i] = bytes[i];
-  return list;
-}
 
 function encodePng(canvas) {
   return new Promise((resolve, reject) => {
@@ -678,11 +670,14 @@ export async function exportWallpaper(w, h, patternIdx, paletteIdx, s, inv, file
   drawPattern(canvas.getContext('2d'), w, h, patternIdx, paletteIdx, s, inv);
 
   const blob = await encodePng(canvas);
+  // The canvas's pixels (130 MB at 7680 × 4320) go before the bytes are carried.
+  canvas.width = 0;
+  canvas.height = 0;
 
   if (window.hostBridge) {
-    const bytes = byteList(new Uint8Array(await blob.arrayBuffer()));
-    await window.hostBridge.core.invoke('save_wallpaper', { bytes, filename });
-    return;
+    // The bridge carries typed bytes as they are; the reply is the saved file's path.
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    return window.hostBridge.core.invoke('save_wallpaper', { bytes, filename });
   }
 
   const url = URL.createObjectURL(blob);
@@ -691,4 +686,5 @@ export async function exportWallpaper(w, h, patternIdx, paletteIdx, s, inv, file
   link.download = filename;
   link.click();
   setTimeout(() => URL.revokeObjectURL(url), OBJECT_URL_LIFETIME_MS);
+  return undefined;
 }

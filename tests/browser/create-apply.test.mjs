@@ -52,7 +52,7 @@ test('success: Aplicando... until 5000 ms after the reply, Aplicado! for 2000 ms
   assert.equal(call.command, 'set_wallpaper');
   assert.deepEqual(call.keys, ['bytes', 'filename']);
   assert.equal(call.filename, 'korva-custom-3141.png');
-  assert.equal(call.integers, true);
+  assert.equal(call.typed, true);
   assert.deepEqual(pngSize(call.head), { width: 3840, height: 2160 });
   assert.deepEqual(
     (await engineCalls(page)).filter((c) => c[1] === '3840x2160'),

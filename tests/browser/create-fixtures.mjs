@@ -40,7 +40,7 @@ export function pngSize(bytes) {
 }
 
 // Runs in the page before its scripts (serialised by addInitScript).
-function installPageFixtures({ random, bridge }) {
+function installPageFixtures({ random, bridge, screen }) {
   // Math.random answers from a queue while it lasts; the test pushes more.
   window.__randomQueue = [...random];
   const realRandom = Math.random;
@@ -64,23 +64,44 @@ function installPageFixtures({ random, bridge }) {
   // answers as window.__bridgeMode says: 'resolve', 'hold' or {reject: text}.
   window.__bridgeMode = 'resolve';
   window.__invokes = [];
+  // screen_info is answered apart, from `screen` (the reply's value, or a
+  // rejection when absent, as from a host without the command), and counted
+  // in window.__screenCalls; show_download calls are kept in window.__shows.
+  window.__screenCalls = 0;
+  window.__shows = [];
+  const digestOf = (bytes) => crypto.subtle.digest('SHA-256', Uint8Array.from(bytes))
+    .then((d) => Array.from(new Uint8Array(d), (b) => b.toString(16).padStart(2, '0')).join(''));
   window.hostBridge = {
     core: {
       invoke(command, args) {
+        if (command === 'screen_info') {
+          window.__screenCalls++;
+          return screen ? Promise.resolve(screen) : Promise.reject('Command screen_info not found');
+        }
+        if (command === 'show_download') {
+          window.__shows.push(args);
+          return Promise.resolve(null);
+        }
         const bytes = args.bytes;
         const call = {
           command,
           keys: Object.keys(args).sort(),
           filename: args.filename,
           length: bytes.length,
-          integers: Array.isArray(bytes) && bytes.every((b) => Number.isInteger(b) && b >= 0 && b <= 255),
-          head: bytes.slice(0, 24),
+          // The bridge carries a Uint8Array raw, as it would a plain array of integers 0–255.
+          typed: Object.getPrototypeOf(bytes) === Uint8Array.prototype,
+          head: Array.from(bytes.slice(0, 24)),
           digest: null,
         };
+        if (args.darkBytes) {
+          call.darkFilename = args.darkFilename;
+          call.darkTyped = Object.getPrototypeOf(args.darkBytes) === Uint8Array.prototype;
+          call.darkHead = Array.from(args.darkBytes.slice(0, 24));
+          call.darkDigest = null;
+          digestOf(args.darkBytes).then((d) => { call.darkDigest = d; });
+        }
         window.__invokes.push(call);
-        crypto.subtle.digest('SHA-256', Uint8Array.from(bytes)).then((d) => {
-          call.digest = Array.from(new Uint8Array(d), (b) => b.toString(16).padStart(2, '0')).join('');
-        });
+        digestOf(bytes).then((d) => { call.digest = d; });
         const mode = window.__bridgeMode;
         return new Promise((resolve, reject) => {
           const path = '/home/user/Downloads/' + args.filename;
@@ -102,9 +123,12 @@ export async function startCreateSuite() {
   /**
    * Opens the create page. Options: random (values Math.random returns
    * first), bridge (install the stand-in), record (serve the recording
-   * engine), clock (install Playwright's fake clock), theme.
+   * engine), clock (install Playwright's fake clock), theme, screen (the
+   * stand-in's screen_info answer), storage (local storage entries to start with).
    */
-  async function openCreate({ random = [], bridge = false, record = true, clock = false, theme } = {}) {
+  async function openCreate({
+    random = [], bridge = false, record = true, clock = false, theme, screen = null, storage = {},
+  } = {}) {
     const page = await browser.newPage();
     const dialogs = [];
     page.on('dialog', async (dialog) => {
@@ -118,7 +142,10 @@ export async function startCreateSuite() {
         route.fulfill({ contentType: 'text/javascript', body: engineSource }));
     }
     if (theme !== undefined) await page.addInitScript((t) => localStorage.setItem('korva-theme', t), theme);
-    await page.addInitScript(installPageFixtures, { random, bridge });
+    await page.addInitScript((entries) => {
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    }, storage);
+    await page.addInitScript(installPageFixtures, { random, bridge, screen });
     if (clock) await page.clock.install({ time: new Date(2026, 0, 4, 9, 5) });
     await page.goto(server.url + 'create/index.html');
     await until(page, () => document.querySelectorAll('.pattern-btn').length === 6, null,

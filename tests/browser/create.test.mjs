@@ -60,7 +60,9 @@ describe('on load', () => {
       labels: [...document.querySelectorAll('.preview-label, .control-label')].map((el) => el.textContent),
       modes: [...document.querySelectorAll('.mode-btn')].map((el) => el.textContent.trim()),
       generate: document.getElementById('btnGenerate').textContent.trim(),
-      exports: [...document.querySelectorAll('.export-group button, .export-hint')].map((el) => el.textContent.trim()),
+      // What shows outside the application (the screen's download and the style switch stay hidden).
+      exports: [...document.querySelectorAll('.export-group button, .export-hint, .export-group label')]
+        .filter((el) => el.checkVisibility()).map((el) => el.textContent.trim()),
       previews: ['previewDesktop', 'previewMobile'].map((id) => {
         const c = document.getElementById(id);
         return [c.width, c.height];
@@ -138,7 +140,7 @@ describe('downloads', () => {
     await page.close();
   });
 
-  test('bridge branch: save_wallpaper gets the PNG bytes as integers and the file name', async () => {
+  test('bridge branch: save_wallpaper gets the PNG as typed bytes and the file name', async () => {
     const { page, dialogs } = await suite.openCreate({ bridge: true });
     for (const { button, filename, width, height } of cases) {
       const count = (await invokes(page)).length;
@@ -148,7 +150,7 @@ describe('downloads', () => {
       assert.equal(call.command, 'save_wallpaper');
       assert.deepEqual(call.keys, ['bytes', 'filename']);
       assert.equal(call.filename, filename);
-      assert.equal(call.integers, true);
+      assert.equal(call.typed, true);
       assert.deepEqual(pngSize(call.head), { width, height });
     }
     assert.deepEqual(dialogs, [], 'a successful save shows nothing');

@@ -86,7 +86,7 @@ test('browser branch: a download named as asked, a PNG of the requested size, UR
   await page.close();
 });
 
-test('bridge branch: save_wallpaper gets the PNG as plain integers and the file name', async () => {
+test('bridge branch: save_wallpaper gets the PNG as typed bytes and the file name, and the export resolves with the saved path', async () => {
   const page = await openEngineHarness(await session.browser.newPage(), session.server.url, {
     initScript: `(${installStandInBridge})(); (${installSpies})();`,
   });
@@ -102,9 +102,9 @@ test('bridge branch: save_wallpaper gets the PNG as plain integers and the file 
         command,
         keys: Object.keys(args),
         filename: args.filename,
-        plainArray: Array.isArray(bytes) && Object.getPrototypeOf(bytes) === Array.prototype,
-        allBytes: bytes.every((b) => Number.isInteger(b) && b >= 0 && b <= 255),
-        head: bytes.slice(0, 24),
+        // The bridge carries a Uint8Array raw, as it would a plain array of integers 0–255.
+        typed: Object.getPrototypeOf(bytes) === Uint8Array.prototype,
+        head: Array.from(bytes.slice(0, 24)),
         length: bytes.length,
         digest: await sha256(new Uint8Array(bytes)),
       });
@@ -112,11 +112,11 @@ test('bridge branch: save_wallpaper gets the PNG as plain integers and the file 
     return { exports, downloads: window.urlEvents.length };
   });
   const [first, second] = result.exports;
-  assert.equal(first.done, undefined);
+  assert.equal(first.done, '/home/someone/Downloads/korva-peaks-solar-d-desktop.png');
   assert.equal(first.command, 'save_wallpaper');
   assert.deepEqual(first.keys, ['bytes', 'filename']);
   assert.equal(first.filename, 'korva-peaks-solar-d-desktop.png');
-  assert.ok(first.plainArray && first.allBytes);
+  assert.ok(first.typed);
   assert.deepEqual(pngSize(first.head), [3840, 2160]);
   assert.ok(first.length > 1000);
   assert.equal(second.digest, first.digest, 'the same wallpaper exports the same bytes');

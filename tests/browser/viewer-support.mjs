@@ -17,8 +17,11 @@ export function useViewerHarness() {
  * - with `bridge` set, a stand-in hostBridge records every call. `reply`
  *   answers calls at once ({ ok, value }, or { throws } for a synchronous
  *   throw); without it calls stay pending until the test settles them.
+ *   screen_info is answered apart, with `screen` (or rejected as by a host
+ *   without it when `screen` is null), and only counted (window.__screenCalls).
  */
-function instrument({ bridge, reply }) {
+function instrument({ bridge, reply, screen, storage }) {
+  for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value);
   window.__alerts = [];
   const nativeAlert = window.alert.bind(window);
   window.alert = (message) => {
@@ -33,9 +36,14 @@ function instrument({ bridge, reply }) {
   if (!bridge) return;
   const calls = [];
   window.__calls = calls;
+  window.__screenCalls = 0;
   window.hostBridge = {
     core: {
       invoke(command, args) {
+        if (command === 'screen_info') {
+          window.__screenCalls++;
+          return screen ? Promise.resolve(screen) : Promise.reject('Command screen_info not found');
+        }
         if (reply && reply.throws) throw new Error(reply.throws);
         return new Promise((resolve, reject) => {
           calls.push({ command, args, resolve, reject });
@@ -49,10 +57,10 @@ function instrument({ bridge, reply }) {
 const CLOCK_START = Date.UTC(2026, 0, 5, 12, 0, 0);
 
 /** Opens a page with the instrumentation; dialogs are accepted. */
-export async function openPage(h, { bridge = false, reply = null, clock = false } = {}) {
+export async function openPage(h, { bridge = false, reply = null, clock = false, screen = null, storage = {} } = {}) {
   const page = await h.browser.newPage();
   page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
-  await page.addInitScript(instrument, { bridge, reply });
+  await page.addInitScript(instrument, { bridge, reply, screen, storage });
   if (clock) {
     // Paused: page time moves only when a test runs the clock.
     await page.clock.install({ time: CLOCK_START });
@@ -64,7 +72,8 @@ export async function openPage(h, { bridge = false, reply = null, clock = false 
 export async function openViewer(h, id, options) {
   const page = await openPage(h, options);
   await page.goto(h.viewerUrl(`?id=${encodeURIComponent(id)}`));
-  await waitFor(page, () => document.title !== 'KORVA — Wallpaper');
+  // Ready once the bar shows (after the screen's facts, when the bridge is there).
+  await waitFor(page, () => !document.body.classList.contains('viewer-pending'));
   return page;
 }
 
@@ -91,14 +100,17 @@ export function pngSize(buf) {
 /**
  * Describes call `index` of the stand-in bridge without shipping the
  * multi-megabyte byte array to the test: command, argument keys, file name,
- * whether `bytes` is a plain array of 0–255 integers, PNG size, and whether
- * the decoded pixels equal a fresh drawPattern of `wp`.
+ * whether `bytes` is a Uint8Array (which the bridge carries raw, as it would a
+ * plain array of 0–255 integers), PNG size, and whether the decoded pixels
+ * equal a fresh drawPattern of `wp`. `key` picks the picture: 'bytes' (with
+ * 'filename') or 'darkBytes' (with 'darkFilename').
  */
-export async function describeCall(page, index, wp) {
-  return page.evaluate(async ({ index, wp }) => {
+export async function describeCall(page, index, wp, key = 'bytes') {
+  return page.evaluate(async ({ index, wp, key }) => {
     const { command, args } = window.__calls[index];
-    const { bytes, filename } = args;
-    const plain = Array.isArray(bytes) && bytes.every((b) => Number.isInteger(b) && b >= 0 && b <= 255);
+    const bytes = args[key];
+    const filename = key === 'bytes' ? args.filename : args.darkFilename;
+    const typed = Object.getPrototypeOf(bytes) === Uint8Array.prototype;
     const png = new Uint8Array(bytes);
     const view = new DataView(png.buffer);
     const width = view.getUint32(16);
@@ -122,8 +134,8 @@ export async function describeCall(page, index, wp) {
       const want = fctx.getImageData(0, 0, width, height).data;
       samePicture = got.length === want.length && got.every((v, i) => v === want[i]);
     }
-    return { command, keys: Object.keys(args).sort(), filename, plain, width, height, samePicture };
-  }, { index, wp });
+    return { command, keys: Object.keys(args).sort(), filename, typed, width, height, samePicture };
+  }, { index, wp, key });
 }
 
 export const apply = (page) => page.locator('#btnSetWallpaper');

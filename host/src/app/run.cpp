@@ -9,6 +9,7 @@
 #include "app/context_thread.hpp"
 #include "app/daily_switch.hpp"
 #include "shell/gtk/gtk_shell.hpp"
+#include "shell/gtk/monitors.hpp"
 #include "shell/menu.hpp"
 
 namespace korva::app {
@@ -20,8 +21,9 @@ int run() {
   shell::Menu menu = shell::default_menu(kProductName);
   menu.head.push_back(shell::MenuItem{});  // a separator
   menu.head.push_back(daily_menu_item());
+  const auto monitors = shell::gtk::display_monitors();
   const shell::ShellSetup setup{std::move(menu),
-                                application_commands(runner),
+                                application_commands(runner, *monitors),
                                 {{shell::MenuAction::daily_wallpaper, daily_switch(runner)}}};
 
   // 2. The context, built on its own thread with an 8 MiB stack and joined.

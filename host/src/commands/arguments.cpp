@@ -156,24 +156,30 @@ Status decode_dark(od::object& object, std::string_view command, const Given& gi
   return decode_string(object, kDarkFilename, command, out.dark->filename);
 }
 
+// The arguments' object; anything else is refused naming `first_key`, the
+// argument a command looks up first.
+Status open_object(simdjson::padded_string_view json, od::parser& parser, std::string_view first_key,
+                   std::string_view command, od::document& document, od::object& object) {
+  constexpr std::string_view kNotAnObject = "the arguments are not a JSON object: ";
+  if (const auto error = parser.iterate(json).get(document)) {
+    return argument_failure(first_key, command, std::string(kNotAnObject) + simdjson::error_message(error));
+  }
+  if (const auto error = document.get_object().get(object)) {
+    return argument_failure(first_key, command,
+                            std::string(kNotAnObject) + (error == simdjson::INCORRECT_TYPE
+                                                             ? "found " + describe_root(document)
+                                                             : std::string(simdjson::error_message(error))));
+  }
+  return success();
+}
+
 // Decodes `bytes` (appending to out.bytes) and then `filename`, then the dark
 // picture, from one whole document; arguments in `given` are already in `out`.
 Status decode_document(simdjson::padded_string_view json, std::string_view command,
                        od::parser& parser, WallpaperArguments& out, const Given& given) {
-  constexpr std::string_view kNotAnObject = "the arguments are not a JSON object: ";
   od::document document;
-  if (const auto error = parser.iterate(json).get(document)) {
-    return argument_failure("bytes", command,
-                            std::string(kNotAnObject) + simdjson::error_message(error));
-  }
   od::object object;
-  if (const auto error = document.get_object().get(object)) {
-    return argument_failure(
-        "bytes", command,
-        std::string(kNotAnObject) + (error == simdjson::INCORRECT_TYPE
-                                         ? "found " + describe_root(document)
-                                         : std::string(simdjson::error_message(error))));
-  }
+  if (Status opened = open_object(json, parser, "bytes", command, document, object); !opened.ok()) return opened;
 
   if (!given.bytes) {
     od::value bytes;
@@ -317,6 +323,18 @@ Result<WallpaperArguments> decode_rest(std::string& args_json, std::string_view 
 }
 
 }  // namespace
+
+Result<std::string> decode_string_argument(std::string& args_json, std::string_view key,
+                                           std::string_view command) {
+  od::parser parser;
+  od::document document;
+  od::object object;
+  if (Status opened = open_object(padded_view(args_json), parser, key, command, document, object); !opened.ok())
+    return std::move(opened.failure());
+  std::string value;
+  if (Status decoded = decode_string(object, key, command, value); !decoded.ok()) return std::move(decoded.failure());
+  return value;
+}
 
 bool takes_dark_picture(std::string_view command) { return command == "set_wallpaper"; }
 

@@ -71,6 +71,11 @@ Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
 // with the same errors in the same order.
 Result<WallpaperArguments> decode_wallpaper_arguments(bridge::Invocation& call);
 
+// Decodes the string argument `key` of `command` from the JSON object
+// `args_json`, with the bridge's argument error texts (as for `filename`).
+Result<std::string> decode_string_argument(std::string& args_json, std::string_view key,
+                                           std::string_view command);
+
 // The reference: the whole text indexed at once. Same results as the windowed decoder.
 Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,
                                                             std::string_view command);

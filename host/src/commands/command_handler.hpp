@@ -1,32 +1,57 @@
-// The application's command handler for the script bridge: save_wallpaper and set_wallpaper.
+// The application's command handler for the script bridge: save_wallpaper,
+// set_wallpaper, screen_info and show_download.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "bridge/command_handler.hpp"
 #include "commands/desktop_picture.hpp"
+#include "commands/screen_info.hpp"
+#include "commands/show_download.hpp"
 
 namespace korva::commands {
 
-// Whether `command` is one that handle() takes ("save_wallpaper" or
-// "set_wallpaper", byte for byte), so that a caller can decide where to run it
-// before it does.
+// What the commands ask of the system beyond writing files. Tests pass their own.
+struct Platform {
+  DesktopPictureSetter set_picture;
+  // The native size of the largest monitor, when known. The commands know no
+  // display: the caller measures it where the display lives.
+  std::function<std::optional<ScreenSize>()> largest_monitor;
+  std::function<bool()> keeps_dark_style_picture;
+  FileShower show_file;
+};
+
+// This build's: the platform's picture setter, its remembered dark-style
+// answer and its file manager; no monitor is known.
+Platform platform();
+
+// Whether `command` is one that handle() takes ("save_wallpaper",
+// "set_wallpaper", "screen_info" or "show_download", byte for byte), so that a
+// caller can decide where to run it before it does.
 bool takes(std::string_view command);
 
 // Whether the command runs the desktop's own tools (and so may take as long as
-// their time limit), rather than only writing a file.
+// their time limit), rather than only writing a file or answering at once.
 bool runs_desktop_tools(std::string_view command);
 
-// Takes a call named exactly "save_wallpaper" or "set_wallpaper" (compared byte
-// for byte) and answers it once before returning true: resolve with the path
-// text as a JSON string, or reject with one error text. Any other name is not
-// taken: returns false without replying. Runs the whole command on the calling
-// thread, waits for external programs included. May pad `call.args_json` in place.
-// Usable as a bridge::CommandHandler.
+// Whether the command reports the monitor's size (Platform::largest_monitor).
+bool asks_for_monitor(std::string_view command);
+
+// Takes a call that takes() names and answers it once before returning true:
+// resolve with the path text as a JSON string (screen_info: its facts as a JSON
+// object; show_download: null), or reject with one error text. Any other name
+// is not taken: returns false without replying. Runs the whole command on the
+// calling thread, waits for external programs included. May pad
+// `call.args_json` in place and move its byte arguments. Usable as a
+// bridge::CommandHandler.
+bool handle(bridge::Invocation& call, bridge::Reply& reply, const Platform& platform);
+
+// The same with this build's platform().
 bool handle(bridge::Invocation& call, bridge::Reply& reply);
 
-// The same with another way to set the desktop picture (tests, other platforms).
-bool handle(bridge::Invocation& call, bridge::Reply& reply,
-            const DesktopPictureSetter& set_picture);
+// The same with this build's platform() but another way to set the desktop picture.
+bool handle(bridge::Invocation& call, bridge::Reply& reply, const DesktopPictureSetter& set_picture);
 
 }  // namespace korva::commands

@@ -74,6 +74,8 @@ std::optional<std::string> downloads_folder() {
 #endif
 }
 
+Failure no_downloads_folder() { return Failure{kNoDownloadsFolder}; }
+
 std::string temp_folder() {
   if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr) return tmpdir;
 #ifdef __APPLE__

@@ -25,6 +25,12 @@ std::optional<std::string> home_folder();
 // Nothing when there is no home folder. It is looked up, never created.
 std::optional<std::string> downloads_folder();
 
+// The failure when downloads_folder() finds nothing (neither HOME nor the
+// account database names a home folder).
+inline constexpr const char* kNoDownloadsFolder =
+    "Não foi possível encontrar a pasta Downloads: nenhuma pasta pessoal foi encontrada (defina HOME)";
+Failure no_downloads_folder();
+
 // The per-user temporary folder: `TMPDIR` when set (an empty value included),
 // else on macOS the folder confstr(_CS_DARWIN_USER_TEMP_DIR) reports, else "/tmp".
 std::string temp_folder();

@@ -11,7 +11,7 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
   if (Status name = check_file_name(arguments.filename); !name.ok())
     return std::move(name.failure());
   const auto folder = downloads_folder();
-  if (!folder) return Failure{kNoDownloadsFolder};
+  if (!folder) return no_downloads_folder();
   // Another picture already there under this name is never replaced.
   Result<std::string> written = write_new_file(*folder, arguments.filename, arguments.bytes);
   if (!written.ok()) return std::move(written.failure());

@@ -9,11 +9,6 @@
 
 namespace korva::commands {
 
-// save_wallpaper's answer when no home folder can be found (neither HOME nor
-// the account database names one).
-inline constexpr const char* kNoDownloadsFolder =
-    "Não foi possível encontrar a pasta Downloads: nenhuma pasta pessoal foi encontrada (defina HOME)";
-
 // Writes the bytes as `filename` in the Downloads folder (see downloads_folder;
 // the folder is never created), or as "name (1).png", "name (2).png", ... when
 // another file has that name (write_new_file): nothing there is replaced, and a

@@ -51,6 +51,27 @@ struct MenuSwitch {
   std::function<void(bool on, std::function<void(std::optional<std::string> error)> done)> change;
 };
 
+// A size in the display's own (device) pixels.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Facts about the connected monitors, asked of the shell's display. Asked on
+// the window's thread only (where the bridge delivers calls).
+class Monitors {
+ public:
+  Monitors() = default;
+  Monitors(const Monitors&) = delete;
+  Monitors& operator=(const Monitors&) = delete;
+  virtual ~Monitors() = default;
+
+  // The native size of the largest connected monitor (by its number of
+  // pixels): its logical size times its scale factor. Nothing while no
+  // display is open or no monitor is known.
+  virtual std::optional<PixelSize> largest_monitor() const = 0;
+};
+
 // What is set up before the context exists (the first start-up step).
 struct ShellSetup {
   Menu menu;

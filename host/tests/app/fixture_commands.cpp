@@ -14,23 +14,17 @@
 #include "app/commands_link.hpp"
 
 #if KORVA_HAVE_COMMANDS
-#include "commands/command_handler.hpp"
+#include "app/command_lanes.hpp"
 #endif
 
 namespace korva::app {
 
-bridge::CommandHandler application_commands(CommandRunner& runner) {
+bridge::CommandHandler application_commands(CommandRunner& runner, const shell::Monitors& monitors) {
 #if KORVA_HAVE_COMMANDS
-  bridge::CommandHandler commands = [&runner](bridge::Invocation& call,
-                                              const std::shared_ptr<bridge::Reply>& reply) {
-    if (!commands::takes(call.command)) return false;
-    const Lane lane = commands::runs_desktop_tools(call.command) ? Lane::desktop : Lane::files;
-    runner.post(lane,
-                [call = std::move(call), reply]() mutable { commands::handle(call, *reply); });
-    return true;
-  };
+  bridge::CommandHandler commands = commands_on_lanes(runner, monitors);
 #else
   (void)runner;
+  (void)monitors;
 #endif
   return [=](bridge::Invocation& call, const std::shared_ptr<bridge::Reply>& reply) {
     // What the fixture page is to do: KORVA_FIXTURE_MODE, default the checks.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole road in the real application, driven as a person would with clicks
 # and keys: home page → a card → the viewer → apply it as desktop picture and
-# download the phone size → the create page → apply a composition, once set
+# download this screen's and the phone size → the create page → apply a composition, once set
 # and once failing with the error alert → switch the theme → restart and find
 # the theme kept.
 #
@@ -136,12 +136,13 @@ find_viewer_bar || harness_fail "the viewer bar went away"
 artifact "$shot" road_viewer.png
 id=desert-fire
 
-# 2. Apply it: the file lands in TMPDIR/korva at 3840 x 2160; feh is handed
+# 2. Apply it: the file lands in TMPDIR/korva at the screen's size (Xvfb's
+#    1280 x 800); feh is handed
 #    a hard link to it beside it, and the root window shows the picture.
 click "$apply_x" "$bar_y"
 applied="$korva_tmp/korva-$id.png"
 wait_for 180 "feh with the applied picture" called feh 1
-expect_equal "$(png_size "$applied")" "PNG 3840 2160" "applied picture"
+expect_equal "$(png_size "$applied")" "PNG 1280 800" "applied picture"
 mapfile -d '' -t feh_args <"$records/feh.1.args"
 expect_equal "${#feh_args[@]} ${feh_args[0]}" "2 --bg-fill" "feh arguments"
 shown=${feh_args[1]}
@@ -150,15 +151,23 @@ expect_equal "$(dirname "$shown")" "$korva_tmp" "folder of the picture handed to
 expect_equal "$(stat -c %i "$shown")" "$(stat -c %i "$applied")" "the shown picture is the applied file"
 wait_for 30 "the picture on the root window" root_shows "$applied"
 
-# 3. Once the label is back (the bar is as wide as before), download the
-#    phone size from the menu; a screenshot shows the menu open.
+# 3. Once the label is back (the bar is as wide as before), download this
+#    screen's size (the menu's last option, "Esta tela"), then the phone size
+#    (the one above it); a screenshot shows the menu open.
 wait_for 30 "the apply button enabled again" find_viewer_bar
-click "$download_x" "$bar_y"
-sleep 0.5
-screen
-artifact "$shot" road_viewer_menu.png
 menu_bottom=$((bar_y + 17 - 44))
-click $((download_x + 17 - 90)) $((menu_bottom - 25))  # second option: 1290×2796
+download_option() {  # download_option N: the menu's Nth option from the bottom
+  click "$download_x" "$bar_y"
+  sleep 0.5
+  screen
+  click $((download_x + 17 - 90)) $((menu_bottom - 25 - ($1 - 1) * 36))
+}
+download_option 1
+artifact "$shot" road_viewer_menu.png
+for_screen="$downloads/korva-$id-1280x800.png"
+wait_for 120 "the download for this screen" png_ready "$for_screen"
+expect_equal "$(png_size "$for_screen")" "PNG 1280 800" "download for this screen"
+download_option 2
 phone="$downloads/korva-$id-mobile.png"
 wait_for 120 "the phone download" png_ready "$phone"
 expect_equal "$(png_size "$phone")" "PNG 1290 2796" "phone download"
@@ -198,7 +207,7 @@ mapfile -t custom < <(find "$korva_tmp" -name 'korva-custom-*.png' -printf '%f\n
 expect_equal "${#custom[@]}" 1 "composition files in $korva_tmp"
 [[ "${custom[0]}" =~ ^korva-custom-[0-9]{1,5}\.png$ ]] || harness_fail "composition file name ${custom[0]}"
 composition="$korva_tmp/${custom[0]}"
-expect_equal "$(png_size "$composition")" "PNG 3840 2160" "composition picture"
+expect_equal "$(png_size "$composition")" "PNG 1280 800" "composition picture"
 mapfile -d '' -t feh_args <"$records/feh.2.args"
 expect_equal "$(stat -c %i "${feh_args[1]}")" "$(stat -c %i "$composition")" "the shown picture is the composition"
 wait_for 30 "the composition on the root window" root_shows "$composition"

@@ -5,7 +5,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <optional>
 #include <string>
 
 #include "recording_reply.hpp"
@@ -20,9 +23,10 @@ using testing::set_env;
 
 Status never_called(const DesktopPicture&) { return Failure{"the setter must not run"}; }
 
-TEST(CommandHandler, TakesOnlyTheTwoNamesExactly) {
+TEST(CommandHandler, TakesOnlyItsNamesExactly) {
   for (const std::string& name : std::vector<std::string>{
            "Save_wallpaper", "SET_WALLPAPER", "save_wallpaper ", " set_wallpaper", "save", "",
+           "Screen_info", "screen-info", "show_download ", "showDownload",
            std::string("save_wallpaper\0", 15), "plugin:window|start_dragging"}) {
     bridge::Invocation call{name, "{}"};
     testing::RecordingReply reply;
@@ -128,6 +132,95 @@ TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
   EXPECT_EQ(read_file(folder + "/a.png"), "\x01");
   EXPECT_EQ(read_file(folder + "/a-d.png"), "\x02\x03");
   EXPECT_EQ(testing::folder_entries(folder), (std::vector<std::string>{"a-d.png", "a.png", "b.png"}));
+}
+
+TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
+  struct Case {
+    std::optional<ScreenSize> monitor;
+    bool dark;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {ScreenSize{2560, 1080}, true, R"(resolve {"monitor":{"width":2560,"height":1080},"darkStylePicture":true})"},
+      {ScreenSize{7680, 4320}, false, R"(resolve {"monitor":{"width":7680,"height":4320},"darkStylePicture":false})"},
+      {std::nullopt, false, R"(resolve {"monitor":null,"darkStylePicture":false})"},
+  };
+  for (const auto& c : cases) {
+    Platform platform{never_called, [&] { return c.monitor; }, [&] { return c.dark; }, nullptr};
+    for (const std::string args : {"{}", "", "[1]"}) {  // it takes no arguments
+      bridge::Invocation call{"screen_info", args};
+      testing::RecordingReply reply;
+      EXPECT_TRUE(handle(call, reply, platform));
+      EXPECT_EQ(reply.only(), c.answer);
+    }
+  }
+}
+
+// show_download with HOME at `home`: what the page is answered, and what the
+// file manager was asked to show.
+std::string show(const std::string& home, const std::string& args, const std::string& failure = "") {
+  return in_child([&] {
+    set_env("HOME", home.c_str());
+    set_env("XDG_CONFIG_HOME", nullptr);
+    std::string shown = "nothing shown";
+    Platform platform{never_called, nullptr, nullptr, [&](const std::string& path) -> Status {
+                        shown = "shown " + path;
+                        if (!failure.empty()) return Failure{failure};
+                        return success();
+                      }};
+    bridge::Invocation call{"show_download", args};
+    testing::RecordingReply reply;
+    handle(call, reply, platform);
+    return reply.only() + "\n" + shown;
+  });
+}
+
+std::string path_args(const std::string& path) { return R"({"path":)" + bridge::json_quote(path) + "}"; }
+
+TEST(ShowDownload, ShowsOnlyFilesDirectlyInsideTheDownloadsFolder) {
+  testing::ScratchFolder scratch;
+  const std::string downloads = scratch / "Downloads";
+  testing::make_folder(downloads);
+  testing::make_folder(downloads + "/sub");
+  testing::write_file(downloads + "/korva-a (1).png", "PNG");
+  testing::write_file(downloads + "/sub/b.png", "PNG");
+  testing::write_file(scratch / "secret.txt", "secret");
+  ASSERT_EQ(symlink((scratch / "secret.txt").c_str(), (downloads + "/link.png").c_str()), 0);
+  ASSERT_EQ(symlink(scratch.path().c_str(), (scratch / "home-link").c_str()), 0);
+  const std::string refused = "reject Só arquivos da pasta de Downloads podem ser mostrados: ";
+  const std::pair<std::string, std::string> cases[] = {
+      {downloads + "/korva-a (1).png", "resolve null\nshown " + downloads + "/korva-a (1).png"},
+      {downloads + "/sub/../korva-a (1).png", "resolve null\nshown " + downloads + "/korva-a (1).png"},
+      {scratch / "secret.txt", refused + scratch.path() + "/secret.txt\nnothing shown"},
+      {downloads + "/link.png", refused + downloads + "/link.png\nnothing shown"},
+      {downloads + "/sub/b.png", refused + downloads + "/sub/b.png\nnothing shown"},
+      {downloads + "/sub", refused + downloads + "/sub\nnothing shown"},
+      {downloads, refused + downloads + "\nnothing shown"},
+      {"/", refused + "/\nnothing shown"},
+      {downloads + "/missing.png", "reject No such file or directory (os error 2)\nnothing shown"},
+  };
+  for (const auto& [path, answer] : cases) EXPECT_EQ(show(scratch.path(), path_args(path)), answer) << path;
+
+  // Downloads reached through a link: the file is shown under the folder's own path.
+  EXPECT_EQ(show(scratch / "home-link", path_args(downloads + "/korva-a (1).png")),
+            "resolve null\nshown " + scratch.path() + "/home-link/Downloads/korva-a (1).png");
+  // The file manager's failure is the answer.
+  EXPECT_EQ(show(scratch.path(), path_args(downloads + "/korva-a (1).png"), "no file manager"),
+            "reject no file manager\nshown " + downloads + "/korva-a (1).png");
+}
+
+TEST(ShowDownload, RefusesArgumentsThatAreNotAPath) {
+  testing::ScratchFolder scratch;
+  const std::string prefix = "reject invalid args `path` for command `show_download`: ";
+  const std::pair<std::string, std::string> cases[] = {
+      {"{}", prefix + "command show_download missing required key path\nnothing shown"},
+      {R"({"path":7})", prefix + "expected a string, found the number 7\nnothing shown"},
+      {"[1]", prefix + "the arguments are not a JSON object: found an array\nnothing shown"},
+  };
+  for (const auto& [args, answer] : cases) EXPECT_EQ(show(scratch.path(), args), answer) << args;
+  // No Downloads folder at all: the system's text.
+  EXPECT_EQ(show(scratch / "nowhere", path_args(scratch / "nowhere/Downloads/a.png")),
+            "reject No such file or directory (os error 2)\nnothing shown");
 }
 
 // save_wallpaper with HOME set (to `home`, nullptr unsets) and the given umask.

@@ -1,0 +1,18 @@
+// The application's commands on the command runner's lanes.
+#pragma once
+
+#include "app/command_runner.hpp"
+#include "bridge/command_handler.hpp"
+#include "shell/shell.hpp"
+
+namespace korva::app {
+
+// Takes the calls that commands::takes() names: asks `monitors` on the
+// calling (window's) thread what a command needs of the display, then runs the
+// command on its lane of `runner`, which answers from there. Asks at once, on
+// the desktop lane, whether the desktop keeps a dark-style picture, so that
+// the first page that wants it need not wait. `runner` and `monitors` outlive
+// the handler.
+bridge::CommandHandler commands_on_lanes(CommandRunner& runner, const shell::Monitors& monitors);
+
+}  // namespace korva::app

@@ -1,0 +1,83 @@
+#include "desktop/file_manager.hpp"
+
+#include <gio/gio.h>
+
+#include <memory>
+#include <string>
+
+namespace korva::desktop {
+namespace {
+
+struct ErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+using Error = std::unique_ptr<GError, ErrorFree>;
+
+struct GFree {
+  void operator()(gpointer memory) const { g_free(memory); }
+};
+using Text = std::unique_ptr<char, GFree>;
+
+struct Unref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+struct VariantUnref {
+  void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+
+std::string message_of(const Error& error) { return error ? error->message : "unknown error"; }
+
+// file:// URI of an absolute path (bytes as the system has them).
+std::string file_uri(std::string_view path, Error& error) {
+  GError* raw = nullptr;
+  Text uri(g_filename_to_uri(std::string(path).c_str(), nullptr, &raw));
+  error.reset(raw);
+  return uri ? std::string(uri.get()) : std::string();
+}
+
+// ShowItems on the session bus; empty on success, else the reason.
+std::string show_items(std::string_view file) {
+  Error error;
+  const std::string uri = file_uri(file, error);
+  if (uri.empty()) return message_of(error);
+  GError* raw = nullptr;
+  std::unique_ptr<GDBusConnection, Unref> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+  error.reset(raw);
+  if (!bus) return "no session bus: " + message_of(error);
+  const char* const uris[] = {uri.c_str(), nullptr};
+  raw = nullptr;
+  std::unique_ptr<GVariant, VariantUnref> reply(g_dbus_connection_call_sync(
+      bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+      "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, kFileManagerTimeoutMs,
+      nullptr, &raw));
+  error.reset(raw);
+  if (!reply) return message_of(error);
+  return {};
+}
+
+// The folder opened by its default handler; empty on success, else the reason.
+std::string open_folder(std::string_view folder) {
+  Error error;
+  const std::string uri = file_uri(folder, error);
+  if (uri.empty()) return message_of(error);
+  GError* raw = nullptr;
+  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw);
+  error.reset(raw);
+  return launched ? std::string() : message_of(error);
+}
+
+}  // namespace
+
+ShowOutcome show_in_file_manager(std::string_view file, std::string_view folder) {
+  const std::string show_error = show_items(file);
+  if (show_error.empty()) return {true, {}};
+  const std::string open_error = open_folder(folder);
+  if (open_error.empty()) return {true, {}};
+  return {false, "Não foi possível abrir o gerenciador de arquivos: nenhum respondeu em "
+                 "org.freedesktop.FileManager1 (" +
+                     show_error + "), e a pasta não abriu com o aplicativo padrão para pastas (" + open_error +
+                     "). Instale um gerenciador de arquivos ou escolha um padrão para pastas."};
+}
+
+}  // namespace korva::desktop
