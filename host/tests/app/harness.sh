@@ -47,14 +47,15 @@ harness_cleanup() {
   exit "$status"
 }
 
-# harness_init: a fresh test folder ($KORVA_TEST_DIR) and a private display.
+# harness_init [WIDTHxHEIGHT]: a fresh test folder ($KORVA_TEST_DIR) and a
+# private display (1280x800 unless told).
 harness_init() {
   KORVA_TEST_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korva-app-test.XXXXXX")
   APP_HOME="$KORVA_TEST_DIR/home"
   mkdir -p "$APP_HOME"
   trap harness_cleanup EXIT
   trap 'exit 130' INT TERM
-  display_start
+  display_start "${1:-1280x800}"
 }
 
 # display_start [WIDTHxHEIGHT]: starts Xvfb on a free display number, exports DISPLAY.
