@@ -24,7 +24,7 @@ struct WallpaperArguments {
   // set_wallpaper only: `darkBytes` and `darkFilename`, the picture for the
   // desktop's dark style. Optional: both keys or neither; then decoded and
   // refused by the same rules as `bytes` and `filename`, after them.
-  std::optional<PictureFile> dark;
+  std::optional<PictureFile> dark = {};
 };
 
 // Whether `command` takes the dark-style picture (set_wallpaper does;
