@@ -184,6 +184,13 @@ function setupNotice() {
     clearTimeout(timer);
     notice.hidden = true;
   };
+  // It stays while the pointer is on it, so that it does not go from under a
+  // click on its button.
+  notice.addEventListener('mouseenter', () => clearTimeout(timer));
+  notice.addEventListener('mouseleave', () => {
+    clearTimeout(timer);
+    if (!notice.hidden) timer = setTimeout(hide, NOTICE_MS);
+  });
   $('noticeShow').addEventListener('click', () => {
     const shown = path;
     hide();

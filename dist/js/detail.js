@@ -102,6 +102,13 @@ function setUpNotice() {
     clearTimeout(timer);
     notice.hidden = true;
   };
+  // It stays while the pointer is on it, so that it does not go from under a
+  // click on its button.
+  notice.addEventListener('mouseenter', () => clearTimeout(timer));
+  notice.addEventListener('mouseleave', () => {
+    clearTimeout(timer);
+    if (!notice.hidden) timer = setTimeout(hide, NOTICE_MS);
+  });
   show.addEventListener('click', () => {
     const shown = path;
     hide();

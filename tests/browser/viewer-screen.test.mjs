@@ -133,7 +133,7 @@ describe('light and dark pair', () => {
 describe('the notice after a download', () => {
   const saved = '/home/ana/Transferências/korva-wave-toxic-desktop (1).png';
 
-  test('names the file, shows it on "Mostrar", and goes after about 4 s', async () => {
+  test('names the file, shows it on "Mostrar", and goes after about 4 s unless the pointer is on it', async () => {
     const page = await openViewer(h, 'wave-toxic', { bridge: true, clock: true, screen: monitor(1920, 1080) });
     const notice = page.locator('#downloadNotice');
     assert.equal(await notice.isVisible(), false);
@@ -157,6 +157,21 @@ describe('the notice after a download', () => {
     await waitFor(page, () => window.__calls.length === 3);
     await page.evaluate(() => window.__calls[2].resolve('/home/ana/Downloads/korva-wave-toxic-mobile.png'));
     await waitFor(page, () => !document.getElementById('downloadNotice').hidden);
+    await page.clock.runFor(3900);
+    assert.equal(await notice.isVisible(), true);
+    await page.clock.runFor(200);
+    assert.equal(await notice.isVisible(), false);
+
+    // Under the pointer it stays; 4 s after the pointer leaves, it goes.
+    await page.click('#btnDownload');
+    await page.click('#dlMobile');
+    await waitFor(page, () => window.__calls.length === 4);
+    await page.evaluate(() => window.__calls[3].resolve('/home/ana/Downloads/korva-wave-toxic-mobile (1).png'));
+    await waitFor(page, () => !document.getElementById('downloadNotice').hidden);
+    await page.locator('#noticeText').hover();
+    await page.clock.runFor(10000);
+    assert.equal(await notice.isVisible(), true);
+    await page.mouse.move(5, 300);
     await page.clock.runFor(3900);
     assert.equal(await notice.isVisible(), true);
     await page.clock.runFor(200);

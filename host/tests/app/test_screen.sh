@@ -124,7 +124,12 @@ click $((download_x + 17 - 90)) $((bar_y + 17 - 44 - 25))
 for_screen="$downloads/korva-$id-${width}x${height}.png"
 wait_for 120 "the download for this screen" png_ready "$for_screen"
 expect_equal "$(png_size "$for_screen")" "PNG $width $height" "the download for this screen"
+# The pointer waits on the notice's middle (moving a pixel each time, so the
+# page sees it arrive): under the pointer, the notice stays.
+jiggle=0
 find_show_button() {
+  jiggle=$((1 - jiggle))
+  xdotool mousemove --window "$APP_WINDOW" --sync $((border + 400 + jiggle)) $((top + 38))
   screen
   local found
   found=$(probe white-h "$shot" $((top + 28)) $((border + 400)) $((border + 800)) 40 110) || return 1
