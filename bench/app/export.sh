@@ -47,33 +47,8 @@ wait_line() {  # wait_line PATTERN COUNT TIMEOUT_S: until COUNT lines of events 
   done
 }
 
-# Samples the resident memory of the application's processes (the native
-# process and WebKit's web and network processes) every 10 ms until the stop
-# file appears; prints the first sample and the peak of their sum, in KiB.
-sample_memory() {
-  python3 - "$APP_GROUP" "$1" <<'PY'
-import os, subprocess, sys, time
-group, stop = sys.argv[1], sys.argv[2]
-names = ('korva', 'WebKitWebProces', 'WebKitNetworkPr', 'WebKitGPUProces')
-first, peak = None, 0
-# The processes stay the same during an export: listed once, not per sample.
-pids = subprocess.run(['pgrep', '-g', group], capture_output=True, text=True).stdout.split()
-while not os.path.exists(stop):
-    total = 0
-    for pid in pids:
-        try:
-            with open(f'/proc/{pid}/status') as status:
-                fields = dict(line.split(':', 1) for line in status if ':' in line)
-        except OSError:
-            continue
-        if fields.get('Name', '').strip() in names and 'VmRSS' in fields:
-            total += int(fields['VmRSS'].split()[0])
-    first = total if first is None else first
-    peak = max(peak, total)
-    time.sleep(0.01)
-print(first, peak)
-PY
-}
+# The first sample and the peak of the application's memory (sample_memory.py).
+sample_memory() { python3 "$root/bench/app/sample_memory.py" "$APP_GROUP" "$1"; }
 
 for id in "${ids[@]}"; do
   sed "s/__PLAN__/{ id: '$id' }/" "$root/bench/app/export_probe.js" >"$KORVA_TEST_DIR/probe.js"
@@ -99,7 +74,8 @@ for id in "${ids[@]}"; do
       rm -f "$file" "$flag" "$KORVA_TEST_DIR/stop"
       xdotool mousemove --window "$APP_WINDOW" --sync "$download_x" "$bar_y" click 1
       sleep 0.5
-      option_y=$((bar_y + 17 - 44 - 7 - 18))  # the phone option
+      # Options from the bottom: this screen's size (1280x800), the phone, the desktop.
+      option_y=$((bar_y + 17 - 44 - 7 - 18 - 36))  # the phone option
       [[ $size == desktop ]] && option_y=$((option_y - 36))
       converted=$(grep -c '"convert"' "$events" || true)
       sample_memory "$KORVA_TEST_DIR/stop" >"$KORVA_TEST_DIR/peak" &

@@ -1,0 +1,50 @@
+// Page-side timing for bench/app/screen.sh, added to every top-frame page by
+// the probe library of bench/timing (LD_PRELOAD; never part of the program).
+// Opens the viewer for PLAN.id (replaced by the runner) and posts wall-clock
+// times (ms since the epoch) over the "korvaProbe" channel: the clicks on the
+// apply button and the menu's options, and for each large picture the end of
+// its drawing (the call of toBlob) and of its PNG encoding (toBlob's callback).
+(() => {
+  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.korvaProbe;
+  if (!channel) return;
+  const PLAN = __PLAN__;
+  const wall = (t) => performance.timeOrigin + t;
+  const post = (event, extra) => channel.postMessage(JSON.stringify({ event, ...extra }));
+  const path = location.pathname;
+
+  if (path === '/' || path === '/index.html') {
+    location.replace(`wallpaper/index.html?id=${PLAN.id}`);
+    return;
+  }
+  if (!path.startsWith('/wallpaper/')) return;
+
+  window.addEventListener('click', (event) => {
+    const target = event.target.closest && event.target.closest('#btnSetWallpaper, [data-size]');
+    if (target) post('click', { on: target.id, at: wall(event.timeStamp) });
+  }, true);
+
+  const toBlob = HTMLCanvasElement.prototype.toBlob;
+  HTMLCanvasElement.prototype.toBlob = function probedToBlob(callback, ...rest) {
+    if (this.width * this.height < 1000000) return toBlob.call(this, callback, ...rest);
+    const rendered = wall(performance.now());
+    const { width, height } = this;
+    return toBlob.call(this, (blob) => {
+      post('encoded', { width, height, rendered, at: wall(performance.now()), size: blob ? blob.size : 0 });
+      callback(blob);
+    }, ...rest);
+  };
+
+  window.addEventListener('load', () => {
+    const ready = () => {
+      if (document.body.classList.contains('viewer-pending')) {
+        setTimeout(ready, 50);
+        return;
+      }
+      requestAnimationFrame(() => requestAnimationFrame(() => post('viewer-ready', {
+        at: wall(performance.now()),
+        resolution: document.getElementById('wpResolution').textContent,
+      })));
+    };
+    ready();
+  });
+})();
