@@ -10,12 +10,14 @@ namespace korva::app {
 
 bridge::CommandHandler commands_on_lanes(CommandRunner& runner, const shell::Monitors& monitors) {
   runner.post(Lane::desktop, [] { commands::desktop_keeps_dark_style_picture(); });
-  return [&runner, &monitors](bridge::Invocation& call, const std::shared_ptr<bridge::Reply>& reply) {
+  return [&runner, &monitors](bridge::Invocation& call,
+                              const std::shared_ptr<bridge::Reply>& reply) {
     if (!commands::takes(call.command)) return false;
     commands::Platform platform = commands::platform();
     if (commands::asks_for_monitor(call.command)) {
       std::optional<commands::ScreenSize> size;
-      if (const auto monitor = monitors.largest_monitor()) size = commands::ScreenSize{monitor->width, monitor->height};
+      if (const auto monitor = monitors.largest_monitor())
+        size = commands::ScreenSize{monitor->width, monitor->height};
       platform.largest_monitor = [size] { return size; };
     }
     const Lane lane = commands::runs_desktop_tools(call.command) ? Lane::desktop : Lane::files;

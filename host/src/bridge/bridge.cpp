@@ -17,14 +17,15 @@ void Bridge::on_message(std::string message, std::string_view window_label, std:
 }
 
 void Bridge::on_message(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
-                        std::string_view window_label, std::string_view page_uri, WindowModule& window,
-                        std::shared_ptr<Reply> reply) const {
-  dispatch(std::move(message), std::move(raw_arrays), window_label, page_uri, window, std::move(reply));
+                        std::string_view window_label, std::string_view page_uri,
+                        WindowModule& window, std::shared_ptr<Reply> reply) const {
+  dispatch(std::move(message), std::move(raw_arrays), window_label, page_uri, window,
+           std::move(reply));
 }
 
 void Bridge::dispatch(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
-                      std::string_view window_label, std::string_view page_uri, WindowModule& window,
-                      std::shared_ptr<Reply> reply) const {
+                      std::string_view window_label, std::string_view page_uri,
+                      WindowModule& window, std::shared_ptr<Reply> reply) const {
   auto decoded = decode_call(std::move(message), std::move(raw_arrays));
   auto* call = std::get_if<DecodedCall>(&decoded);
   if (call == nullptr || !sender_admitted(Sender{window_label, page_uri, call->token}, run_token_)) {

@@ -16,8 +16,8 @@ DecodeError header_error(std::string_view reason) {
 
 }  // namespace
 
-std::variant<DecodedCall, DecodeError> decode_call(std::string message,
-                                                   std::vector<std::vector<std::uint8_t>> raw_arrays) {
+std::variant<DecodedCall, DecodeError> decode_call(
+    std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays) {
   const std::size_t newline = message.find('\n');
   if (newline == std::string::npos) return header_error("no header line");
   if (newline > kMaxHeaderBytes) return header_error("header too long");
@@ -42,22 +42,27 @@ std::variant<DecodedCall, DecodeError> decode_call(std::string message,
     // "raw": the names of the byte arrays posted beside the text, in order.
     simdjson::ondemand::array names;
     const auto raw_field = object.find_field_unordered("raw").get_array().get(names);
-    if (raw_field != simdjson::SUCCESS && raw_field != simdjson::NO_SUCH_FIELD) return header_error("bad raw field");
+    if (raw_field != simdjson::SUCCESS && raw_field != simdjson::NO_SUCH_FIELD)
+      return header_error("bad raw field");
     if (raw_field == simdjson::SUCCESS) {
       for (auto element : names) {
         std::string_view name;
-        if (element.get_string().get(name) != simdjson::SUCCESS || name.empty()) return header_error("bad raw name");
+        if (element.get_string().get(name) != simdjson::SUCCESS || name.empty())
+          return header_error("bad raw name");
         for (const ByteArgument& earlier : decoded.call.byte_arguments) {
           if (earlier.name == name) return header_error("raw name given twice");
         }
-        if (decoded.call.byte_arguments.size() == kMaxRawArguments) return header_error("too many raw arguments");
+        if (decoded.call.byte_arguments.size() == kMaxRawArguments)
+          return header_error("too many raw arguments");
         decoded.call.byte_arguments.push_back(ByteArgument{std::string(name), {}});
       }
       if (decoded.call.byte_arguments.empty()) return header_error("empty raw field");
     }
-    if (decoded.call.byte_arguments.size() != raw_arrays.size()) return header_error("raw bytes without their header");
+    if (decoded.call.byte_arguments.size() != raw_arrays.size())
+      return header_error("raw bytes without their header");
   }
-  for (std::size_t i = 0; i < raw_arrays.size(); ++i) decoded.call.byte_arguments[i].bytes = std::move(raw_arrays[i]);
+  for (std::size_t i = 0; i < raw_arrays.size(); ++i)
+    decoded.call.byte_arguments[i].bytes = std::move(raw_arrays[i]);
 
   message.erase(0, newline + 1);
   if (!raw_arrays.empty()) {

@@ -18,7 +18,8 @@
 // one character U+0000–U+00FF per byte (the web view carries strings, not
 // typed arrays, to the native side):
 //
-//   [{"cmd":"set_wallpaper","token":"<per-run token>","raw":["bytes","darkBytes"]}\n{"filename":"a.png",...},
+//   [{"cmd":"set_wallpaper","token":"<token>","raw":["bytes","darkBytes"]}
+//    \n{"filename":"a.png",...},
 //    "\x89PNG...", "\x89PNG..."]
 //
 // The decoder hands the bytes to the command beside the text
@@ -53,8 +54,8 @@ inline constexpr std::size_t kMaxRawArguments = 8;
 // Splits a posted message into header and arguments; `message` is consumed so
 // that the argument text is moved, not copied, and so are the byte arrays
 // posted beside it, which must match the header's "raw" names one for one.
-std::variant<DecodedCall, DecodeError> decode_call(std::string message,
-                                                   std::vector<std::vector<std::uint8_t>> raw_arrays = {});
+std::variant<DecodedCall, DecodeError> decode_call(
+    std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays = {});
 
 // The bytes of a byte string that arrives as UTF-8 text: each character
 // U+0000–U+00FF is one byte. Nothing when the text holds any other character

@@ -97,13 +97,14 @@ Status decode_byte_array(od::value& value, std::string_view key, std::string_vie
   for (auto element : array) {
     od::value item;
     if (const auto error = element.get(item)) {
-      return argument_failure(key, command, malformed(error) + " at element " + std::to_string(index));
+      return argument_failure(key, command,
+                              malformed(error) + " at element " + std::to_string(index));
     }
     std::uint64_t number = 0;
     if (item.get_uint64().get(number) != simdjson::SUCCESS || number > 255) {
       return argument_failure(key, command,
-                              "expected an integer from 0 to 255 at element " + std::to_string(index) +
-                                  ", found " + describe(item));
+                              "expected an integer from 0 to 255 at element " +
+                                  std::to_string(index) + ", found " + describe(item));
     }
     out.push_back(static_cast<std::uint8_t>(number));
     ++index;
@@ -112,23 +113,27 @@ Status decode_byte_array(od::value& value, std::string_view key, std::string_vie
 }
 
 // Looks `key` up; a missing key is the bridge's missing-key error.
-Status find_required(od::object& object, std::string_view key, std::string_view command, od::value& value) {
+Status find_required(od::object& object, std::string_view key, std::string_view command,
+                     od::value& value) {
   if (const auto error = object.find_field_unordered(key).get(value)) {
     return argument_failure(key, command,
-                            error == simdjson::NO_SUCH_FIELD ? bridge::missing_key_reason(command, key)
-                                                             : malformed(error));
+                            error == simdjson::NO_SUCH_FIELD
+                                ? bridge::missing_key_reason(command, key)
+                                : malformed(error));
   }
   return success();
 }
 
-Status decode_string(od::object& object, std::string_view key, std::string_view command, std::string& out) {
+Status decode_string(od::object& object, std::string_view key, std::string_view command,
+                     std::string& out) {
   od::value value;
   if (Status found = find_required(object, key, command, value); !found.ok()) return found;
   std::string_view text;
   if (const auto error = value.get_string().get(text)) {
     return argument_failure(key, command,
-                            error == simdjson::INCORRECT_TYPE ? "expected a string, found " + describe(value)
-                                                              : malformed(error));
+                            error == simdjson::INCORRECT_TYPE
+                                ? "expected a string, found " + describe(value)
+                                : malformed(error));
   }
   out.assign(text);
   return success();
@@ -136,7 +141,8 @@ Status decode_string(od::object& object, std::string_view key, std::string_view 
 
 // set_wallpaper's dark-style picture, after `bytes` and `filename`: both keys
 // or neither.
-Status decode_dark(od::object& object, std::string_view command, const Given& given, WallpaperArguments& out) {
+Status decode_dark(od::object& object, std::string_view command, const Given& given,
+                   WallpaperArguments& out) {
   if (!given.dark_bytes) {
     od::value value;
     const auto error = object.find_field_unordered(kDarkBytes).get(value);
@@ -146,29 +152,34 @@ Status decode_dark(od::object& object, std::string_view command, const Given& gi
       const auto lookup = object.find_field_unordered(kDarkFilename).get(name);
       if (lookup == simdjson::NO_SUCH_FIELD) return success();
       return argument_failure(kDarkBytes, command,
-                              lookup == simdjson::SUCCESS ? bridge::missing_key_reason(command, kDarkBytes)
-                                                          : malformed(lookup));
+                              lookup == simdjson::SUCCESS
+                                  ? bridge::missing_key_reason(command, kDarkBytes)
+                                  : malformed(lookup));
     }
     if (error) return argument_failure(kDarkBytes, command, malformed(error));
     out.dark.emplace();
-    if (Status bytes = decode_byte_array(value, kDarkBytes, command, out.dark->bytes); !bytes.ok()) return bytes;
+    if (Status bytes = decode_byte_array(value, kDarkBytes, command, out.dark->bytes); !bytes.ok())
+      return bytes;
   }
   return decode_string(object, kDarkFilename, command, out.dark->filename);
 }
 
 // The arguments' object; anything else is refused naming `first_key`, the
 // argument a command looks up first.
-Status open_object(simdjson::padded_string_view json, od::parser& parser, std::string_view first_key,
-                   std::string_view command, od::document& document, od::object& object) {
+Status open_object(simdjson::padded_string_view json, od::parser& parser,
+                   std::string_view first_key, std::string_view command, od::document& document,
+                   od::object& object) {
   constexpr std::string_view kNotAnObject = "the arguments are not a JSON object: ";
   if (const auto error = parser.iterate(json).get(document)) {
-    return argument_failure(first_key, command, std::string(kNotAnObject) + simdjson::error_message(error));
+    return argument_failure(first_key, command,
+                            std::string(kNotAnObject) + simdjson::error_message(error));
   }
   if (const auto error = document.get_object().get(object)) {
-    return argument_failure(first_key, command,
-                            std::string(kNotAnObject) + (error == simdjson::INCORRECT_TYPE
-                                                             ? "found " + describe_root(document)
-                                                             : std::string(simdjson::error_message(error))));
+    return argument_failure(
+        first_key, command,
+        std::string(kNotAnObject) + (error == simdjson::INCORRECT_TYPE
+                                         ? "found " + describe_root(document)
+                                         : std::string(simdjson::error_message(error))));
   }
   return success();
 }
@@ -179,14 +190,17 @@ Status decode_document(simdjson::padded_string_view json, std::string_view comma
                        od::parser& parser, WallpaperArguments& out, const Given& given) {
   od::document document;
   od::object object;
-  if (Status opened = open_object(json, parser, "bytes", command, document, object); !opened.ok()) return opened;
+  if (Status opened = open_object(json, parser, "bytes", command, document, object); !opened.ok())
+    return opened;
 
   if (!given.bytes) {
     od::value bytes;
     if (Status found = find_required(object, "bytes", command, bytes); !found.ok()) return found;
-    if (Status decoded = decode_byte_array(bytes, "bytes", command, out.bytes); !decoded.ok()) return decoded;
+    if (Status decoded = decode_byte_array(bytes, "bytes", command, out.bytes); !decoded.ok())
+      return decoded;
   }
-  if (Status name = decode_string(object, "filename", command, out.filename); !name.ok()) return name;
+  if (Status name = decode_string(object, "filename", command, out.filename); !name.ok())
+    return name;
   if (takes_dark_picture(command)) return decode_dark(object, command, given, out);
   return success();
 }
@@ -297,7 +311,8 @@ bool decode_in_windows(std::string_view text, std::string_view command, std::siz
   Scratch tail(first + (text.size() - start));
   tail.append(text.substr(0, first)).append(text.substr(start));
   const std::size_t before = out.bytes.size();
-  return decode_document(tail.view(), command, parser, out, given).ok() && out.bytes.size() != before;
+  return decode_document(tail.view(), command, parser, out, given).ok() &&
+         out.bytes.size() != before;
 }
 
 // Decodes what is not in `out` yet (see Given) from `args_json`, in windows
@@ -311,12 +326,16 @@ Result<WallpaperArguments> decode_rest(std::string& args_json, std::string_view 
     // Start again from what was given.
     out.bytes.clear();
     out.filename.clear();
-    if (!given.dark_bytes) out.dark.reset();
-    else out.dark->filename.clear();
+    if (!given.dark_bytes)
+      out.dark.reset();
+    else
+      out.dark->filename.clear();
   }
   od::parser parser;
-  if (!given.bytes) out.bytes.reserve(args_json.size() / 2 + 1);  // an upper bound; untouched pages cost nothing
-  if (Status decoded = decode_document(padded_view(args_json), command, parser, out, given); !decoded.ok()) {
+  if (!given.bytes)
+    out.bytes.reserve(args_json.size() / 2 + 1);  // an upper bound; untouched pages cost nothing
+  if (Status decoded = decode_document(padded_view(args_json), command, parser, out, given);
+      !decoded.ok()) {
     return std::move(decoded.failure());
   }
   return out;
@@ -329,10 +348,12 @@ Result<std::string> decode_string_argument(std::string& args_json, std::string_v
   od::parser parser;
   od::document document;
   od::object object;
-  if (Status opened = open_object(padded_view(args_json), parser, key, command, document, object); !opened.ok())
+  if (Status opened = open_object(padded_view(args_json), parser, key, command, document, object);
+      !opened.ok())
     return std::move(opened.failure());
   std::string value;
-  if (Status decoded = decode_string(object, key, command, value); !decoded.ok()) return std::move(decoded.failure());
+  if (Status decoded = decode_string(object, key, command, value); !decoded.ok())
+    return std::move(decoded.failure());
   return value;
 }
 
@@ -361,7 +382,8 @@ Result<WallpaperArguments> decode_wallpaper_arguments(bridge::Invocation& call) 
     if (argument.name == "bytes" && !given.bytes) {
       out.bytes = std::move(argument.bytes);
       given.bytes = true;
-    } else if (argument.name == kDarkBytes && !given.dark_bytes && takes_dark_picture(call.command)) {
+    } else if (argument.name == kDarkBytes && !given.dark_bytes &&
+               takes_dark_picture(call.command)) {
       out.dark.emplace().bytes = std::move(argument.bytes);
       given.dark_bytes = true;
     }

@@ -31,7 +31,8 @@ Result<std::string> run(bridge::Invocation& call, const Platform& platform) {
   if (call.command == kScreenInfo) {
     ScreenFacts facts;
     if (platform.largest_monitor) facts.monitor = platform.largest_monitor();
-    if (platform.keeps_dark_style_picture) facts.dark_style_picture = platform.keeps_dark_style_picture();
+    if (platform.keeps_dark_style_picture)
+      facts.dark_style_picture = platform.keeps_dark_style_picture();
     return screen_info_json(facts);
   }
   if (call.command == kShowDownload) {
@@ -68,9 +69,12 @@ bool handle(bridge::Invocation& call, bridge::Reply& reply, const Platform& plat
   return true;
 }
 
-bool handle(bridge::Invocation& call, bridge::Reply& reply) { return handle(call, reply, platform()); }
+bool handle(bridge::Invocation& call, bridge::Reply& reply) {
+  return handle(call, reply, platform());
+}
 
-bool handle(bridge::Invocation& call, bridge::Reply& reply, const DesktopPictureSetter& set_picture) {
+bool handle(bridge::Invocation& call, bridge::Reply& reply,
+            const DesktopPictureSetter& set_picture) {
   Platform chosen = platform();
   chosen.set_picture = set_picture;
   return handle(call, reply, chosen);

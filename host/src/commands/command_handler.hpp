@@ -52,6 +52,7 @@ bool handle(bridge::Invocation& call, bridge::Reply& reply, const Platform& plat
 bool handle(bridge::Invocation& call, bridge::Reply& reply);
 
 // The same with this build's platform() but another way to set the desktop picture.
-bool handle(bridge::Invocation& call, bridge::Reply& reply, const DesktopPictureSetter& set_picture);
+bool handle(bridge::Invocation& call, bridge::Reply& reply,
+            const DesktopPictureSetter& set_picture);
 
 }  // namespace korva::commands

@@ -109,7 +109,8 @@ bool holds_exactly(const std::string& path, std::span<const std::uint8_t> conten
   std::array<std::uint8_t, 1 << 16> chunk{};
   std::size_t compared = 0;
   while (compared < content.size()) {
-    const ssize_t got = ::read(descriptor, chunk.data(), std::min(chunk.size(), content.size() - compared));
+    const ssize_t got =
+        ::read(descriptor, chunk.data(), std::min(chunk.size(), content.size() - compared));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     const auto count = static_cast<std::size_t>(got);
@@ -130,13 +131,15 @@ bool holds_exactly(const std::string& path, std::span<const std::uint8_t> conten
 int claim_name(TemporaryFile& file, const std::string& target, NameClaim& claim) {
 #ifdef RENAME_NOREPLACE
   if (claim == NameClaim::any || claim == NameClaim::rename_no_replace) {
-    if (::renameat2(AT_FDCWD, file.path().c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(AT_FDCWD, file.path().c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) ==
+        0) {
       file.keep();
       return 0;
     }
     const int error = errno;
     // Not supported by this file system (or kernel): a hard link does the same.
-    if (claim == NameClaim::rename_no_replace || (error != EINVAL && error != ENOSYS && error != ENOTSUP))
+    if (claim == NameClaim::rename_no_replace ||
+        (error != EINVAL && error != ENOSYS && error != ENOTSUP))
       return error;
     claim = NameClaim::hard_link;
   }

@@ -17,7 +17,9 @@ std::string screen_info_json(const ScreenFacts& facts) {
   } else {
     json.append("null");
   }
-  json.append(",\"darkStylePicture\":").append(facts.dark_style_picture ? "true" : "false").append("}");
+  json.append(",\"darkStylePicture\":")
+      .append(facts.dark_style_picture ? "true" : "false")
+      .append("}");
   return json;
 }
 

@@ -7,7 +7,7 @@
 namespace korva::commands {
 
 struct ScreenSize {
-  int width = 0;   // device pixels
+  int width = 0;  // device pixels
   int height = 0;
 };
 

@@ -45,7 +45,9 @@ FileShower platform_file_shower() {
     return Failure{lossy_utf8(outcome.error)};
   };
 #else
-  return [](const std::string&) -> Status { return Failure{"Mostrar arquivos não é possível nesta plataforma"}; };
+  return [](const std::string&) -> Status {
+    return Failure{"Mostrar arquivos não é possível nesta plataforma"};
+  };
 #endif
 }
 
@@ -57,8 +59,8 @@ Status show_download(const std::string& path, const FileShower& show) {
   Result<std::string> real_file = resolved(path);
   if (!real_file.ok()) return std::move(real_file.failure());
   struct stat info {};
-  if (folder_of(real_file.value()) != real_folder.value() || ::stat(real_file.value().c_str(), &info) != 0 ||
-      !S_ISREG(info.st_mode)) {
+  if (folder_of(real_file.value()) != real_folder.value() ||
+      ::stat(real_file.value().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return Failure{"Só arquivos da pasta de Downloads podem ser mostrados: " + lossy_utf8(path)};
   }
   return show(join_path(*folder, base_name(real_file.value())));

@@ -23,7 +23,8 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
   if (Status name = check_file_name(arguments.filename); !name.ok())
     return std::move(name.failure());
   if (arguments.dark) {
-    if (Status name = check_file_name(arguments.dark->filename); !name.ok()) return std::move(name.failure());
+    if (Status name = check_file_name(arguments.dark->filename); !name.ok())
+      return std::move(name.failure());
     // One name for both would leave the dark picture in place of the light one.
     if (arguments.dark->filename == arguments.filename)
       return Failure{"A versão escura precisa de um nome de arquivo diferente do da clara: " +
@@ -38,7 +39,8 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
   picture.path = join_path(folder, arguments.filename);
   picture.path_text = lossy_utf8(picture.path);
   if (arguments.dark) {
-    if (Status written = replace_file(folder, arguments.dark->filename, arguments.dark->bytes); !written.ok())
+    if (Status written = replace_file(folder, arguments.dark->filename, arguments.dark->bytes);
+        !written.ok())
       return std::move(written.failure());
     picture.dark_path = join_path(folder, arguments.dark->filename);
   }

@@ -19,8 +19,9 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments);
 // Writes the bytes as `filename` in the sub-folder "korva" of the temporary
 // folder (created with its parents if missing), and the dark-style picture, if
 // given, beside it under its own name (both names are checked before anything
-// is written, and must differ), then hands the files to `set_picture`. Returns the path text of the file, also when the setter fell
-// back to another way; a setter failure fails the command and the file stays.
+// is written, and must differ), then hands the files to `set_picture`. Returns the path text of the
+// file, also when the setter fell back to another way; a setter failure fails the command and the
+// file stays.
 Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
                                   const DesktopPictureSetter& set_picture);
 

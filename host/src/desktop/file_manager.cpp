@@ -48,9 +48,9 @@ std::string show_items(std::string_view file) {
   const char* const uris[] = {uri.c_str(), nullptr};
   raw = nullptr;
   std::unique_ptr<GVariant, VariantUnref> reply(g_dbus_connection_call_sync(
-      bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-      "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, kFileManagerTimeoutMs,
-      nullptr, &raw));
+      bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+      "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
+      G_DBUS_CALL_FLAGS_NONE, kFileManagerTimeoutMs, nullptr, &raw));
   error.reset(raw);
   if (!reply) return message_of(error);
   return {};
@@ -74,10 +74,12 @@ ShowOutcome show_in_file_manager(std::string_view file, std::string_view folder)
   if (show_error.empty()) return {true, {}};
   const std::string open_error = open_folder(folder);
   if (open_error.empty()) return {true, {}};
-  return {false, "Não foi possível abrir o gerenciador de arquivos: nenhum respondeu em "
-                 "org.freedesktop.FileManager1 (" +
-                     show_error + "), e a pasta não abriu com o aplicativo padrão para pastas (" + open_error +
-                     "). Instale um gerenciador de arquivos ou escolha um padrão para pastas."};
+  return {false,
+          "Não foi possível abrir o gerenciador de arquivos: nenhum respondeu em "
+          "org.freedesktop.FileManager1 (" +
+              show_error + "), e a pasta não abriu com o aplicativo padrão para pastas (" +
+              open_error +
+              "). Instale um gerenciador de arquivos ou escolha um padrão para pastas."};
 }
 
 }  // namespace korva::desktop

@@ -19,7 +19,8 @@
 
 namespace korva::app {
 
-bridge::CommandHandler application_commands(CommandRunner& runner, const shell::Monitors& monitors) {
+bridge::CommandHandler application_commands(CommandRunner& runner,
+                                            const shell::Monitors& monitors) {
 #if KORVA_HAVE_COMMANDS
   bridge::CommandHandler commands = commands_on_lanes(runner, monitors);
 #else

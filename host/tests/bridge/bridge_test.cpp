@@ -96,8 +96,10 @@ TEST(Bridge, RawBytesReachTheHandlerBesideTheTextAndOnlyFromTheRightSender) {
   using Arrays = std::vector<std::vector<std::uint8_t>>;
   const Arrays arrays{{137, 80, 0, 255}};
   const auto raw = [](std::string_view token) {
-    return std::string(R"({"cmd":"save_wallpaper","token":)") + json_quote(token) + R"(,"raw":["bytes"]})" +
-           "\n" R"({"filename":"korva-a.png"})";
+    return std::string(R"({"cmd":"save_wallpaper","token":)") + json_quote(token) +
+           R"(,"raw":["bytes"]})" +
+           "\n"
+           R"({"filename":"korva-a.png"})";
   };
   Fixture f;
   f.bridge.on_message(raw(kToken), arrays, "main", kHome, f.window, f.answers);
@@ -110,7 +112,8 @@ TEST(Bridge, RawBytesReachTheHandlerBesideTheTextAndOnlyFromTheRightSender) {
 
   Fixture refused;
   refused.bridge.on_message(raw("feed"), arrays, "main", kHome, refused.window, refused.answers);
-  refused.bridge.on_message(raw(kToken), arrays, "main", "https://example.org/", refused.window, refused.answers);
+  refused.bridge.on_message(raw(kToken), arrays, "main", "https://example.org/", refused.window,
+                            refused.answers);
   EXPECT_TRUE(refused.calls.empty());
   EXPECT_EQ(refused.reply.rejected, (std::vector<std::string>{refused_message(), refused_message()}));
 }

@@ -65,9 +65,8 @@ using Arrays = std::vector<std::vector<std::uint8_t>>;
 
 TEST(Envelope, RawByteArraysGoToTheCommandBesideTheText) {
   const std::string others = R"({"filename":"a.png","darkFilename":"a-d.png"})";
-  auto decoded = decode_call(
-      R"({"cmd":"set_wallpaper","token":"t","raw":["bytes","darkBytes"]})" "\n" + others,
-      Arrays{{137, 80, 0, 255}, {}});
+  const std::string header = R"({"cmd":"set_wallpaper","token":"t","raw":["bytes","darkBytes"]})";
+  auto decoded = decode_call(header + "\n" + others, Arrays{{137, 80, 0, 255}, {}});
   const auto* call = std::get_if<DecodedCall>(&decoded);
   ASSERT_NE(call, nullptr);
   EXPECT_EQ(call->call.args_json, others);
@@ -81,30 +80,38 @@ TEST(Envelope, RawByteArraysGoToTheCommandBesideTheText) {
 
 TEST(Envelope, RawBytesMustMatchTheirHeader) {
   const Arrays one{{1, 2}};
+  // The header line and what follows it.
   const struct {
-    std::string message;
+    std::string header;
+    std::string rest;
     Arrays arrays;
     std::string reason;
   } cases[] = {
-      {R"({"cmd":"x","token":"t","raw":["bytes"]})" "\n{}", {}, "raw bytes without their header"},
-      {R"({"cmd":"x","token":"t"})" "\n{}", one, "raw bytes without their header"},
-      {R"({"cmd":"x","token":"t","raw":["bytes","darkBytes"]})" "\n{}", one, "raw bytes without their header"},
-      {R"({"cmd":"x","token":"t","raw":[]})" "\n{}", {}, "empty raw field"},
-      {R"({"cmd":"x","token":"t","raw":"bytes"})" "\n{}", one, "bad raw field"},
-      {R"({"cmd":"x","token":"t","raw":[1]})" "\n{}", one, "bad raw name"},
-      {R"({"cmd":"x","token":"t","raw":[""]})" "\n{}", one, "bad raw name"},
-      {R"({"cmd":"x","token":"t","raw":["bytes","bytes"]})" "\n{}", Arrays{{1}, {2}}, "raw name given twice"},
-      {R"({"cmd":"x","token":"t","raw":["a","b","c","d","e","f","g","h","i"]})" "\n{}", Arrays(9),
+      {R"({"cmd":"x","token":"t","raw":["bytes"]})", "{}", {}, "raw bytes without their header"},
+      {R"({"cmd":"x","token":"t"})", "{}", one, "raw bytes without their header"},
+      {R"({"cmd":"x","token":"t","raw":["bytes","darkBytes"]})", "{}", one,
+       "raw bytes without their header"},
+      {R"({"cmd":"x","token":"t","raw":[]})", "{}", {}, "empty raw field"},
+      {R"({"cmd":"x","token":"t","raw":"bytes"})", "{}", one, "bad raw field"},
+      {R"({"cmd":"x","token":"t","raw":[1]})", "{}", one, "bad raw name"},
+      {R"({"cmd":"x","token":"t","raw":[""]})", "{}", one, "bad raw name"},
+      {R"({"cmd":"x","token":"t","raw":["bytes","bytes"]})", "{}", Arrays{{1}, {2}},
+       "raw name given twice"},
+      {R"({"cmd":"x","token":"t","raw":["a","b","c","d","e","f","g","h","i"]})", "{}", Arrays(9),
        "too many raw arguments"},
-      {R"({"cmd":"x","token":"t","raw":["bytes"]})" "\n", one, "raw call arguments are not an object"},
-      {R"({"cmd":"x","token":"t","raw":["bytes"]})" "\n[1]", one, "raw call arguments are not an object"},
-      {R"({"cmd":"x","token":"t","raw":["bytes"]})" "\n{", one, "raw call arguments are not an object"},
+      {R"({"cmd":"x","token":"t","raw":["bytes"]})", "", one,
+       "raw call arguments are not an object"},
+      {R"({"cmd":"x","token":"t","raw":["bytes"]})", "[1]", one,
+       "raw call arguments are not an object"},
+      {R"({"cmd":"x","token":"t","raw":["bytes"]})", "{", one,
+       "raw call arguments are not an object"},
   };
   for (const auto& c : cases) {
-    auto decoded = decode_call(c.message, c.arrays);
+    const std::string message = c.header + "\n" + c.rest;
+    auto decoded = decode_call(message, c.arrays);
     const auto* error = std::get_if<DecodeError>(&decoded);
-    ASSERT_NE(error, nullptr) << c.message;
-    EXPECT_EQ(error->message, "malformed bridge call: " + c.reason) << c.message;
+    ASSERT_NE(error, nullptr) << message;
+    EXPECT_EQ(error->message, "malformed bridge call: " + c.reason) << message;
   }
 }
 

@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoWindow window;
   auto reply = std::make_shared<CountingReply>();
   if (with_raw) {
-    bridge.on_message(message, std::vector<std::vector<std::uint8_t>>(raw), label, page, window, reply);
+    bridge.on_message(message, std::vector<std::vector<std::uint8_t>>(raw), label, page, window,
+                      reply);
   } else {
     bridge.on_message(message, label, page, window, reply);
   }

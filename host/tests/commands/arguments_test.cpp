@@ -20,7 +20,8 @@ std::string described(const Result<WallpaperArguments>& result) {
   if (!result.ok()) return "error: " + result.error();
   const WallpaperArguments& arguments = result.value();
   std::string text = "bytes " + listed(arguments.bytes) + " filename " + arguments.filename;
-  if (arguments.dark) text += " dark " + listed(arguments.dark->bytes) + " " + arguments.dark->filename;
+  if (arguments.dark)
+    text += " dark " + listed(arguments.dark->bytes) + " " + arguments.dark->filename;
   return text;
 }
 
@@ -253,17 +254,21 @@ TEST(DecodeArguments, TheDarkPictureOfSetWallpaper) {
       {R"({"bytes":[1],"filename":"a.png","darkBytes":[2]})",
        kSet + "darkFilename" + kFor + "command set_wallpaper missing required key darkFilename"},
       {R"({"bytes":[1],"filename":"a.png","darkBytes":[2,256],"darkFilename":"a-d.png"})",
-       kSet + "darkBytes" + kFor + "expected an integer from 0 to 255 at element 1, found the number 256"},
+       kSet + "darkBytes" + kFor +
+           "expected an integer from 0 to 255 at element 1, found the number 256"},
       {R"({"bytes":[1],"filename":"a.png","darkBytes":"iVBOR","darkFilename":"a-d.png"})",
        kSet + "darkBytes" + kFor + "expected an array of byte values, found the string \"iVBOR\""},
       {R"({"bytes":[1],"filename":"a.png","darkBytes":[2],"darkFilename":null})",
        kSet + "darkFilename" + kFor + "expected a string, found null"},
       // The first picture's faults come first.
       {R"({"bytes":[256],"filename":"a.png","darkBytes":[256]})",
-       kSet + "bytes" + kFor + "expected an integer from 0 to 255 at element 0, found the number 256"},
-      {R"({"bytes":[1],"filename":5,"darkBytes":[256]})", kSet + "filename" + kFor + "expected a string, found the number 5"},
+       kSet + "bytes" + kFor +
+           "expected an integer from 0 to 255 at element 0, found the number 256"},
+      {R"({"bytes":[1],"filename":5,"darkBytes":[256]})",
+       kSet + "filename" + kFor + "expected a string, found the number 5"},
   };
-  for (const auto& [json, expected] : cases) EXPECT_EQ(decoded(json, "set_wallpaper"), expected) << json;
+  for (const auto& [json, expected] : cases)
+    EXPECT_EQ(decoded(json, "set_wallpaper"), expected) << json;
   // save_wallpaper ignores these keys like any other.
   EXPECT_EQ(decoded(R"({"bytes":[1],"filename":"a.png","darkBytes":[256],"darkFilename":7})"),
             "bytes [1] filename a.png");
@@ -285,13 +290,16 @@ TEST(DecodeArguments, RawByteArraysStandForTheirKeys) {
       {"save_wallpaper", Raw{{"bytes", {1}}}, R"({"filename":2})", R"({"bytes":[1],"filename":2})"},
       {"save_wallpaper", Raw{{"darkBytes", {2}}, {"bytes", {1}}}, R"({"filename":"a.png"})",
        R"({"bytes":[1],"filename":"a.png"})"},
-      {"set_wallpaper", Raw{{"bytes", {1}}, {"darkBytes", {2, 3}}}, R"({"filename":"a.png","darkFilename":"b.png"})",
+      {"set_wallpaper", Raw{{"bytes", {1}}, {"darkBytes", {2, 3}}},
+       R"({"filename":"a.png","darkFilename":"b.png"})",
        R"({"bytes":[1],"filename":"a.png","darkBytes":[2,3],"darkFilename":"b.png"})"},
       {"set_wallpaper", Raw{{"bytes", {1}}, {"darkBytes", {2}}}, R"({"filename":"a.png"})",
        R"({"bytes":[1],"filename":"a.png","darkBytes":[2]})"},
-      {"set_wallpaper", Raw{{"bytes", {1}}}, R"({"filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})",
+      {"set_wallpaper", Raw{{"bytes", {1}}},
+       R"({"filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})",
        R"({"bytes":[1],"filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})"},
-      {"set_wallpaper", Raw{{"darkBytes", {2}}}, R"({"bytes":"x","filename":"a.png","darkFilename":"b.png"})",
+      {"set_wallpaper", Raw{{"darkBytes", {2}}},
+       R"({"bytes":"x","filename":"a.png","darkFilename":"b.png"})",
        R"({"bytes":"x","filename":"a.png","darkBytes":[2],"darkFilename":"b.png"})"},
       {"set_wallpaper", Raw{{"other", {9}}}, R"({"bytes":[1],"filename":"a.png"})",
        R"({"bytes":[1],"filename":"a.png"})"},
@@ -299,7 +307,8 @@ TEST(DecodeArguments, RawByteArraysStandForTheirKeys) {
   for (const auto& c : cases) {
     bridge::Invocation call{c.command, c.rest, c.raw};
     std::string plain = c.plain;
-    EXPECT_EQ(described(decode_wallpaper_arguments(call)), described(decode_wallpaper_arguments(plain, c.command)))
+    EXPECT_EQ(described(decode_wallpaper_arguments(call)),
+              described(decode_wallpaper_arguments(plain, c.command)))
         << c.plain;
   }
 }

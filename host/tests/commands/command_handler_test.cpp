@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <csignal>
@@ -104,10 +103,11 @@ TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
       {R"({"bytes":[1],"filename":"c.png","darkBytes":[2],"darkFilename":"../c-d.png"})",
        R"(reject invalid file name "../c-d.png": it contains "/")", "not called"},
       {R"({"bytes":[1],"filename":"c.png","darkBytes":[2],"darkFilename":"c.png"})",
-       "reject A versão escura precisa de um nome de arquivo diferente do da clara: c.png", "not called"},
+       "reject A versão escura precisa de um nome de arquivo diferente do da clara: c.png",
+       "not called"},
       {R"({"bytes":[1],"filename":"c.png","darkFilename":"c-d.png"})",
-       "reject invalid args `darkBytes` for command `set_wallpaper`: command set_wallpaper missing required "
-       "key darkBytes",
+       "reject invalid args `darkBytes` for command `set_wallpaper`: command set_wallpaper missing "
+       "required key darkBytes",
        "not called"},
   };
   for (const auto& c : cases) {
@@ -124,14 +124,16 @@ TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
       return reply.only() + "\n" + seen;
     });
     const std::string light = c.seen.substr(0, c.seen.find('|'));
-    EXPECT_EQ(result, (c.answer.empty() ? "resolve " + bridge::json_quote(light) : c.answer) + "\n" + c.seen)
+    EXPECT_EQ(result, (c.answer.empty() ? "resolve " + bridge::json_quote(light) : c.answer) +
+                          "\n" + c.seen)
         << c.args;
     if (c.answer.empty()) continue;
     EXPECT_FALSE(testing::exists(folder + "/c.png")) << c.args;
   }
   EXPECT_EQ(read_file(folder + "/a.png"), "\x01");
   EXPECT_EQ(read_file(folder + "/a-d.png"), "\x02\x03");
-  EXPECT_EQ(testing::folder_entries(folder), (std::vector<std::string>{"a-d.png", "a.png", "b.png"}));
+  EXPECT_EQ(testing::folder_entries(folder),
+            (std::vector<std::string>{"a-d.png", "a.png", "b.png"}));
 }
 
 TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
@@ -141,8 +143,10 @@ TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
     std::string answer;
   };
   const Case cases[] = {
-      {ScreenSize{2560, 1080}, true, R"(resolve {"monitor":{"width":2560,"height":1080},"darkStylePicture":true})"},
-      {ScreenSize{7680, 4320}, false, R"(resolve {"monitor":{"width":7680,"height":4320},"darkStylePicture":false})"},
+      {ScreenSize{2560, 1080}, true,
+       R"(resolve {"monitor":{"width":2560,"height":1080},"darkStylePicture":true})"},
+      {ScreenSize{7680, 4320}, false,
+       R"(resolve {"monitor":{"width":7680,"height":4320},"darkStylePicture":false})"},
       {std::nullopt, false, R"(resolve {"monitor":null,"darkStylePicture":false})"},
   };
   for (const auto& c : cases) {
@@ -158,7 +162,8 @@ TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
 
 // show_download with HOME at `home`: what the page is answered, and what the
 // file manager was asked to show.
-std::string show(const std::string& home, const std::string& args, const std::string& failure = "") {
+std::string show(const std::string& home, const std::string& args,
+                 const std::string& failure = "") {
   return in_child([&] {
     set_env("HOME", home.c_str());
     set_env("XDG_CONFIG_HOME", nullptr);
@@ -175,7 +180,9 @@ std::string show(const std::string& home, const std::string& args, const std::st
   });
 }
 
-std::string path_args(const std::string& path) { return R"({"path":)" + bridge::json_quote(path) + "}"; }
+std::string path_args(const std::string& path) {
+  return R"({"path":)" + bridge::json_quote(path) + "}";
+}
 
 TEST(ShowDownload, ShowsOnlyFilesDirectlyInsideTheDownloadsFolder) {
   testing::ScratchFolder scratch;
@@ -190,7 +197,8 @@ TEST(ShowDownload, ShowsOnlyFilesDirectlyInsideTheDownloadsFolder) {
   const std::string refused = "reject Só arquivos da pasta de Downloads podem ser mostrados: ";
   const std::pair<std::string, std::string> cases[] = {
       {downloads + "/korva-a (1).png", "resolve null\nshown " + downloads + "/korva-a (1).png"},
-      {downloads + "/sub/../korva-a (1).png", "resolve null\nshown " + downloads + "/korva-a (1).png"},
+      {downloads + "/sub/../korva-a (1).png",
+       "resolve null\nshown " + downloads + "/korva-a (1).png"},
       {scratch / "secret.txt", refused + scratch.path() + "/secret.txt\nnothing shown"},
       {downloads + "/link.png", refused + downloads + "/link.png\nnothing shown"},
       {downloads + "/sub/b.png", refused + downloads + "/sub/b.png\nnothing shown"},
@@ -199,7 +207,8 @@ TEST(ShowDownload, ShowsOnlyFilesDirectlyInsideTheDownloadsFolder) {
       {"/", refused + "/\nnothing shown"},
       {downloads + "/missing.png", "reject No such file or directory (os error 2)\nnothing shown"},
   };
-  for (const auto& [path, answer] : cases) EXPECT_EQ(show(scratch.path(), path_args(path)), answer) << path;
+  for (const auto& [path, answer] : cases)
+    EXPECT_EQ(show(scratch.path(), path_args(path)), answer) << path;
 
   // Downloads reached through a link: the file is shown under the folder's own path.
   EXPECT_EQ(show(scratch / "home-link", path_args(downloads + "/korva-a (1).png")),
@@ -253,8 +262,9 @@ TEST(SaveWallpaper, WritesIntoDownloadsAndRepliesThePath) {
             "resolve \"" + numbered + "\"");
   EXPECT_EQ(read_file(path), "\x89PNG");
   EXPECT_EQ(read_file(numbered), "");
-  EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[137,80,78,71],"filename":"korva-iphone.png"})"),
-            "resolve \"" + path + "\"");
+  EXPECT_EQ(
+      save(scratch.path().c_str(), R"({"bytes":[137,80,78,71],"filename":"korva-iphone.png"})"),
+      "resolve \"" + path + "\"");
   EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[],"filename":"korva-iphone.png"})"),
             "resolve \"" + numbered + "\"");
   EXPECT_EQ(testing::folder_entries(scratch / "Downloads"),

@@ -106,13 +106,15 @@ TEST(NumberedName, PutsTheNumberBeforeTheExtension) {
 // Each way of claiming a name, forced, and the default.
 class WriteNewFile : public ::testing::TestWithParam<NameClaim> {
  protected:
-  Result<std::string> write(const std::string& folder, const std::string& name, const std::string& content) {
+  Result<std::string> write(const std::string& folder, const std::string& name,
+                            const std::string& content) {
     return write_new_file(folder, name, bytes_of(content), GetParam());
   }
 };
 
 INSTANTIATE_TEST_SUITE_P(Claims, WriteNewFile,
-                         ::testing::Values(NameClaim::any, NameClaim::rename_no_replace, NameClaim::hard_link));
+                         ::testing::Values(NameClaim::any, NameClaim::rename_no_replace,
+                                           NameClaim::hard_link));
 
 TEST_P(WriteNewFile, TakesAFreeNameWithModeHonouringTheUmask) {
   testing::ScratchFolder scratch;
@@ -159,7 +161,8 @@ TEST_P(WriteNewFile, PassesOverFoldersAndLinksAndManyTakenNames) {
   testing::make_folder(scratch / "pictures");
   const std::string pictures = scratch / "pictures";
   testing::make_folder(pictures + "/a.png");  // a folder of that name
-  for (int n = 1; n <= 30; ++n) testing::write_file(pictures + "/a (" + std::to_string(n) + ").png", "other");
+  for (int n = 1; n <= 30; ++n)
+    testing::write_file(pictures + "/a (" + std::to_string(n) + ").png", "other");
   // A link to a file with the same bytes is not that file: never followed.
   std::remove((pictures + "/a (7).png").c_str());
   ASSERT_EQ(symlink((scratch / "elsewhere/same").c_str(), (pictures + "/a (7).png").c_str()), 0);
@@ -183,8 +186,8 @@ TEST_P(WriteNewFile, FailuresLeaveNothingUnderAnyName) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    return testing::outcome(write_new_file(scratch.path(), "a.png", std::vector<std::uint8_t>(10000, 'n'),
-                                           GetParam()));
+    return testing::outcome(
+        write_new_file(scratch.path(), "a.png", std::vector<std::uint8_t>(10000, 'n'), GetParam()));
   });
   EXPECT_EQ(result, "error: File too large (os error 27)");
   EXPECT_EQ(read_file(scratch / "a.png"), "earlier");
@@ -198,8 +201,9 @@ TEST_P(WriteNewFile, WritersRacingForOneNameEachKeepTheirOwnFile) {
   std::vector<std::thread> writers;
   for (int i = 0; i < kWriters; ++i) {
     writers.emplace_back([&, i] {
-      auto written = write_new_file(scratch.path(), "a.png", std::vector<std::uint8_t>(100000, std::uint8_t('a' + i)),
-                                    GetParam());
+      auto written =
+          write_new_file(scratch.path(), "a.png",
+                         std::vector<std::uint8_t>(100000, std::uint8_t('a' + i)), GetParam());
       names[i] = written.ok() ? written.value() : "error: " + written.error();
     });
   }
@@ -220,8 +224,8 @@ TEST(WriteNewFileNames, FailsWhenEveryNumberedNameIsTaken) {
   }
   const auto written = write_new_file(scratch.path(), "a.png", bytes_of("PNG"));
   ASSERT_FALSE(written.ok());
-  EXPECT_EQ(written.error(),
-            "Não há nome livre em " + scratch.path() + R"(: de "a.png" a "a (9999).png", todos já existem)");
+  EXPECT_EQ(written.error(), "Não há nome livre em " + scratch.path() +
+                                 R"(: de "a.png" a "a (9999).png", todos já existem)");
   EXPECT_EQ(folder_entries(scratch.path()).size(), 10000u);
 }
 

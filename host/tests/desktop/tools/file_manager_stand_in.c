@@ -8,15 +8,22 @@
 
 static const char introspection[] =
     "<node><interface name='org.freedesktop.FileManager1'>"
-    "<method name='ShowItems'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
-    "<method name='ShowFolders'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
-    "<method name='ShowItemProperties'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
+    "<method name='ShowItems'>"
+    "<arg type='as' direction='in'/><arg type='s' direction='in'/>"
+    "</method>"
+    "<method name='ShowFolders'>"
+    "<arg type='as' direction='in'/><arg type='s' direction='in'/>"
+    "</method>"
+    "<method name='ShowItemProperties'>"
+    "<arg type='as' direction='in'/><arg type='s' direction='in'/>"
+    "</method>"
     "</interface></node>";
 
 static const char* record_path;
 
-static void on_call(GDBusConnection* connection, const gchar* sender, const gchar* path, const gchar* interface,
-                    const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+static void on_call(GDBusConnection* connection, const gchar* sender, const gchar* path,
+                    const gchar* interface, const gchar* method, GVariant* parameters,
+                    GDBusMethodInvocation* invocation, gpointer data) {
   (void)connection, (void)sender, (void)path, (void)interface, (void)data;
   GVariantIter* uris = NULL;
   const gchar* startup_id = NULL;
@@ -39,8 +46,8 @@ static GDBusNodeInfo* info;
 
 static void on_bus(GDBusConnection* connection, const gchar* name, gpointer data) {
   (void)name, (void)data;
-  g_dbus_connection_register_object(connection, "/org/freedesktop/FileManager1", info->interfaces[0], &vtable,
-                                    NULL, NULL, NULL);
+  g_dbus_connection_register_object(connection, "/org/freedesktop/FileManager1",
+                                    info->interfaces[0], &vtable, NULL, NULL, NULL);
 }
 
 static void on_lost(GDBusConnection* connection, const gchar* name, gpointer data) {
@@ -57,8 +64,8 @@ int main(int argc, char** argv) {
   info = g_dbus_node_info_new_for_xml(introspection, NULL);
   GMainLoop* loop = g_main_loop_new(NULL, FALSE);
   /* Ends when the name cannot be had (another file manager holds it) or the bus goes. */
-  guint owner = g_bus_own_name(G_BUS_TYPE_SESSION, "org.freedesktop.FileManager1", G_BUS_NAME_OWNER_FLAGS_NONE,
-                               on_bus, NULL, on_lost, loop, NULL);
+  guint owner = g_bus_own_name(G_BUS_TYPE_SESSION, "org.freedesktop.FileManager1",
+                               G_BUS_NAME_OWNER_FLAGS_NONE, on_bus, NULL, on_lost, loop, NULL);
   g_main_loop_run(loop);
   g_bus_unown_name(owner);
   g_main_loop_unref(loop);
