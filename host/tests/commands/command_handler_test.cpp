@@ -101,7 +101,7 @@ TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
       {R"({"bytes":[4],"filename":"b.png"})", "", folder + "/b.png|"},
       // Refused before anything is written or a folder made.
       {R"({"bytes":[1],"filename":"c.png","darkBytes":[2],"darkFilename":"../c-d.png"})",
-       R"(reject invalid file name "../c-d.png": it contains "/")", "not called"},
+       R"(reject nome de arquivo inválido "../c-d.png": contém "/")", "not called"},
       {R"({"bytes":[1],"filename":"c.png","darkBytes":[2],"darkFilename":"c.png"})",
        "reject A versão escura precisa de um nome de arquivo diferente do da clara: c.png",
        "not called"},
