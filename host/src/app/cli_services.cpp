@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/desktop_picture.hpp"
+#include "commands/screen_info.hpp"
 #include "commands/wallpaper_commands.hpp"
 #include "daily/style.hpp"
 #include "system/environment.hpp"
@@ -26,26 +27,36 @@ commands::Result<std::vector<cli::Png>> paint(const Painter& painter,
 }
 
 // The application's apply: set_wallpaper with the platform's desktop method,
-// into the same folder under the same names.
+// into the same folder under the same names, the dark picture of a pair
+// beside the light one. The paths written, one per line.
 commands::Result<std::string> set_picture(const cli::PictureFile& light,
                                           const cli::PictureFile* dark) {
-  (void)dark;  // the dark picture of a pair: see desktop_keeps_dark_picture
-  const commands::WallpaperArguments arguments{light.png, light.file_name};
+  commands::WallpaperArguments arguments{light.png, light.file_name};
+  if (dark != nullptr) arguments.dark = commands::PictureFile{dark->png, dark->file_name};
   auto applied = commands::set_wallpaper(arguments, commands::platform_desktop_picture_setter());
   if (!applied.ok())
     return commands::Failure{"não foi possível definir o papel de parede: " + applied.error()};
-  return applied;
+  if (dark == nullptr) return applied;
+  const std::string& light_path = applied.value();
+  return light_path + "\n" + light_path.substr(0, light_path.rfind('/') + 1) + dark->file_name;
 }
 
 }  // namespace
 
-cli::Services make_services(Painter painter, std::ostream& out, std::ostream& err) {
+cli::Services make_services(Painter painter, ScreenSize screen_size, std::ostream& out,
+                            std::ostream& err) {
   return cli::Services{
       .render = [painter = std::move(painter)](
                     std::span<const cli::RenderJob> jobs) { return paint(painter, jobs); },
       .set_picture = set_picture,
-      .screen_size = [] { return std::optional<cli::Size>(); },
-      .desktop_keeps_dark_picture = [] { return false; },
+      .screen_size =
+          [screen_size = std::move(screen_size)] {
+            std::optional<cli::Size> size;
+            if (const auto monitor = screen_size ? screen_size() : std::nullopt)
+              size = cli::Size{monitor->width, monitor->height};
+            return size;
+          },
+      .desktop_keeps_dark_picture = commands::desktop_keeps_dark_style_picture,
       .desktop_style = [] { return daily::read_desktop_style(system::Environment::of_process()); },
       .today = daily::local_today,
       .out = out,

@@ -10,6 +10,7 @@
 #include "cli/arguments.hpp"
 #include "cli/execute.hpp"
 #include "shell/gtk/hidden_render.hpp"
+#include "shell/gtk/monitors.hpp"
 
 namespace korva::app {
 
@@ -27,7 +28,7 @@ int main_entry(int argc, char** argv) {
       [](std::span<const shell::RenderJob> jobs) {
         return shell::gtk::render_pictures(assets::embedded_assets(), jobs);
       },
-      std::cout, std::cerr);
+      shell::gtk::largest_monitor_opening_display, std::cout, std::cerr);
   const int status = cli::execute(command, services);
   std::cout.flush();
   return status;

@@ -16,7 +16,7 @@
 namespace korva::app {
 namespace {
 
-std::optional<std::string> change_daily(bool on) {
+std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize> screen) {
   const system::Environment env = system::Environment::of_process();
   if (!on) {
     const commands::Status disabled = daily::disable_schedule(env);
@@ -34,7 +34,7 @@ std::optional<std::string> change_daily(bool on) {
       [](std::span<const shell::RenderJob> jobs) {
         return shell::gtk::render_in_application(jobs);
       },
-      out, err);
+      [screen] { return screen; }, out, err);
   const auto applied = cli::apply_daily(daily::local_today(), services);
   if (!applied.ok()) {
     return "O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: " +
@@ -53,7 +53,7 @@ shell::MenuItem daily_menu_item() {
   return item;
 }
 
-shell::MenuSwitch daily_switch(CommandRunner& runner) {
+shell::MenuSwitch daily_switch(CommandRunner& runner, const shell::Monitors& monitors) {
   return shell::MenuSwitch{
       .read =
           [] {
@@ -61,8 +61,12 @@ shell::MenuSwitch daily_switch(CommandRunner& runner) {
                    daily::Schedule::off;
           },
       .change =
-          [&runner](bool on, std::function<void(std::optional<std::string>)> done) {
-            runner.post(Lane::desktop, [on, done = std::move(done)] { done(change_daily(on)); });
+          [&runner, &monitors](bool on, std::function<void(std::optional<std::string>)> done) {
+            // The monitors are asked here, on the window's thread.
+            runner.post(Lane::desktop,
+                        [on, screen = monitors.largest_monitor(), done = std::move(done)] {
+                          done(change_daily(on, screen));
+                        });
           },
   };
 }

@@ -16,8 +16,9 @@ namespace korva::app {
 
 shell::MenuItem daily_menu_item();
 
-// `runner` outlives the switch.
-shell::MenuSwitch daily_switch(CommandRunner& runner);
+// `runner` and `monitors` outlive the switch; today's picture is painted at the
+// largest monitor's size.
+shell::MenuSwitch daily_switch(CommandRunner& runner, const shell::Monitors& monitors);
 
 // This executable's absolute path, as the schedule runs it; nothing when the
 // system cannot say (or the file has been replaced since it started).

@@ -22,9 +22,10 @@ int run() {
   menu.head.push_back(shell::MenuItem{});  // a separator
   menu.head.push_back(daily_menu_item());
   const auto monitors = shell::gtk::display_monitors();
-  const shell::ShellSetup setup{std::move(menu),
-                                application_commands(runner, *monitors),
-                                {{shell::MenuAction::daily_wallpaper, daily_switch(runner)}}};
+  const shell::ShellSetup setup{
+      std::move(menu),
+      application_commands(runner, *monitors),
+      {{shell::MenuAction::daily_wallpaper, daily_switch(runner, *monitors)}}};
 
   // 2. The context, built on its own thread with an 8 MiB stack and joined.
   std::optional<shell::AppContext> context;

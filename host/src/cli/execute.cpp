@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 #include "commands/file_write.hpp"
 #include "commands/text.hpp"
@@ -101,10 +103,23 @@ Result<std::string> paint_and_set(const catalogue::Composition& composition,
   return services.set_picture(PictureFile{std::move(rendered.value()[0]), file_name}, &dark_file);
 }
 
+// A screen of more pixels than 7680 x 4320 gets its shape at that many, as
+// the pages paint for it.
+Size painted_for(Size screen) {
+  constexpr double kMaxPixels = static_cast<double>(kMaxWidth) * kMaxHeight;
+  const double pixels = static_cast<double>(screen.width) * screen.height;
+  if (pixels <= kMaxPixels) return screen;
+  const double scale = std::sqrt(kMaxPixels / pixels);
+  return Size{std::max(1, static_cast<int>(screen.width * scale)),
+              std::max(1, static_cast<int>(screen.height * scale))};
+}
+
 Size apply_size(const std::optional<Size>& given, Services& services) {
   if (given) return *given;
   if (services.screen_size) {
-    if (const auto screen = services.screen_size()) return *screen;
+    if (const auto screen = services.screen_size();
+        screen && screen->width > 0 && screen->height > 0)
+      return painted_for(*screen);
   }
   return kDefaultSize;
 }

@@ -2,9 +2,11 @@
 # `korva apply` as the application's apply: the same folder (TMPDIR/korva),
 # the same file names, the same desktop methods. Against the real gsettings on
 # a file-backed store (a GNOME session's keys, read back) and against the real
-# feh on the private display (the root window shows the picture).
+# feh on the private display (the root window shows the picture). Without
+# --size, apply paints at the largest monitor's native size, as the
+# application does: the display is a wide 2560x1080 screen.
 source "$(dirname "$0")/harness.sh"
-harness_init
+harness_init 2560x1080
 korva_tmp="$KORVA_TEST_DIR/tmp/korva"
 mkdir -p "$KORVA_TEST_DIR/tmp"
 
@@ -57,17 +59,33 @@ same_pixels "$KORVA_TEST_DIR/wave.png" "$applied"
 korva_run apply --pattern onda --palette "deep forest" --seed 31337
 custom="$korva_tmp/korva-custom-31337.png"
 expect_equal "$(cat "$KORVA_TEST_DIR/out")" "$custom" "apply's answer"
-expect_equal "$(png_size "$custom")" "3840 2160" "size of the applied composition"
+expect_equal "$(png_size "$custom")" "2560 1080" "size of the applied composition"
 [[ $(gsettings_get picture-uri) == *"/.korva-custom-31337."* ]] || harness_fail "picture-uri is $(gsettings_get picture-uri)"
+
+# The light and dark pair: GNOME's schema has picture-uri-dark, so --pair
+# writes both variants and names each in its key; each is its variant's render.
+korva_run apply --id wave-toxic-d --pair --size 640x360
+dark="$korva_tmp/korva-wave-toxic-d.png"
+expect_equal "$(cat "$KORVA_TEST_DIR/out")" "$applied"$'\n'"$dark" "the pair's answer"
+for key in picture-uri picture-uri-dark; do
+  uri=$(gsettings_get $key)
+  name=korva-wave-toxic
+  [[ $key == picture-uri-dark ]] && name=korva-wave-toxic-d
+  [[ $uri =~ ^\'file://$korva_tmp/\.$name\.[0-9a-f]{16}\.png\'$ ]] || harness_fail "$key is $uri"
+done
+korva_run render --id wave-toxic-d --size 640x360 --output "$KORVA_TEST_DIR/wave-d.png"
+same_pixels "$KORVA_TEST_DIR/wave.png" "$applied"
+same_pixels "$KORVA_TEST_DIR/wave-d.png" "$dark"
 
 # 2. Any other X11 session: feh paints the root window of the display.
 extra=()
-korva_run apply --id peaks-fire --size 1280x800
+korva_run apply --id peaks-fire
+expect_equal "$(png_size "$korva_tmp/korva-peaks-fire.png")" "2560 1080" "size of the applied picture"
 root="$KORVA_TEST_DIR/root.png"
 import -window root "$root"
 # feh --bg-fill at the screen's own size: the root window is the picture.
-convert "$root" -resize '64x40!' "$root.small.png"
-convert "$korva_tmp/korva-peaks-fire.png" -resize '64x40!' "$root.want.png"
+convert "$root" -resize '128x54!' "$root.small.png"
+convert "$korva_tmp/korva-peaks-fire.png" -resize '128x54!' "$root.want.png"
 error=$( (compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')
 awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.02) }' || harness_fail "the root window differs from the picture (RMSE $error)"
 

@@ -91,14 +91,15 @@ root_shows_today() {
   error=$( (compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')
   awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.04) }'
 }
-# The picture is today's composition: the same pixels as `korva render` of it.
+# The picture is today's composition at the screen's size (1280x800, the
+# largest monitor's): the same pixels as `korva render` of it.
 expect_todays_picture() {
   local line pattern palette seed mode args=()
   line=$(env -i PATH=/nonexistent "$KORVA_APP" daily --print)
   IFS=$'\t' read -r pattern palette seed mode <<<"$line"
   [[ $mode == Claro ]] && args=(--light)
   env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$APP_HOME" "$KORVA_APP" render --pattern "$pattern" \
-    --palette "$palette" --seed "$seed" "${args[@]}" --output "$KORVA_TEST_DIR/today.png" 2>/dev/null
+    --palette "$palette" --seed "$seed" --size 1280x800 "${args[@]}" --output "$KORVA_TEST_DIR/today.png" 2>/dev/null
   local differing
   differing=$(compare -metric AE "$KORVA_TEST_DIR/today.png" "$tmp/korva/korva-daily.png" null: 2>&1 || true)
   expect_equal "$differing" 0 "pixels of the applied picture that differ from today's composition ($line)"

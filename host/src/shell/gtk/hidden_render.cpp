@@ -273,15 +273,19 @@ gboolean start_pending(gpointer data) {
 
 }  // namespace
 
-RenderOutcome render_pictures(assets::AssetTable assets, std::span<const RenderJob> jobs) {
-  if (jobs.empty()) return {};
+bool open_command_line_display() {
   // Nothing of the hidden view is ever shown or read aloud: no accessibility
   // bus to look up or start, neither for the toolkit nor for the web process
   // (an empty address tells WebKit there is none).
   g_setenv("NO_AT_BRIDGE", "1", FALSE);
   g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", FALSE);
   g_set_prgname("korva");
-  if (!gtk_init_check(nullptr, nullptr)) return RenderOutcome{{}, no_display_text()};
+  return gtk_init_check(nullptr, nullptr) != FALSE;
+}
+
+RenderOutcome render_pictures(assets::AssetTable assets, std::span<const RenderJob> jobs) {
+  if (jobs.empty()) return {};
+  if (!open_command_line_display()) return RenderOutcome{{}, no_display_text()};
 
   RenderOutcome outcome;
   bool done = false;

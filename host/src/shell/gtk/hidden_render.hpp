@@ -15,6 +15,11 @@
 namespace korva::shell::gtk {
 
 // For the command line, on the process's main thread with no loop running:
+// opens the display as the hidden view needs it (no accessibility bus);
+// false when there is none. Calling it again does nothing more.
+bool open_command_line_display();
+
+// For the command line, on the process's main thread with no loop running:
 // opens the display (failing with a clear text when there is none), paints
 // every job in one hidden view, and returns.
 RenderOutcome render_pictures(assets::AssetTable assets, std::span<const RenderJob> jobs);
