@@ -23,6 +23,12 @@ void Bridge::on_message(std::string message, std::vector<std::vector<std::uint8_
            std::move(reply));
 }
 
+bool Bridge::admits(std::string_view head, std::string_view window_label,
+                    std::string_view page_uri) const {
+  const auto token = header_token(head);
+  return token && sender_admitted(Sender{window_label, page_uri, *token}, run_token_);
+}
+
 void Bridge::dispatch(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
                       std::string_view window_label, std::string_view page_uri,
                       WindowModule& window, std::shared_ptr<Reply> reply) const {

@@ -28,6 +28,12 @@ class Bridge {
                   std::string_view window_label, std::string_view page_uri, WindowModule& window,
                   std::shared_ptr<Reply> reply) const;
 
+  // Whether a message whose text starts with `head` (its first kMaxHeaderBytes
+  // + 1 bytes, or all of it) comes from a sender that on_message answers:
+  // lets the shell refuse a message before it copies the rest of it.
+  bool admits(std::string_view head, std::string_view window_label,
+              std::string_view page_uri) const;
+
   const std::string& run_token() const { return run_token_; }
 
  private:

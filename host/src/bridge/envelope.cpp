@@ -7,9 +7,6 @@
 namespace korva::bridge {
 namespace {
 
-// A header is a short object; anything longer is not one of ours.
-constexpr std::size_t kMaxHeaderBytes = 4096;
-
 DecodeError header_error(std::string_view reason) {
   return DecodeError{std::string("malformed bridge call: ").append(reason)};
 }
@@ -73,6 +70,22 @@ std::variant<DecodedCall, DecodeError> decode_call(
   }
   decoded.call.args_json = std::move(message);
   return decoded;
+}
+
+std::optional<std::string> header_token(std::string_view head) {
+  const std::size_t newline = head.find('\n');
+  if (newline == std::string_view::npos || newline > kMaxHeaderBytes) return std::nullopt;
+  simdjson::ondemand::parser parser;
+  const simdjson::padded_string header(head.data(), newline);
+  simdjson::ondemand::document doc;
+  simdjson::ondemand::object object;
+  std::string_view token;
+  if (parser.iterate(header).get(doc) != simdjson::SUCCESS ||
+      doc.get_object().get(object) != simdjson::SUCCESS ||
+      object.find_field_unordered("token").get_string().get(token) != simdjson::SUCCESS) {
+    return std::nullopt;
+  }
+  return std::string(token);
 }
 
 std::optional<std::vector<std::uint8_t>> bytes_from_byte_string(std::string_view utf8) {

@@ -39,6 +39,9 @@
 
 namespace korva::bridge {
 
+// A header is a short object; a header line longer than this is not one of ours.
+inline constexpr std::size_t kMaxHeaderBytes = 4096;
+
 struct DecodedCall {
   Invocation call;
   std::string token;
@@ -56,6 +59,13 @@ inline constexpr std::size_t kMaxRawArguments = 8;
 // posted beside it, which must match the header's "raw" names one for one.
 std::variant<DecodedCall, DecodeError> decode_call(
     std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays = {});
+
+// The token of the header line that `head`, the start of a posted message's
+// text, begins with; nothing when it does not begin with a header line (JSON,
+// at most kMaxHeaderBytes, ended by a newline) that carries one. The rest of
+// the header is not checked: this lets the sender be checked before the rest
+// of a message of any size is read.
+std::optional<std::string> header_token(std::string_view head);
 
 // The bytes of a byte string that arrives as UTF-8 text: each character
 // U+0000–U+00FF is one byte. Nothing when the text holds any other character

@@ -9,8 +9,10 @@ namespace {
 
 // Everything lives in one closure: page scripts can reach `hostBridge` but
 // neither the token nor the captured posting functions. The script captures
-// postMessage and JSON at document start so later page code cannot intercept
-// a call.
+// both channels' postMessage and JSON at document start so later page code
+// cannot intercept a call, and no object that holds the token is ever handed
+// to anything page code can replace (JSON.stringify of such an object would
+// look up `toJSON` through Object.prototype, where a getter sees the object).
 constexpr std::string_view kScript = R"JS((() => {
   'use strict';
   const TOKEN = '@TOKEN@';
@@ -19,6 +21,7 @@ constexpr std::string_view kScript = R"JS((() => {
   const chromeChannel = handlers && handlers['@CHROME@'];
   if (!callChannel) return;
   const post = callChannel.postMessage.bind(callChannel);
+  const postColour = chromeChannel && chromeChannel.postMessage.bind(chromeChannel);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
   const isArray = Array.isArray;
@@ -29,6 +32,12 @@ constexpr std::string_view kScript = R"JS((() => {
   const subarray = Uint8Array.prototype.subarray;
   const CHUNK = 8192; // characters made per fromCharCode call
   const MAX_RAW = @MAX_RAW@; // byte arrays per call that travel raw
+
+  // The header line, written out: the token is only ever joined to strings,
+  // never put into an object that stringify (or a getter of page code) sees.
+  // `raw` is the names of the arguments that travel raw, or nothing.
+  const header = (command, raw) =>
+    '{"cmd":' + stringify(command) + ',"token":"' + TOKEN + '"' + (raw ? ',"raw":' + stringify(raw) : '') + '}';
 
   const describe = (error) => (error && typeof error.message === 'string' ? error.message : String(error));
 
@@ -82,11 +91,11 @@ constexpr std::string_view kScript = R"JS((() => {
         if (typeof command !== 'string') throw new TypeError('the command name must be a string');
         const raw = rawArguments(args);
         if (raw) {
-          message = [stringify({ cmd: command, token: TOKEN, raw: raw[1] }) + '\n' + stringify(raw[0]), ...raw[2]];
+          message = [header(command, raw[1]) + '\n' + stringify(raw[0]), ...raw[2]];
         } else {
           const argsText = stringify(args === undefined ? {} : args);
           if (argsText === undefined) throw new TypeError('the arguments cannot be sent as JSON');
-          message = stringify({ cmd: command, token: TOKEN }) + '\n' + argsText;
+          message = header(command, false) + '\n' + argsText;
         }
       } catch (error) {
         reject(describe(error));
@@ -137,7 +146,7 @@ constexpr std::string_view kScript = R"JS((() => {
   }, true);
 
   // The window's title bar is painted in the page's background colour.
-  if (chromeChannel) {
+  if (postColour) {
     const TRANSPARENT = /^rgba\(.*,\s*0\)$|^transparent$/;
     let reported = '';
     const report = () => {
@@ -157,7 +166,7 @@ constexpr std::string_view kScript = R"JS((() => {
       const message = TOKEN + '\n' + colour + (themed ? '\ntheme' : '');
       if (message === reported) return;
       reported = message;
-      chromeChannel.postMessage(message);
+      postColour(message);
     };
     const observer = new MutationObserver(report);
     const watch = () => {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/envelope.hpp"
 #include "bridge/sender.hpp"
 #include "recording.hpp"
 
@@ -51,6 +52,19 @@ TEST(Bridge, AnAdmittedCallReachesTheHandlerWithItsArgumentText) {
   EXPECT_TRUE(f.reply.rejected.empty());
 }
 
+TEST(Bridge, TheSenderIsKnownFromTheStartOfAMessage) {
+  // What the shell reads before it copies a message: its first kMaxHeaderBytes + 1 bytes.
+  Fixture f;
+  const std::string call =
+      message("save_wallpaper", kToken, "{\"bytes\":[" + std::string(100000, '7') + "]}");
+  const std::string_view head = std::string_view(call).substr(0, kMaxHeaderBytes + 1);
+  EXPECT_TRUE(f.bridge.admits(head, "main", kHome));
+  EXPECT_FALSE(f.bridge.admits(head, "main", "korva://localhost.other/"));
+  EXPECT_FALSE(f.bridge.admits(head.substr(0, 20), "main", kHome));  // no header line in it
+  const std::string long_header = message(std::string(kMaxHeaderBytes, 'x'), kToken, "{}");
+  EXPECT_FALSE(f.bridge.admits(long_header, "main", kHome));
+}
+
 TEST(Bridge, RoutingTextsReachTheReply) {
   const struct {
     std::string command;
@@ -84,6 +98,9 @@ TEST(Bridge, RefusedSendersNeverRunACommand) {
   };
   for (const auto& c : cases) {
     Fixture f;
+    EXPECT_FALSE(
+        f.bridge.admits(std::string_view(c.text).substr(0, kMaxHeaderBytes + 1), c.label, c.uri))
+        << c.name;
     f.post(c.text, c.label, c.uri);
     EXPECT_TRUE(f.calls.empty()) << c.name;
     EXPECT_EQ(f.window.drags, 0) << c.name;

@@ -10,7 +10,9 @@
 //   - the command handler sees a call only from the main window's page of the
 //     app's origin, carrying the run token in its header line;
 //   - a raw call reaches the handler with its byte arrays exactly as posted,
-//     in their order.
+//     in their order;
+//   - the shell's check of the sender on the start of a message alone
+//     (Bridge::admits) never refuses a call that the bridge then runs.
 #include <simdjson.h>
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "bridge/bridge.hpp"
+#include "bridge/envelope.hpp"
 #include "bridge/sender.hpp"
 
 namespace {
@@ -105,6 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (reply->answers.size() != 1) fail("not exactly one answer", message);
   if (seen.empty()) return 0;
+  if (!bridge.admits(std::string_view(message).substr(0, kMaxHeaderBytes + 1), label, page))
+    fail("the check on the message's start refuses a call that ran", message);
   if (label != "main" || !has_origin(page, "korva://localhost")) fail("a call from another sender ran", page);
   const std::string_view header = std::string_view(message).substr(0, message.find('\n'));
   if (header.find(kToken) == std::string_view::npos) fail("a call without the token ran", header);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -118,6 +119,33 @@ std::optional<std::pair<std::string, std::vector<std::vector<std::uint8_t>>>> ra
   return call;
 }
 
+// The first `limit` characters (UTF-16 units) of the script string `value` as
+// UTF-8, read without converting the rest of it.
+std::string string_head(JSCValue* value, std::size_t limit) {
+  JSCContext* context = jsc_value_get_context(value);
+  Owned<JSCValue> slice(
+      jsc_context_evaluate(context, "(function (text, end) { return text.slice(0, end); })", -1));
+  Owned<JSCValue> head(jsc_value_function_call(slice.get(), JSC_TYPE_VALUE, value, G_TYPE_UINT,
+                                               static_cast<guint>(limit), G_TYPE_NONE));
+  if (!head || !jsc_value_is_string(head.get())) return {};
+  GText text(jsc_value_to_string(head.get()));
+  return text ? std::string(text.get()) : std::string();
+}
+
+// The start of a call message's text: the string itself, or the first member
+// of a raw call's [text, byte strings...] (envelope.hpp). Nothing for anything else.
+std::optional<std::string> call_head(JSCValue* value) {
+  constexpr std::size_t kHead = bridge::kMaxHeaderBytes + 1;
+  if (jsc_value_is_string(value)) return string_head(value, kHead);
+  if (!jsc_value_is_array(value)) return std::nullopt;
+  Owned<JSCValue> text(jsc_value_object_get_property_at_index(value, 0));
+  if (!jsc_value_is_string(text.get())) return std::nullopt;
+  return string_head(text.get(), kHead);
+}
+
+// A colour report is a token, a newline and a CSS colour: far shorter than this.
+constexpr std::size_t kMaxColourReport = 256;
+
 }  // namespace
 
 gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value,
@@ -125,6 +153,14 @@ gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value,
   auto* page = static_cast<PageView*>(self);
   auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
   const std::string uri = page->page_uri();
+  // The sender is checked on the header line alone: a message from anywhere
+  // but the main window's pages (a frame, another origin) is refused before
+  // the rest of it, which may be hundreds of megabytes, is copied.
+  const auto head = call_head(value);
+  if (!head || !page->bridge_.admits(*head, page->window_label_, uri)) {
+    answer->reject(bridge::refused_message());
+    return TRUE;
+  }
   std::string message;
   if (jsc_value_is_string(value)) {
     GText text(jsc_value_to_string(value));
@@ -147,8 +183,10 @@ gboolean PageView::on_colour(WebKitUserContentManager*, JSCValue* value,
   auto* page = static_cast<PageView*>(self);
   ScriptReply(reply, jsc_value_get_context(value)).resolve("null");
   if (!jsc_value_is_string(value)) return TRUE;
-  GText text(jsc_value_to_string(value));
-  const auto report = bridge::decode_colour_report(text.get());
+  // Only a short report can be one; a longer message is not read at all.
+  const std::string text = string_head(value, kMaxColourReport);
+  if (text.size() >= kMaxColourReport) return TRUE;
+  const auto report = bridge::decode_colour_report(text);
   if (!report ||
       !bridge::sender_admitted(bridge::Sender{page->window_label_, page->page_uri(), report->token},
                                page->bridge_.run_token())) {

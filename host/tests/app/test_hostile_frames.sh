@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Hostile frames and messages against the real bridge in WebKit
+# (KORVA_FIXTURE_MODE=hostile, fixtures/js/hostile.js):
+# - a frame of the application's origin watches the page's realm (a getter
+#   for toJSON on Object.prototype, JSON, string and array methods, both
+#   channels' postMessage) while the page calls the bridge and reports its
+#   colour, then posts to its own and the page's channel with no token, an
+#   empty one, a guessed one and every token-shaped text it saw;
+# - a sandboxed frame of another origin posts to its own channel;
+# - messages of 100 MB: no header, no token, a raw call with a guessed token,
+#   the colour channel, and an unknown command through the bridge itself;
+#   then the second, third and last again.
+# No command runs and nothing is written; the page's own save still works;
+# the window keeps the page's colour and closes normally; a refused message
+# costs the native process no copy of it, and the rounds leave nothing behind.
+source "$(dirname "$0")/harness.sh"
+harness_init
+
+downloads="$APP_HOME/Downloads"
+mkdir -p "$downloads"
+app_start "$KORVA_FIXTURE_APP" KORVA_FIXTURE_MODE=hostile
+app_window 30
+
+deadline=$((SECONDS + 360))
+until grep -q "^--- end of report ---$" "$APP_LOG"; do
+  ((SECONDS < deadline)) || harness_fail "no report from the fixture page"
+  kill -0 "$APP_PID" 2>/dev/null || harness_fail "the application ended"
+  sleep 0.5
+done
+report=$(sed -n '/^--- fixture report ---$/,/^--- end of report ---$/p' "$APP_LOG" | sed '1d;$d')
+echo "$report"
+line() { echo "$report" | grep "^$1	" | cut -f2-; }
+refused='answer {"err":"bridge call refused: not sent by a page of the main window"}'
+
+# The frames.
+expect_equal "$(line 'same-origin frame: tokens seen')" 0 "token-shaped texts the same-origin frame saw"
+for channel in "own channel" "page's channel"; do
+  for attempt in "no token" "empty token" "guessed token"; do
+    expect_equal "$(line "same-origin frame: $channel, $attempt")" "$refused" "same-origin frame, $channel, $attempt"
+  done
+done
+expect_equal "$(line 'foreign frame: page document')" SecurityError "the foreign frame reaching the page"
+expect_equal "$(line 'foreign frame: page bridge')" SecurityError "the foreign frame reaching the bridge"
+for attempt in "no token" "guessed token"; do
+  outcome=$(line "foreign frame: own channel, $attempt")
+  [[ "$outcome" == "$refused" || "$(line 'foreign frame: own channel')" == "no channel" ]] ||
+    harness_fail "foreign frame, $attempt: $outcome"
+done
+
+# The messages of 100 MB: refused (the colour channel answers nothing either
+# way), and the native process's peak while a refused one arrives is no higher
+# than where it settles: the message is not copied.
+refused_json='resolved "{\"err\":\"bridge call refused: not sent by a page of the main window\"}"'
+rss_of() { sed -n 's/.*rss \([0-9]*\) peak.*/\1/p' <<<"$1"; }
+peak_of() { sed -n 's/.*peak \([0-9]*\)$/\1/p' <<<"$1"; }
+for round in 1 2; do
+  names=("no header" "no token" "raw, guessed token" "colour channel" "unknown command")
+  ((round == 1)) || names=("no token" "raw, guessed token" "unknown command")
+  for name in "${names[@]}"; do
+    outcome=$(line "huge $round, $name")
+    case "$name" in
+      "colour channel") want='resolved "{\"ok\":null}"' ;;
+      "unknown command") want='rejected Command no_such_command not found' ;;
+      *) want=$refused_json ;;
+    esac
+    expect_equal "$(cut -f1 <<<"$outcome")" "$want" "huge message $round, $name"
+    if [[ "$name" != "unknown command" ]]; then
+      rss=$(rss_of "$outcome") peak=$(peak_of "$outcome")
+      ((peak - rss < 32 * 1024)) || harness_fail "huge message $round, $name: peak $peak KiB, then $rss KiB"
+    fi
+  done
+done
+first=$(rss_of "$(line 'huge 1, unknown command')") last=$(rss_of "$(line 'huge 2, unknown command')")
+((last - first < 64 * 1024)) || harness_fail "the native process grew from $first to $last KiB from one round to the next"
+
+# Nothing ran but the page's own calls; only the page's own file was written.
+expect_equal "$(line "page's own save")" "resolved \"$downloads/korva-page.png\"" "the page's own save"
+calls=$(grep '^fixture: call ' "$APP_LOG" | cut -d' ' -f3 | sort | uniq -c | awk '{print $2 "=" $1}' | tr '\n' ' ')
+expect_equal "$calls" "fixture_memory=9 fixture_mode=1 fixture_report=1 no_such_command=4 save_wallpaper=1 " \
+  "calls that reached the command handler"
+expect_equal "$(ls -A "$downloads" | tr '\n' ' ')" "korva-page.png " "files in Downloads"
+[[ ! -e "$KORVA_TEST_DIR/tmp/korva" ]] || harness_fail "something was written to the temporary folder"
+
+# The window still shows the page: its title bar has the colour the page set.
+app_screenshot "$KORVA_TEST_DIR/hostile.png"
+expect_equal "$(image_pixel "$KORVA_TEST_DIR/hostile.png" 100 20)" "#203070" "title bar colour"
+app_close
+app_wait_exit 20
+expect_equal "$APP_STATUS" 0 "exit status"
+echo "PASS"
