@@ -10,6 +10,7 @@ namespace korva::commands {
 // A human-readable failure text: exactly what the page receives as the error.
 struct Failure {
   std::string text;
+  int error_number = 0;  // the system's error number when a system call failed, else 0
 };
 
 template <class T>

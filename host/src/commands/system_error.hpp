@@ -7,7 +7,7 @@
 namespace korva::commands {
 
 inline Failure system_failure(int error_number) {
-  return Failure{system::system_error_text(error_number)};
+  return Failure{system::system_error_text(error_number), error_number};
 }
 
 }  // namespace korva::commands

@@ -4,6 +4,7 @@
 #include "commands/file_write.hpp"
 #include "commands/folders.hpp"
 #include "commands/text.hpp"
+#include "commands/write_failure.hpp"
 
 namespace korva::commands {
 
@@ -14,7 +15,8 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
   if (!folder) return no_downloads_folder();
   // Another picture already there under this name is never replaced.
   Result<std::string> written = write_new_file(*folder, arguments.filename, arguments.bytes);
-  if (!written.ok()) return std::move(written.failure());
+  if (!written.ok())
+    return write_failure(WriteStep::save, *folder, arguments.filename, written.failure());
   return lossy_utf8(join_path(*folder, written.value()));
 }
 
@@ -31,9 +33,10 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
                      lossy_utf8(arguments.filename)};
   }
   const std::string folder = join_path(temp_folder(), "korva");
-  if (Status made = create_folders(folder); !made.ok()) return std::move(made.failure());
+  if (Status made = create_folders(folder); !made.ok())
+    return write_failure(WriteStep::create_folder, folder, {}, made.failure());
   if (Status written = replace_file(folder, arguments.filename, arguments.bytes); !written.ok()) {
-    return std::move(written.failure());
+    return write_failure(WriteStep::store, folder, arguments.filename, written.failure());
   }
   DesktopPicture picture;
   picture.path = join_path(folder, arguments.filename);
@@ -41,7 +44,7 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
   if (arguments.dark) {
     if (Status written = replace_file(folder, arguments.dark->filename, arguments.dark->bytes);
         !written.ok())
-      return std::move(written.failure());
+      return write_failure(WriteStep::store, folder, arguments.dark->filename, written.failure());
     picture.dark_path = join_path(folder, arguments.dark->filename);
   }
   if (Status applied = set_picture(picture); !applied.ok()) return std::move(applied.failure());

@@ -271,10 +271,12 @@ TEST(SaveWallpaper, WritesIntoDownloadsAndRepliesThePath) {
             (std::vector<std::string>{"korva-iphone (1).png", "korva-iphone.png"}));
 }
 
-TEST(SaveWallpaper, FailsWithTheSystemTextWhenDownloadsIsMissing) {
+TEST(SaveWallpaper, SaysWhenDownloadsIsMissing) {
   testing::ScratchFolder scratch;
   EXPECT_EQ(save(scratch.path().c_str(), R"({"bytes":[1],"filename":"a.png"})"),
-            "reject No such file or directory (os error 2)");
+            "reject Não foi possível salvar \"a.png\" na pasta " + scratch.path() +
+                "/Downloads: a pasta não existe. Erro do sistema: No such file or directory (os "
+                "error 2)");
   EXPECT_TRUE(testing::folder_entries(scratch.path()).empty());  // Downloads is never created
 }
 
@@ -321,7 +323,11 @@ TEST(SaveWallpaper, AFailedWriteKeepsTheEarlierFileWhole) {
     handle(call, reply, never_called);
     return reply.only();
   });
-  EXPECT_EQ(answer, "reject File too large (os error 27)");
+  EXPECT_EQ(
+      answer,
+      "reject Não foi possível salvar \"a.png\" na pasta " + scratch.path() +
+          "/Downloads: o arquivo passaria do tamanho máximo permitido. Erro do sistema: File too "
+          "large (os error 27)");
   EXPECT_EQ(read_file(scratch / "Downloads/a.png"), earlier);
   EXPECT_EQ(testing::folder_entries(scratch / "Downloads"), std::vector<std::string>{"a.png"});
 }

@@ -221,7 +221,10 @@ TEST_F(SetWallpaperRun, RepliesThePathWhenTheDatabaseIsMissing) {
 
 TEST_F(SetWallpaperRun, FailsWhenAFileNamedKorvaIsInTheWay) {
   testing::write_file(tmp + "/korva", "in the way");
-  EXPECT_EQ(run(), "reject File exists (os error 17)");
+  EXPECT_EQ(
+      run(),
+      "reject Não foi possível criar a pasta " + tmp +
+          "/korva: já existe um arquivo com esse nome. Erro do sistema: File exists (os error 17)");
   EXPECT_EQ(read_file(tmp + "/korva"), "in the way");
   EXPECT_EQ(calls(), "");
 }

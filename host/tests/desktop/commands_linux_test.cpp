@@ -178,7 +178,10 @@ TEST_F(LinuxCommands, SaveWallpaperNeverCreatesTheXdgDownloadFolder) {
   const std::string answer =
       call_in_child("save_wallpaper", kPicture,
                     {{"PATH", "/usr/bin:/bin"}, {"HOME", home()}, {"XDG_CONFIG_HOME", config}});
-  EXPECT_EQ(answer, "reject No such file or directory (os error 2)");
+  EXPECT_EQ(answer, "reject Não foi possível salvar \"korva-custom-7.png\" na pasta " +
+                        temp_.path() +
+                        "/missing/dl: a pasta não existe. Erro do sistema: No such file or "
+                        "directory (os error 2)");
   EXPECT_FALSE(std::filesystem::exists(temp_.path() + "/missing"));
 }
 

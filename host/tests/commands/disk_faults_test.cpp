@@ -1,0 +1,206 @@
+// Disk faults on real file systems, through the handler as the bridge calls it:
+// a Downloads folder or temporary folder on a tmpfs too small for the picture
+// (ENOSPC) or mounted read-only, a plain file where the "korva" folder goes,
+// and no Downloads folder. Each fails with one text that says what happened,
+// leaves no file of its own behind under any name, and leaves an earlier file
+// of the same name whole. The mounts are made in a child process with a mount
+// namespace of its own, so they vanish with it; where the system does not let
+// this process mount (not root, or a container without the right), the tests
+// say so and skip.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/command_handler.hpp"
+#include "recording_reply.hpp"
+#include "test_support.hpp"
+
+namespace korva::commands {
+namespace {
+
+using testing::folder_entries;
+using testing::in_child;
+using testing::read_file;
+using testing::set_env;
+
+constexpr std::string_view kNoMount = "<cannot mount: ";
+const std::string kEarlier(1000, 'e');  // an earlier picture of the same name
+
+void mount_tmpfs(const std::string& path, const char* options) {
+  if (::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0)
+    throw std::runtime_error(std::string(kNoMount) + path + ": " + std::strerror(errno) + ">");
+}
+
+void make_read_only(const std::string& path) {
+  if (::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+              nullptr) != 0)
+    throw std::runtime_error(std::string(kNoMount) + "read-only " + path + ": " +
+                             std::strerror(errno) + ">");
+}
+
+// A JSON argument text for a picture of `size` bytes.
+std::string call_args(std::size_t size, std::string_view name) {
+  std::string args = R"({"bytes":[)";
+  args.reserve(size * 2 + 64);
+  for (std::size_t i = 0; i < size; ++i) args += i ? ",7" : "7";
+  args.append(R"(],"filename":")").append(name).append("\"}");
+  return args;
+}
+
+struct Fault {
+  const char* what;
+  const char* command;
+  // Prepares the folders under `root` (home/, tmp/) in the child's own mount namespace.
+  std::function<void(const std::string& root)> prepare;
+  const char* folder;  // where the picture would go, under root
+  const char* answer;  // the reply; "@" stands for root
+};
+
+std::string with_root(std::string text, const std::string& root) {
+  for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + root.size()))
+    text.replace(at, 1, root);
+  return text;
+}
+
+// Runs the fault in a child: prepares, calls the command, and describes the
+// reply, whether the desktop was asked, what the target folder holds and
+// whether the earlier file is whole (all of it read before the mounts go).
+std::string run_fault(const Fault& fault, const std::string& root) {
+  return in_child([&] {
+    try {
+      if (::unshare(CLONE_NEWNS) != 0)
+        return std::string(kNoMount) + "unshare: " + std::strerror(errno) + ">";
+      // Nothing mounted here reaches the rest of the system.
+      if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string(kNoMount) + "private /: " + std::strerror(errno) + ">";
+      fault.prepare(root);
+    } catch (const std::runtime_error& error) {
+      return std::string(error.what());
+    }
+    set_env("HOME", (root + "/home").c_str());
+    set_env("TMPDIR", (root + "/tmp").c_str());
+    set_env("XDG_CONFIG_HOME", nullptr);
+    bool asked = false;
+    bridge::Invocation call{fault.command, call_args(200 * 1000, "korva-a.png")};
+    testing::RecordingReply reply;
+    handle(call, reply, [&](const DesktopPicture&) {
+      asked = true;
+      return success();
+    });
+    const std::string folder = root + "/" + fault.folder;
+    std::string entries;
+    for (const std::string& name : folder_entries(folder)) entries += " " + name;
+    const std::string earlier = read_file(folder + "/korva-a.png");
+    return reply.only() + "\ndesktop asked: " + (asked ? "yes" : "no") +
+           "\nin the folder:" + entries + "\nearlier file: " +
+           (earlier == kEarlier      ? "whole"
+            : earlier == "<missing>" ? "none"
+                                     : "changed");
+  });
+}
+
+void earlier_file(const std::string& folder) {
+  testing::make_folder(folder);
+  testing::write_file(folder + "/korva-a.png", kEarlier);
+}
+
+TEST(DiskFaults, EachFailsWithOneClearTextAndLeavesNothingOfItsOwn) {
+  const Fault faults[] = {
+      {"Downloads on a tmpfs too small for the picture", "save_wallpaper",
+       [](const std::string& root) {
+         testing::make_folder(root + "/home");
+         testing::make_folder(root + "/home/Downloads");
+         mount_tmpfs(root + "/home/Downloads", "size=64k");
+         earlier_file(root + "/home/Downloads");
+       },
+       "home/Downloads",
+       "reject Não foi possível salvar \"korva-a.png\" na pasta @/home/Downloads: não há espaço "
+       "livre no "
+       "disco. Erro do sistema: No space left on device (os error 28)\n"
+       "desktop asked: no\nin the folder: korva-a.png\nearlier file: whole"},
+      {"the temporary folder on a tmpfs too small for the picture", "set_wallpaper",
+       [](const std::string& root) {
+         testing::make_folder(root + "/tmp");
+         mount_tmpfs(root + "/tmp", "size=64k");
+         earlier_file(root + "/tmp/korva");
+       },
+       "tmp/korva",
+       "reject Não foi possível gravar \"korva-a.png\" na pasta @/tmp/korva: não há espaço livre "
+       "no disco. "
+       "Erro do sistema: No space left on device (os error 28)\n"
+       "desktop asked: no\nin the folder: korva-a.png\nearlier file: whole"},
+      {"a read-only temporary folder holding the korva folder", "set_wallpaper",
+       [](const std::string& root) {
+         testing::make_folder(root + "/tmp");
+         mount_tmpfs(root + "/tmp", "size=1m");
+         earlier_file(root + "/tmp/korva");
+         make_read_only(root + "/tmp");
+       },
+       "tmp/korva",
+       "reject Não foi possível gravar \"korva-a.png\" na pasta @/tmp/korva: o sistema de arquivos "
+       "é somente "
+       "leitura. Erro do sistema: Read-only file system (os error 30)\n"
+       "desktop asked: no\nin the folder: korva-a.png\nearlier file: whole"},
+      {"a read-only temporary folder without the korva folder", "set_wallpaper",
+       [](const std::string& root) {
+         testing::make_folder(root + "/tmp");
+         mount_tmpfs(root + "/tmp", "size=1m");
+         make_read_only(root + "/tmp");
+       },
+       "tmp",
+       "reject Não foi possível criar a pasta @/tmp/korva: o sistema de arquivos é somente "
+       "leitura. Erro do "
+       "sistema: Read-only file system (os error 30)\n"
+       "desktop asked: no\nin the folder:\nearlier file: none"},
+      {"a plain file named korva in the temporary folder", "set_wallpaper",
+       [](const std::string& root) {
+         testing::make_folder(root + "/tmp");
+         testing::write_file(root + "/tmp/korva", kEarlier);
+       },
+       "tmp",
+       "reject Não foi possível criar a pasta @/tmp/korva: já existe um arquivo com esse nome. "
+       "Erro do "
+       "sistema: File exists (os error 17)\n"
+       "desktop asked: no\nin the folder: korva\nearlier file: none"},
+      {"no Downloads folder", "save_wallpaper",
+       [](const std::string& root) { testing::make_folder(root + "/home"); }, "home",
+       "reject Não foi possível salvar \"korva-a.png\" na pasta @/home/Downloads: a pasta não "
+       "existe. Erro do "
+       "sistema: No such file or directory (os error 2)\n"
+       "desktop asked: no\nin the folder:\nearlier file: none"},
+      {"a read-only Downloads folder", "save_wallpaper",
+       [](const std::string& root) {
+         testing::make_folder(root + "/home");
+         testing::make_folder(root + "/home/Downloads");
+         mount_tmpfs(root + "/home/Downloads", "size=1m");
+         earlier_file(root + "/home/Downloads");
+         make_read_only(root + "/home/Downloads");
+       },
+       "home/Downloads",
+       "reject Não foi possível salvar \"korva-a.png\" na pasta @/home/Downloads: o sistema de "
+       "arquivos é "
+       "somente leitura. Erro do sistema: Read-only file system (os error 30)\n"
+       "desktop asked: no\nin the folder: korva-a.png\nearlier file: whole"},
+  };
+  for (const Fault& fault : faults) {
+    testing::ScratchFolder scratch;
+    const std::string outcome = run_fault(fault, scratch.path());
+    if (outcome.starts_with(kNoMount)) {
+      GTEST_SKIP() << "no file system can be mounted here: " << outcome;
+    }
+    EXPECT_EQ(outcome, with_root(fault.answer, scratch.path())) << fault.what;
+    // The korva plain file is what it was.
+    if (std::string_view(fault.what).find("plain file") != std::string_view::npos) {
+      EXPECT_EQ(read_file(scratch / "tmp/korva"), kEarlier);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korva::commands
