@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of the `fuzz` build for a while and prints, per
-# target, the executions, the corpus it grew to and what it found.
-#   bench/fuzz.sh [BUILD_DIR] [SECONDS]      (defaults: build/fuzz 600)
+# target, the executions, the corpus it grew to, what it found and the load
+# average at its end (the machine is shared: the rate depends on it).
+#   bench/fuzz.sh [BUILD_DIR] [SECONDS] [REGEX]   (defaults: build/fuzz 600, every target)
+# REGEX picks targets by name (ctest -R), e.g. to run two halves side by side.
 # Build first: cmake --preset fuzz && cmake --build --preset fuzz
 # Crash inputs are kept in OUT (printed at the end); each target's new corpus
 # is kept beside them, the checked-in corpus is only read.
@@ -9,9 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/fuzz}
 seconds=${2:-600}
+select=(${3:+-R "$3"})
 out=$(mktemp -d "${TMPDIR:-/tmp}/korva-fuzz.XXXXXX")
 
-printf '| target | seconds | executions | exec/s | corpus | findings |\n|---|---:|---:|---:|---:|---|\n'
+printf '| target | seconds | executions | exec/s | corpus | findings | load at end |\n|---|---:|---:|---:|---:|---|---:|\n'
 while IFS= read -r line; do
   # ctest prints each test's command line; take the executable and its seed corpus and dictionary.
   eval "words=($line)"  # ctest quotes each word
@@ -32,7 +35,8 @@ while IFS= read -r line; do
   size=$(find "$out/$name" -type f | wc -l)
   findings=$(ls "$out" | grep -c "^$name-" || true)
   if ((status != 0)); then findings="$findings (exit $status: see $log)"; fi
-  printf '| %s | %s | %s | %s | %s | %s |\n' "$name" "$seconds" "${runs:-?}" "${rate:-?}" "$size" "$findings"
-done < <(ctest --test-dir "$build" -L fuzz -N -V 2>/dev/null | sed -n 's/^[0-9]*: Test command: //p')
+  printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$name" "$seconds" "${runs:-?}" "${rate:-?}" "$size" "$findings" \
+    "$(cut -d' ' -f1 /proc/loadavg)"
+done < <(ctest --test-dir "$build" -L fuzz "${select[@]}" -N -V 2>/dev/null | sed -n 's/^[0-9]*: Test command: //p')
 echo
 echo "logs, corpora and crash inputs: $out"
