@@ -46,8 +46,7 @@ bool is_web_address(std::string_view uri) {
 }
 
 Route route_navigation(std::string_view uri) {
-  if (is_own_page(uri) || uri == "about:blank" || uri == "about:srcdoc") return Route::stay;
-  return Route::refuse;
+  return is_own_page(uri) ? Route::stay : Route::refuse;
 }
 
 Route route_new_window(std::string_view uri, bool user_asked) {

@@ -15,8 +15,10 @@ enum class Route {
 };
 
 // A navigation of the window's web view (of its top frame or of a frame inside
-// a page) to `uri`. Frames may also hold the empty documents a page makes for
-// them ("about:blank", "about:srcdoc"): they show nothing of another origin.
+// a page) to `uri`; WebKit does not say which. Only the application's pages
+// stay: "about:blank" and "about:srcdoc", which a frame could hold, would in
+// the top frame leave the pages for an empty window. (A frame starts on
+// about:blank without asking; a page that wants a frame loads one of its files.)
 Route route_navigation(std::string_view uri);
 
 // A request for a new window showing `uri`, from a link or a script.

@@ -9,7 +9,10 @@
 # - a sandboxed frame of another origin posts to its own channel;
 # - messages of 100 MB: no header, no token, a raw call with a guessed token,
 #   the colour channel, and an unknown command through the bridge itself;
-#   then the second, third and last again.
+#   then the second, third and last again;
+# - the page and the same-origin frame send the window, and the frame itself,
+#   to a file:, data:, blob:, web, other korva host, about:blank and
+#   about:srcdoc address.
 # No command runs and nothing is written; the page's own save still works;
 # the window keeps the page's colour and closes normally; a refused message
 # costs the native process no copy of it, and the rounds leave nothing behind.
@@ -21,13 +24,15 @@ mkdir -p "$downloads"
 app_start "$KORVA_FIXTURE_APP" KORVA_FIXTURE_MODE=hostile
 app_window 30
 
+# The page's own save is the last line of the last report.
 deadline=$((SECONDS + 360))
-until grep -q "^--- end of report ---$" "$APP_LOG"; do
-  ((SECONDS < deadline)) || harness_fail "no report from the fixture page"
+until grep -q "^page's own save	" "$APP_LOG"; do
+  last=$(grep '^navigation attempt	' "$APP_LOG" | tail -n1 | cut -f2 || true)
+  ((SECONDS < deadline)) || harness_fail "no report from the fixture page (the last navigation tried: ${last:-none})"
   kill -0 "$APP_PID" 2>/dev/null || harness_fail "the application ended"
   sleep 0.5
 done
-report=$(sed -n '/^--- fixture report ---$/,/^--- end of report ---$/p' "$APP_LOG" | sed '1d;$d')
+report=$(sed -n '/^--- fixture report ---$/,/^--- end of report ---$/p' "$APP_LOG" | grep -v '^--- ')
 echo "$report"
 line() { echo "$report" | grep "^$1	" | cut -f2-; }
 refused='answer {"err":"bridge call refused: not sent by a page of the main window"}'
@@ -45,6 +50,13 @@ for attempt in "no token" "guessed token"; do
   outcome=$(line "foreign frame: own channel, $attempt")
   [[ "$outcome" == "$refused" || "$(line 'foreign frame: own channel')" == "no channel" ]] ||
     harness_fail "foreign frame, $attempt: $outcome"
+done
+
+# The navigations: the window and the frame stay where they are.
+for scheme in file data blob web "other korva host" about:blank about:srcdoc; do
+  for who in "page, window" "frame, window" "frame, itself"; do
+    expect_equal "$(line "navigation, $who, $scheme")" stayed "navigation, $who, $scheme"
+  done
 done
 
 # The messages of 100 MB: refused (the colour channel answers nothing either
@@ -76,7 +88,7 @@ first=$(rss_of "$(line 'huge 1, unknown command')") last=$(rss_of "$(line 'huge 
 # Nothing ran but the page's own calls; only the page's own file was written.
 expect_equal "$(line "page's own save")" "resolved \"$downloads/korva-page.png\"" "the page's own save"
 calls=$(grep '^fixture: call ' "$APP_LOG" | cut -d' ' -f3 | sort | uniq -c | awk '{print $2 "=" $1}' | tr '\n' ' ')
-expect_equal "$calls" "fixture_memory=9 fixture_mode=1 fixture_report=1 no_such_command=4 save_wallpaper=1 " \
+expect_equal "$calls" "fixture_memory=9 fixture_mode=1 fixture_report=22 no_such_command=4 save_wallpaper=1 " \
   "calls that reached the command handler"
 expect_equal "$(ls -A "$downloads" | tr '\n' ' ')" "korva-page.png " "files in Downloads"
 [[ ! -e "$KORVA_TEST_DIR/tmp/korva" ]] || harness_fail "something was written to the temporary folder"

@@ -19,8 +19,8 @@ TEST(LinkPolicy, RoutesEachAddress) {
       {"korva://localhost/wallpaper/index.html?id=wave-toxic", Route::stay, Route::refuse},
       {"korva://localhost", Route::stay, Route::refuse},
       {"korva://localhost#top", Route::stay, Route::refuse},
-      {"about:blank", Route::stay, Route::refuse},
-      {"about:srcdoc", Route::stay, Route::refuse},
+      {"about:blank", Route::refuse, Route::refuse},
+      {"about:srcdoc", Route::refuse, Route::refuse},
       // Other origins on the private scheme.
       {"korva://localhost.example/index.html", Route::refuse, Route::refuse},
       {"korva://localhost:8080/index.html", Route::refuse, Route::refuse},
