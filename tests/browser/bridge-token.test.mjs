@@ -17,7 +17,8 @@ const SCRIPT = SOURCE.slice(SOURCE.indexOf('R"JS(') + 5, SOURCE.indexOf(')JS"'))
   .replaceAll('@TOKEN@', TOKEN)
   .replaceAll('@CALL@', 'korva')
   .replaceAll('@CHROME@', 'korva-chrome')
-  .replaceAll('@MARKER@', 'data-drag-region');
+  .replaceAll('@MARKER@', 'data-drag-region')
+  .replaceAll('@MAX_RAW@', '8');
 
 let browser;
 let page;
@@ -113,6 +114,9 @@ test('page code that replaces what it can never sees the token', async () => {
     const answers = [
       await settle(window.hostBridge.core.invoke('save_wallpaper', { bytes: [137, 80, 78, 71], filename: 'a.png' })),
       await settle(window.hostBridge.core.invoke('save_wallpaper', { bytes: 'x', filename: 'b.png' })),
+      await settle(window.hostBridge.core.invoke('set_wallpaper', {
+        bytes: [137, 80], filename: 'c.png', darkBytes: new Uint8Array([78, 71]), darkFilename: 'c-d.png',
+      })),
       await settle(window.hostBridge.core.invoke('no_such_command')),
     ];
     // The drag region's own calls and a page colour report.
@@ -130,15 +134,16 @@ test('page code that replaces what it can never sees the token', async () => {
     return { answers, leaked, sent };
   }, TOKEN);
 
-  assert.deepEqual(outcome.answers, ['rejected stand-in', 'rejected stand-in', 'rejected stand-in']);
+  assert.deepEqual(outcome.answers, Array(4).fill('rejected stand-in'));
   assert.deepEqual(outcome.leaked, []);
   // The script did send everything, with the token, on the channels it captured.
-  const header = (cmd, raw) => `{"cmd":"${cmd}","token":"${TOKEN}"${raw ? ',"raw":"bytes"' : ''}}`;
+  const header = (cmd, raw) => `{"cmd":"${cmd}","token":"${TOKEN}"${raw ? `,"raw":${JSON.stringify(raw)}` : ''}}`;
   assert.deepEqual(outcome.sent, [
-    ['korva', `${header('save_wallpaper', true)}\n{"filename":"a.png"}`],
-    ['korva', `${header('save_wallpaper', false)}\n{"bytes":"x","filename":"b.png"}`],
-    ['korva', `${header('no_such_command', false)}\n{}`],
-    ['korva', `${header('plugin:window|start_dragging', false)}\n{}`],
+    ['korva', `${header('save_wallpaper', ['bytes'])}\n{"filename":"a.png"}`],
+    ['korva', `${header('save_wallpaper')}\n{"bytes":"x","filename":"b.png"}`],
+    ['korva', `${header('set_wallpaper', ['bytes', 'darkBytes'])}\n{"filename":"c.png","darkFilename":"c-d.png"}`],
+    ['korva', `${header('no_such_command')}\n{}`],
+    ['korva', `${header('plugin:window|start_dragging')}\n{}`],
     ['korva-chrome', `${TOKEN}\nrgb(1, 2, 3)`],
   ]);
 });

@@ -9,10 +9,13 @@
 namespace korva::bridge {
 
 Bridge::Bridge(std::string run_token, PermissionSet permissions, CommandHandler handler)
-    : run_token_(std::move(run_token)), permissions_(std::move(permissions)), handler_(std::move(handler)) {}
+    : run_token_(std::move(run_token)),
+      permissions_(std::move(permissions)),
+      handler_(std::move(handler)) {}
 
-void Bridge::on_message(std::string message, std::string_view window_label, std::string_view page_uri,
-                        WindowModule& window, std::shared_ptr<Reply> reply) const {
+void Bridge::on_message(std::string message, std::string_view window_label,
+                        std::string_view page_uri, WindowModule& window,
+                        std::shared_ptr<Reply> reply) const {
   dispatch(std::move(message), {}, window_label, page_uri, window, std::move(reply));
 }
 
@@ -34,7 +37,8 @@ void Bridge::dispatch(std::string message, std::vector<std::vector<std::uint8_t>
                       WindowModule& window, std::shared_ptr<Reply> reply) const {
   auto decoded = decode_call(std::move(message), std::move(raw_arrays));
   auto* call = std::get_if<DecodedCall>(&decoded);
-  if (call == nullptr || !sender_admitted(Sender{window_label, page_uri, call->token}, run_token_)) {
+  if (call == nullptr ||
+      !sender_admitted(Sender{window_label, page_uri, call->token}, run_token_)) {
     // A message without a valid header has no sender we can trust either.
     reply->reject(refused_message());
     return;

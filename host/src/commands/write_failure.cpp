@@ -42,6 +42,8 @@ std::string_view plain_reason(WriteStep step, int error_number) {
 
 Failure write_failure(WriteStep step, std::string_view folder, std::string_view name,
                       const Failure& cause) {
+  // A failure of Korva's own (no free numbered name) already says it all.
+  if (cause.error_number == 0) return cause;
   std::string text = "Não foi possível ";
   switch (step) {
     case WriteStep::save:

@@ -20,7 +20,8 @@ enum class WriteStep {
 // Não foi possível salvar "korva-a.png" na pasta /home/ana/Downloads: não há
 // espaço livre no disco. Erro do sistema: No space left on device (os error 28)
 // For create_folder, `name` is not used. Paths and names are quoted as their
-// UTF-8 text (invalid bytes replaced). The error number is kept.
+// UTF-8 text (invalid bytes replaced). The error number is kept. A cause
+// that is no system error (error number 0) is Korva's own text: returned as it is.
 Failure write_failure(WriteStep step, std::string_view folder, std::string_view name,
                       const Failure& cause);
 

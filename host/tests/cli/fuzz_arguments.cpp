@@ -43,7 +43,8 @@ void check_picture(const Picture& picture) {
   const catalogue::Composition& c = picture.composition;
   if (!picture.id.empty()) {
     const catalogue::Wallpaper* entry = catalogue::find_wallpaper(picture.id);
-    if (entry == nullptr || !(entry->composition == c)) fail("an unknown catalogue entry", picture.id);
+    if (entry == nullptr || !(entry->composition == c))
+      fail("an unknown catalogue entry", picture.id);
   }
   if (c.pattern < 0 || c.pattern >= catalogue::kPatternCount || c.palette < 0 ||
       c.palette >= catalogue::kPaletteCount || c.seed < 0 || c.seed > kMaxSeed) {
@@ -99,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     if (error->message.empty()) fail("an empty usage error", input);
-    if (error->message.find('\n') != std::string::npos) fail("a usage error of several lines", error->message);
-    if (!commands::is_valid_utf8(error->message)) fail("a usage error that is not UTF-8", error->message);
+    if (error->message.find('\n') != std::string::npos)
+      fail("a usage error of several lines", error->message);
+    if (!commands::is_valid_utf8(error->message))
+      fail("a usage error that is not UTF-8", error->message);
     return 0;
   }
   const Command& command = std::get<Command>(parsed);
@@ -113,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_size(render->size);
     const std::string_view name =
         std::string_view(render->output).substr(render->output.rfind('/') + 1);
-    if (name.empty() || name == "." || name == "..") fail("an output that names no file", render->output);
+    if (name.empty() || name == "." || name == "..")
+      fail("an output that names no file", render->output);
   }
   if (const auto* apply = std::get_if<ApplyCommand>(&command)) {
     check_picture(apply->picture);

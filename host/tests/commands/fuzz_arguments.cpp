@@ -1,12 +1,19 @@
-// libFuzzer target over argument decoding and the file-name check.
+// libFuzzer target over argument decoding, the file-name check and the path
+// that show_download takes.
 //
-// Input: one byte choosing the decoder's window, then the JSON text of a call.
+// Input: one byte choosing the decoder's window (bits 0-5), the command
+// (bit 6: set_wallpaper, with its dark-style picture, else save_wallpaper)
+// or show_download's path (bit 7), then the JSON text of a call.
 // Checks, for every input:
 //   - the windowed decoder and the whole-text decoder agree exactly (values or
 //     error text), and neither changes the text;
 //   - every error text is valid UTF-8 (it travels in a JSON reply);
 //   - a name that passes the check, written into a fresh target folder, lands
-//     there as exactly that one file, and nothing appears beside the folder.
+//     there as exactly that one file, and nothing appears beside the folder;
+//   - show_download hands the file manager nothing but a regular file directly
+//     inside Downloads, named under the Downloads folder's path. Relative paths
+//     start in a Downloads folder that holds a.png, sub/b.png and link.png, a
+//     link to ../outside.png.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +27,7 @@
 #include "commands/file_name.hpp"
 #include "commands/file_write.hpp"
 #include "commands/folders.hpp"
+#include "commands/show_download.hpp"
 #include "commands/text.hpp"
 
 namespace {
@@ -81,17 +89,70 @@ void check_write_stays_inside(const WallpaperArguments& arguments) {
   }
 }
 
+// A home folder for show_download, made once: HOME points at it and the
+// process works in its Downloads folder.
+const std::string& show_home() {
+  static const std::string path = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string home = std::string(base && *base ? base : "/tmp") + "/korva-fuzz-home-XXXXXX";
+    if (mkdtemp(home.data()) == nullptr) fail("mkdtemp", home);
+    const std::string downloads = home + "/Downloads";
+    if (mkdir(downloads.c_str(), 0755) != 0 || mkdir((downloads + "/sub").c_str(), 0755) != 0)
+      fail("mkdir", downloads);
+    for (const std::string file : {"/Downloads/a.png", "/Downloads/sub/b.png", "/outside.png"}) {
+      if (FILE* made = std::fopen((home + file).c_str(), "w")) {
+        std::fclose(made);
+      } else {
+        fail("cannot make", home + file);
+      }
+    }
+    if (::symlink("../outside.png", (downloads + "/link.png").c_str()) != 0)
+      fail("symlink", downloads);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    if (::chdir(downloads.c_str()) != 0) fail("chdir", downloads);
+    return home;
+  }();
+  return path;
+}
+
+void check_show_download(const std::string& text) {
+  const std::string& home = show_home();
+  std::string args = text;
+  const auto path = decode_string_argument(args, "path", "show_download");
+  if (args != text) fail("the text was changed", text);
+  if (!path.ok()) {
+    if (!is_valid_utf8(path.error())) fail("error text is not UTF-8", path.error());
+    return;
+  }
+  std::vector<std::string> shown;
+  const Status outcome = show_download(path.value(), [&](const std::string& file) {
+    shown.push_back(file);
+    return success();
+  });
+  if (!outcome.ok() && !is_valid_utf8(outcome.error()))
+    fail("refusal text is not UTF-8", outcome.error());
+  if (shown.size() > 1) fail("shown more than once", path.value());
+  if (!shown.empty() && shown.front() != home + "/Downloads/a.png")
+    fail("showed something other than a file directly inside Downloads", shown.front());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::size_t window = 16 + data[0] % 64;
+  const std::string_view command = (data[0] & 0x40) != 0 ? "set_wallpaper" : "save_wallpaper";
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if ((data[0] & 0x80) != 0) {
+    check_show_download(text);
+    return 0;
+  }
 
   std::string whole_text = text;
-  const auto whole = decode_wallpaper_arguments_whole(whole_text, "save_wallpaper");
+  const auto whole = decode_wallpaper_arguments_whole(whole_text, command);
   std::string windowed_text = text;
-  const auto windowed = decode_wallpaper_arguments(windowed_text, "save_wallpaper", window);
+  const auto windowed = decode_wallpaper_arguments(windowed_text, command, window);
 
   if (whole_text != text || windowed_text != text) fail("the text was changed", text);
   if (whole.ok() != windowed.ok()) fail("windowed and whole decoding disagree", text);
@@ -101,12 +162,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!is_valid_utf8(whole.error())) fail("error text is not UTF-8", whole.error());
     return 0;
   }
-  if (whole.value().bytes != windowed.value().bytes ||
-      whole.value().filename != windowed.value().filename) {
+  const WallpaperArguments& a = whole.value();
+  const WallpaperArguments& b = windowed.value();
+  if (a.bytes != b.bytes || a.filename != b.filename || a.dark.has_value() != b.dark.has_value() ||
+      (a.dark && (a.dark->bytes != b.dark->bytes || a.dark->filename != b.dark->filename))) {
     fail("different values", text);
   }
-  const Status name = check_file_name(whole.value().filename);
-  if (!name.ok() && !is_valid_utf8(name.error())) fail("refusal text is not UTF-8", name.error());
-  check_write_stays_inside(whole.value());
+  if (a.dark && command != "set_wallpaper") fail("a dark picture for save_wallpaper", text);
+  std::vector<WallpaperArguments> pictures{a};
+  if (a.dark) pictures.push_back(WallpaperArguments{a.dark->bytes, a.dark->filename});
+  for (const WallpaperArguments& picture : pictures) {
+    const Status name = check_file_name(picture.filename);
+    if (!name.ok() && !is_valid_utf8(name.error())) fail("refusal text is not UTF-8", name.error());
+    check_write_stays_inside(picture);
+  }
   return 0;
 }
