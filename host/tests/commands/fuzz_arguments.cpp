@@ -15,6 +15,7 @@
 //     start in a Downloads folder that holds a.png, sub/b.png and link.png, a
 //     link to ../outside.png.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,8 +90,7 @@ void check_write_stays_inside(const WallpaperArguments& arguments) {
   }
 }
 
-// A home folder for show_download, made once: HOME points at it and the
-// process works in its Downloads folder.
+// A home folder for show_download, made once: HOME points at it.
 const std::string& show_home() {
   static const std::string path = [] {
     const char* base = std::getenv("TMPDIR");
@@ -110,9 +110,18 @@ const std::string& show_home() {
       fail("symlink", downloads);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    if (::chdir(downloads.c_str()) != 0) fail("chdir", downloads);
     return home;
   }();
+  static const bool cleanup_registered = [] {
+    return std::atexit([] {
+             for (const char* file : {"/Downloads/link.png", "/Downloads/a.png",
+                                      "/Downloads/sub/b.png", "/outside.png"})
+               ::unlink((path + file).c_str());
+             for (const char* folder : {"/Downloads/sub", "/Downloads", ""})
+               ::rmdir((path + folder).c_str());
+           }) == 0;
+  }();
+  (void)cleanup_registered;
   return path;
 }
 
@@ -126,10 +135,15 @@ void check_show_download(const std::string& text) {
     return;
   }
   std::vector<std::string> shown;
+  // Relative paths start in Downloads; the fuzzer's own paths stay as they were.
+  const int previous = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (previous < 0 || ::chdir((home + "/Downloads").c_str()) != 0) fail("chdir", home);
   const Status outcome = show_download(path.value(), [&](const std::string& file) {
     shown.push_back(file);
     return success();
   });
+  if (::fchdir(previous) != 0) fail("fchdir", home);
+  ::close(previous);
   if (!outcome.ok() && !is_valid_utf8(outcome.error()))
     fail("refusal text is not UTF-8", outcome.error());
   if (shown.size() > 1) fail("shown more than once", path.value());
