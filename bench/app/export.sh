@@ -57,6 +57,10 @@ for id in "${ids[@]}"; do
   app_start "$executable" "LD_PRELOAD=$probe_lib" "KORVA_PROBE_SCRIPT=$KORVA_TEST_DIR/probe.js" \
     "KORVA_PROBE_OUT=$events" "KORVA_PROBE_FLAG=$flag"
   app_window 60
+  # A click on an inactive window only activates it: the window gets the focus
+  # first (no window manager here), and the first click comes well after.
+  app_focus
+  sleep 0.3
   read -r _ _ width height < <(app_geometry)
   border=$(((width - 800) / 2))
   top=$((height - 600 - border))

@@ -60,6 +60,10 @@ for size in "${sizes[@]}"; do
   app_start "$executable" XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=dconf "LD_PRELOAD=$probe_lib" \
     "KORVA_PROBE_SCRIPT=$KORVA_TEST_DIR/probe.js" "KORVA_PROBE_OUT=$events"
   app_window 60
+  # A click on an inactive window only activates it: the window gets the focus
+  # first (no window manager here), and the first click comes well after.
+  app_focus
+  sleep 0.3
   read -r _ _ window_width window_height < <(app_geometry)
   border=$(((window_width - 800) / 2))
   top=$((window_height - 600 - border))

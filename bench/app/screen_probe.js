@@ -8,7 +8,9 @@
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.korvaProbe;
   if (!channel) return;
   const PLAN = __PLAN__;
-  const wall = (t) => performance.timeOrigin + t;
+  // Wall-clock time of a performance timestamp, through the current offset
+  // between the two clocks.
+  const wall = (t) => Date.now() - (performance.now() - t);
   const post = (event, extra) => channel.postMessage(JSON.stringify({ event, ...extra }));
   const path = location.pathname;
 
@@ -20,7 +22,9 @@
 
   window.addEventListener('click', (event) => {
     const target = event.target.closest && event.target.closest('#btnSetWallpaper, [data-size]');
-    if (target) post('click', { on: target.id, at: wall(event.timeStamp) });
+    // The time of dispatch: WebKit's event.timeStamp of an X click was seen
+    // seconds away from performance.now().
+    if (target) post('click', { on: target.id, at: wall(performance.now()) });
   }, true);
 
   const toBlob = HTMLCanvasElement.prototype.toBlob;
