@@ -3,6 +3,7 @@
 #include <utility>
 
 namespace korva::shell::gtk {
+
 CheckItem::CheckItem(const MenuItem& item, const MenuSwitch& model, GtkWindow* parent)
     : model_(model),
       parent_(parent),
