@@ -24,9 +24,13 @@ namespace {
 // few seconds here).
 constexpr guint kTimeLimitSeconds = 120;
 
-constexpr const char* kDocument =
-    "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Korva</title></head>"
-    "<body></body></html>";
+// The engine is fetched and compiled while the page loads, so the first
+// painting's import finds it ready.
+std::string document() {
+  return "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Korva</title>"
+         "<link rel=\"modulepreload\" href=\"" +
+         std::string(assets::kOrigin) + "/js/engine.js\"></head><body></body></html>";
+}
 
 // The body of an async function with the job as its arguments: the export's
 // own steps (a canvas of exactly the size, drawPattern, the PNG encoder), then
@@ -90,7 +94,7 @@ class HiddenRender {
                                                         G_CALLBACK(on_terminated), this));
     timer_ = g_timeout_add_seconds(kTimeLimitSeconds, on_time_limit, this);
     const std::string base = std::string(assets::kOrigin) + "/";
-    webkit_web_view_load_html(view, kDocument, base.c_str());
+    webkit_web_view_load_html(view, document().c_str(), base.c_str());
   }
 
  private:
