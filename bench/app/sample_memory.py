@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Samples the resident memory of the application's processes (the native
 process and WebKit's web, network and GPU processes) in process group GROUP
-every 10 ms until the file STOP appears; prints the first sample and the peak
+every 10 ms until the file STOP appears (or its folder goes); prints the first sample and the peak
 of their sum, in KiB. Shared pages are counted once per process, so the sum
 overstates the total.
 
@@ -19,7 +19,9 @@ def main(group, stop):
     first, peak = None, 0
     # The processes stay the same while one picture is made: listed once, not per sample.
     pids = subprocess.run(['pgrep', '-g', group], capture_output=True, text=True).stdout.split()
-    while not os.path.exists(stop):
+    folder = os.path.dirname(os.path.abspath(stop))
+    # Also ends when the stop file's folder goes (the runner failed and cleaned up).
+    while not os.path.exists(stop) and os.path.isdir(folder):
         total = 0
         for pid in pids:
             try:
