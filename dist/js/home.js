@@ -13,7 +13,7 @@ const VIEWER_PAGE = 'wallpaper/index.html?id=';
 
 const THEME_KEY = 'korva-theme';
 // The home page's columns of the theme table; the inline script in
-// index.html repeats the light column for the first paint.
+// index.html repeats them for the first paint.
 const THEMES = {
   dark: {
     '--bg': '#000000',

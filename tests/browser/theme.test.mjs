@@ -165,10 +165,10 @@ describe('theme', () => {
     await page.close();
   });
 
-  test('before the page scripts run: home is already light, create shows the defaults', async () => {
+  test('before the page scripts run: home is already in its theme, create shows the defaults', async () => {
     const cases = [
       ['home', 'light', COLUMNS.home.light, 'rgb(255, 255, 255)'],
-      ['home', 'dark', DEFAULTS, 'rgb(26, 26, 26)'],
+      ['home', 'dark', COLUMNS.home.dark, 'rgb(0, 0, 0)'],
       ['create', 'light', DEFAULTS, 'rgb(26, 26, 26)'],
     ];
     for (const [name, stored, tokens, background] of cases) {
