@@ -3,7 +3,8 @@
 # until the hero's wave bands (sharp edges between flat colours) pass the left
 # pill's rows; where the pill shows the page through it (the gap between its
 # two tabs, and the inactive tab beside its icon) the edges must be smoothed,
-# compared with the same rows just right of the pill.
+# compared with the same rows just right of the pill. The blur is painted
+# when the user asks for it (KORVA_PANEL_BLUR=1).
 source "$(dirname "$0")/harness.sh"
 harness_init
 probe() { python3 "$(dirname "$0")/road_probe.py" "$@"; }
@@ -13,7 +14,7 @@ artifact() {
   fi
 }
 
-app_start "$KORVA_APP"
+app_start "$KORVA_APP" KORVA_PANEL_BLUR=1
 app_window 30
 read -r _ _ width height < <(app_geometry)
 border=$(((width - 800) / 2))

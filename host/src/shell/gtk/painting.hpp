@@ -1,10 +1,12 @@
 // How the web view paints. The pages' translucent panels (the navigation
 // pills, the viewer's bar, back button and download menu) blur what lies under
 // them (CSS backdrop-filter), which WebKit paints only while it composites.
-// The web view composites, and paints both its layers and the pages' canvases
-// on the CPU with Skia: through software OpenGL the home page's canvases cost
-// several times as much, and an accelerated canvas makes every export read
-// its pixels back from the GPU (docs/benchmarks.md, "Painting").
+// Compositing, even with its layers painted on the CPU by Skia, makes the home
+// page's one pass over its 169 canvases take about two and a half times as
+// long, well past a second on a machine without a GPU driver; so the web view
+// paints without compositing and the panels show unblurred. With
+// KORVA_PANEL_BLUR=1 it composites, painting layers and canvases on the CPU
+// (docs/benchmarks.md, "Painting").
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -7,8 +7,8 @@ Owned<WebKitSettings> page_settings() {
   webkit_settings_set_enable_javascript(settings.get(), TRUE);
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
-  // No compositing: a web view that is never shown needs none; the window's
-  // view composites for the panels' blur (painting.hpp).
+  // No compositing: a web view that is never shown needs none (the window's
+  // view: painting.hpp).
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
