@@ -11,6 +11,7 @@ call and after the last, and checks what every call wrote: the PNG signature,
 the IHDR size, the IEND chunk at the very end, the byte count the page encoded,
 no other file left beside it. It stops at the first failure.
 """
+import filecmp
 import json
 import os
 import struct
@@ -97,7 +98,9 @@ class Events:
             complete = chunk[:chunk.rfind('\n') + 1]
             self.offset += len(complete.encode())
             self.pending = [json.loads(line) for line in complete.splitlines() if line.strip()]
-            self.pending = [event for event in self.pending if event.get('event') != 'poll']
+            # The page's events only: not its polls, nor the probe library's native ones.
+            self.pending = [event for event in self.pending if event.get('event') != 'poll' and
+                            event.get('page', '') is not None]
             if not self.pending:
                 if time.monotonic() > deadline:
                     raise TimeoutError('no event from the page')
@@ -173,6 +176,8 @@ def run(config):
                 event = events.next(60)
                 expect(event, 'encoded', index)
                 encoded = event['size']
+                # Applies paint at the screen's size (the private display's, from screen_info).
+                applied_size = (event['width'], event['height'])
                 event = events.next(60)
                 expect(event, 'applied', index)
                 answered_ms = event['at'] - config['applied_delay_ms']
@@ -180,9 +185,13 @@ def run(config):
                     tool_ms = float(stamp.read()) * 1000
                 with open(record + '.args', 'rb') as arguments:
                     args = arguments.read().split(b'\0')
-                problem = check_png(path, SIZES['desktop'], encoded)
-                if not problem and os.stat(args[1]).st_ino != os.stat(path).st_ino:
-                    problem = f'the desktop tool was handed {args[1]!r}, not {path}'
+                problem = check_png(path, applied_size, encoded)
+                # The tool gets a content-named sibling of the file (desktop/snapshot.hpp):
+                # the same bytes, beside it.
+                handed = args[1].decode()
+                if not problem and (os.path.dirname(handed) != os.path.dirname(path) or
+                                    not filecmp.cmp(handed, path, shallow=False)):
+                    problem = f'the desktop tool was handed {handed!r}, not the bytes of {path}'
                 row.update(ms=tool_ms - clicked_ms, answer_ms=answered_ms - clicked_ms, bytes=os.path.getsize(path))
             row['problem'] = problem
             rows.append(row)
@@ -224,7 +233,7 @@ def report(results_path, svg_path):
     calls = [row for row in rows if row['kind'] != 'end']
     end = [row for row in rows if row['kind'] == 'end']
     problems = [row for row in calls if row['problem']]
-    loads = [float(r['load']) for r in rows if r.get('load')]
+    loads = [float(r['load']) for r in rows if r.get('load')] or [float('nan')]
     print(f"calls: {len(calls)} ({sum(r['kind'] == 'download' for r in calls)} downloads, "
           f"{sum(r['kind'] == 'apply' for r in calls)} applies); failed or wrong: {len(problems)}; "
           f"load average during the run {min(loads):.1f}–{max(loads):.1f} (median {percentile(loads, 0.5):.1f})")

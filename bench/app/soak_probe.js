@@ -37,10 +37,11 @@
     return;
   }
 
-  // The size of every picture the page encodes (the 1920 x 1080 view is not one).
+  // The size of every picture the page encodes: those of canvases off the
+  // document (the view on the page is not one).
   const toBlob = HTMLCanvasElement.prototype.toBlob;
   HTMLCanvasElement.prototype.toBlob = function soakToBlob(callback, ...rest) {
-    if (this.width * this.height <= 1920 * 1080) return toBlob.call(this, callback, ...rest);
+    if (this.isConnected) return toBlob.call(this, callback, ...rest);
     const { width, height } = this;
     return toBlob.call(this, (blob) => {
       post('encoded', { step: stepIndex(), width, height, size: blob ? blob.size : 0 });
