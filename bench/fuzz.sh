@@ -33,7 +33,10 @@ while IFS= read -r line; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n1)
   size=$(find "$out/$name" -type f | wc -l)
-  findings=$(ls "$out" | grep -c "^$name-" || true)
+  # By kind: crash, leak, oom, timeout, slow-unit (a slow unit does not stop the run).
+  findings=$(ls "$out" | sed -n "s/^$name-\([a-z-]*\)-[0-9a-f]*\$/\1/p" | sort | uniq -c |
+    awk '{printf "%s%d %s", (NR > 1 ? ", " : ""), $1, $2}')
+  findings=${findings:-0}
   if ((status != 0)); then findings="$findings (exit $status: see $log)"; fi
   printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$name" "$seconds" "${runs:-?}" "${rate:-?}" "$size" "$findings" \
     "$(cut -d' ' -f1 /proc/loadavg)"

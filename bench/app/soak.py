@@ -292,7 +292,7 @@ def draw(rows, svg_path):
     top = margin
     series = [('native', '#d62728'), ('web', '#1f77b4'), ('network', '#2ca02c')]
     y_max = max(int(row[f'{kind}_kib']) for row in rows for kind, _ in series) / 1024 * 1.1
-    axes(top, 'Resident memory before each call (MiB), by call number', y_max, 'MiB')
+    axes(top, 'Resident memory before each call (MiB)', y_max, 'MiB')
     for position, (kind, colour) in enumerate(series):
         points = ' '.join(f'{x_of(int(r["step"])):.1f},{top + panel - int(r[f"{kind}_kib"]) / 1024 / y_max * panel:.1f}'
                           for r in rows)
@@ -302,7 +302,8 @@ def draw(rows, svg_path):
     top = 2 * margin + panel
     timed = [(int(r['step']), float(r['ms']), r['kind'], r['size']) for r in rows if r['ms']]
     y_max = max(ms for _, ms, _, _ in timed) * 1.1
-    axes(top, 'Time per call (ms): click → file (downloads), click → desktop tool (applies)', y_max, 'ms')
+    # Downloads: click → file; applies: click → desktop tool started.
+    axes(top, 'Time per call (ms)', y_max, 'ms')
     colours = {('download', 'desktop'): '#1f77b4', ('download', 'mobile'): '#ff7f0e', ('apply', 'desktop'): '#d62728'}
     for step, ms, kind, size in timed:
         out.append(f'<circle cx="{x_of(step):.1f}" cy="{top + panel - ms / y_max * panel:.1f}" r="1.6" '

@@ -62,6 +62,10 @@ run_fault() {
   [[ "$text" == "Erro: Não foi possível $verb \"korva-a.png\" na pasta "* ||
     "$text" == "Erro: Não foi possível criar a pasta "* ]] || harness_fail "$name: the dialog's text: $dialog"
   [[ "$text" == *"$folder: $reason. Erro do sistema: "* ]] || harness_fail "$name: no folder and reason in: $text"
+  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
+    mkdir -p "$KORVA_TEST_ARTIFACTS"
+    import -window root "$KORVA_TEST_ARTIFACTS/disk_fault_${mode}_${name// /_}.png"
+  fi
   local dialog_window
   dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
   xdotool windowfocus --sync "$dialog_window" key Return
