@@ -139,6 +139,13 @@ function setUpDownloadMenu(wp, screen, notify) {
     setOpen(!menu.classList.contains('open'));
   });
   document.addEventListener('click', () => setOpen(false));
+  // Escape closes it as menus do, and gives the focus back to its button, so
+  // the next Return cannot choose an option the user no longer sees.
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || !menu.classList.contains('open')) return;
+    setOpen(false);
+    button.focus();
+  });
 
   const sizes = { ...DOWNLOADS };
   if (screen.size) {

@@ -154,6 +154,18 @@ describe('download menu', () => {
     });
   }
 
+  test('Escape closes the menu and leaves the focus on its button', async () => {
+    const page = await openViewer(h, 'wave-toxic');
+    await page.click('#btnDownload');
+    await page.focus('#downloadMenu [data-size="desktop"]');
+    await page.keyboard.press('Escape');
+    assert.equal(await isOpen(page), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'btnDownload');
+    await page.keyboard.press('Escape');
+    assert.equal(await isOpen(page), false, 'stays closed');
+    await page.close();
+  });
+
   test('menu and bar sit where the layout puts them', async () => {
     for (const [width, height] of [[800, 600], [1440, 900]]) {
       const page = await openViewer(h, 'desert-blood-d');
