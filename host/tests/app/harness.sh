@@ -13,6 +13,7 @@ KORVA_XVFB_PID=""
 KORVA_WM_PID=""   # the window manager, when a test starts one
 APP_PID=""        # the application process
 APP_GROUP=""      # its process group: the session bus, the web processes
+APP_GROUPS=()     # every group started in this test, each stopped at its end
 APP_WINDOW=""     # its top-level window (X id)
 APP_LOG=""        # its standard output and error
 APP_STATUS=""     # its exit status, once it has ended
@@ -40,7 +41,9 @@ harness_stop_group() {
 
 harness_cleanup() {
   local status=$?
-  if [[ -n "$APP_GROUP" ]]; then harness_stop_group "$APP_GROUP"; fi
+  # Every application started in this test, also one a later start replaced.
+  local group
+  for group in "${APP_GROUPS[@]}"; do harness_stop_group "$group"; done
   if [[ -n "$KORVA_WM_PID" ]]; then harness_stop_group "$KORVA_WM_PID"; fi
   if [[ -n "$KORVA_XVFB_PID" ]]; then harness_stop_group "$KORVA_XVFB_PID"; fi
   if [[ -n "$KORVA_TEST_DIR" && -z "${KORVA_KEEP_TEST_DIR:-}" ]]; then rm -rf "$KORVA_TEST_DIR"; fi
@@ -118,6 +121,7 @@ app_start() {
   # The group leader is the session bus runner; the application is its child.
   setsid env -i "${environment[@]}" dbus-run-session -- "$executable" >"$APP_LOG" 2>&1 &
   APP_GROUP=$!
+  APP_GROUPS+=("$APP_GROUP")
   local name
   name=$(basename "$executable")
   for _ in $(seq 1 100); do
