@@ -2,13 +2,74 @@
 
 #include <simdjson.h>
 
+#include <optional>
+#include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace korva::bridge {
 namespace {
 
 DecodeError header_error(std::string_view reason) {
   return DecodeError{std::string("malformed bridge call: ").append(reason)};
+}
+
+struct Header {
+  std::string command;
+  std::string token;
+  std::vector<std::string> raw;  // the names of the byte arrays posted beside the text
+};
+
+// The header line, parsed whole: a line that is not one JSON object is
+// refused however its first fields look, and each field may appear once, so
+// every reader of a header (the early sender check and the call's decoding)
+// finds the same command and token in it.
+std::variant<Header, DecodeError> parse_header(std::string_view line) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(line.data(), line.size()).get(root) != simdjson::SUCCESS)
+    return header_error("header is not JSON");
+  simdjson::dom::object object;
+  if (root.get_object().get(object) != simdjson::SUCCESS)
+    return header_error("header is not an object");
+  std::optional<simdjson::dom::element> cmd;
+  std::optional<simdjson::dom::element> token;
+  std::optional<simdjson::dom::element> raw;
+  for (const auto field : object) {
+    std::optional<simdjson::dom::element>* slot = field.key == "cmd"     ? &cmd
+                                                  : field.key == "token" ? &token
+                                                  : field.key == "raw"   ? &raw
+                                                                         : nullptr;
+    if (slot == nullptr) continue;
+    if (slot->has_value()) return header_error("field given twice");
+    *slot = field.value;
+  }
+
+  Header header;
+  std::string_view text;
+  if (!cmd || cmd->get_string().get(text) != simdjson::SUCCESS)
+    return header_error("no command name");
+  header.command.assign(text);
+  if (!token || token->get_string().get(text) != simdjson::SUCCESS)
+    return header_error("no token");
+  header.token.assign(text);
+  if (raw) {
+    simdjson::dom::array names;
+    if (raw->get_array().get(names) != simdjson::SUCCESS) return header_error("bad raw field");
+    for (const auto element : names) {
+      std::string_view name;
+      if (element.get_string().get(name) != simdjson::SUCCESS || name.empty())
+        return header_error("bad raw name");
+      for (const std::string& earlier : header.raw) {
+        if (earlier == name) return header_error("raw name given twice");
+      }
+      if (header.raw.size() == kMaxRawArguments) return header_error("too many raw arguments");
+      header.raw.emplace_back(name);
+    }
+    if (header.raw.empty()) return header_error("empty raw field");
+  }
+  return header;
 }
 
 }  // namespace
@@ -19,47 +80,16 @@ std::variant<DecodedCall, DecodeError> decode_call(
   if (newline == std::string::npos) return header_error("no header line");
   if (newline > kMaxHeaderBytes) return header_error("header too long");
 
-  DecodedCall decoded;
-  {
-    simdjson::ondemand::parser parser;
-    const simdjson::padded_string header(message.data(), newline);
-    simdjson::ondemand::document doc;
-    if (parser.iterate(header).get(doc) != simdjson::SUCCESS) return header_error("header is not JSON");
-    simdjson::ondemand::object object;
-    if (doc.get_object().get(object) != simdjson::SUCCESS) return header_error("header is not an object");
-    std::string_view command;
-    std::string_view token;
-    if (object.find_field_unordered("cmd").get_string().get(command) != simdjson::SUCCESS)
-      return header_error("no command name");
-    if (object.find_field_unordered("token").get_string().get(token) != simdjson::SUCCESS)
-      return header_error("no token");
-    decoded.call.command.assign(command);
-    decoded.token.assign(token);
+  auto parsed = parse_header(std::string_view(message).substr(0, newline));
+  if (auto* error = std::get_if<DecodeError>(&parsed)) return std::move(*error);
+  Header& header = std::get<Header>(parsed);
+  if (header.raw.size() != raw_arrays.size()) return header_error("raw bytes without their header");
 
-    // "raw": the names of the byte arrays posted beside the text, in order.
-    simdjson::ondemand::array names;
-    const auto raw_field = object.find_field_unordered("raw").get_array().get(names);
-    if (raw_field != simdjson::SUCCESS && raw_field != simdjson::NO_SUCH_FIELD)
-      return header_error("bad raw field");
-    if (raw_field == simdjson::SUCCESS) {
-      for (auto element : names) {
-        std::string_view name;
-        if (element.get_string().get(name) != simdjson::SUCCESS || name.empty())
-          return header_error("bad raw name");
-        for (const ByteArgument& earlier : decoded.call.byte_arguments) {
-          if (earlier.name == name) return header_error("raw name given twice");
-        }
-        if (decoded.call.byte_arguments.size() == kMaxRawArguments)
-          return header_error("too many raw arguments");
-        decoded.call.byte_arguments.push_back(ByteArgument{std::string(name), {}});
-      }
-      if (decoded.call.byte_arguments.empty()) return header_error("empty raw field");
-    }
-    if (decoded.call.byte_arguments.size() != raw_arrays.size())
-      return header_error("raw bytes without their header");
-  }
+  DecodedCall decoded;
+  decoded.call.command = std::move(header.command);
+  decoded.token = std::move(header.token);
   for (std::size_t i = 0; i < raw_arrays.size(); ++i)
-    decoded.call.byte_arguments[i].bytes = std::move(raw_arrays[i]);
+    decoded.call.byte_arguments.push_back(ByteArgument{std::move(header.raw[i]), std::move(raw_arrays[i])});
 
   message.erase(0, newline + 1);
   if (!raw_arrays.empty()) {
@@ -75,17 +105,9 @@ std::variant<DecodedCall, DecodeError> decode_call(
 std::optional<std::string> header_token(std::string_view head) {
   const std::size_t newline = head.find('\n');
   if (newline == std::string_view::npos || newline > kMaxHeaderBytes) return std::nullopt;
-  simdjson::ondemand::parser parser;
-  const simdjson::padded_string header(head.data(), newline);
-  simdjson::ondemand::document doc;
-  simdjson::ondemand::object object;
-  std::string_view token;
-  if (parser.iterate(header).get(doc) != simdjson::SUCCESS ||
-      doc.get_object().get(object) != simdjson::SUCCESS ||
-      object.find_field_unordered("token").get_string().get(token) != simdjson::SUCCESS) {
-    return std::nullopt;
-  }
-  return std::string(token);
+  auto parsed = parse_header(head.substr(0, newline));
+  if (auto* header = std::get_if<Header>(&parsed)) return std::move(header->token);
+  return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> bytes_from_byte_string(std::string_view utf8) {

@@ -63,6 +63,14 @@ TEST(Bridge, TheSenderIsKnownFromTheStartOfAMessage) {
   EXPECT_FALSE(f.bridge.admits(head.substr(0, 20), "main", kHome));  // no header line in it
   const std::string long_header = message(std::string(kMaxHeaderBytes, 'x'), kToken, "{}");
   EXPECT_FALSE(f.bridge.admits(long_header, "main", kHome));
+  // A header with the run token after a wrong one is no header: neither the
+  // early check nor the call's decoding takes it.
+  const std::string twice = R"({"cmd":"save_wallpaper","token":"guess","token":")" +
+                            std::string(kToken) + "\"}\n{}";
+  EXPECT_FALSE(f.bridge.admits(twice, "main", kHome));
+  f.post(twice);
+  EXPECT_TRUE(f.calls.empty());
+  EXPECT_EQ(f.reply.rejected.size(), 1U);
 }
 
 TEST(Bridge, RoutingTextsReachTheReply) {

@@ -45,8 +45,15 @@ TEST(Envelope, MalformedHeadersAreErrors) {
       {R"({"cmd":"x","token":"t"})", "no header line"},
       {"", "no header line"},
       {"\n{}", "header is not JSON"},
-      {"cmd x\n{}", "header is not an object"},
+      {"cmd x\n{}", "header is not JSON"},
       {"[\"x\"]\n{}", "header is not an object"},
+      {"\"cmd\"\n{}", "header is not an object"},
+      // Read whole: fields that look right after a broken one, or after the
+      // object's end, do not make a header.
+      {R"({"cmd":"x","token":"bad":"cmd":"y","token":"t"})" "\n{}", "header is not JSON"},
+      {R"({"cmd":"x","token":"t"} {"token":"u"})" "\n{}", "header is not JSON"},
+      {R"({"cmd":"x","token":"t","token":"u"})" "\n{}", "field given twice"},
+      {R"({"cmd":"x","cmd":"y","token":"t"})" "\n{}", "field given twice"},
       {R"({"token":"t"})" "\n{}", "no command name"},
       {R"({"cmd":7,"token":"t"})" "\n{}", "no command name"},
       {R"({"cmd":"x"})" "\n{}", "no token"},
