@@ -111,9 +111,10 @@ async function own(session) {
 
 // One program from its start to its exit; fails loudly. The command line runs
 // with the probe preloaded, which notes when the hidden view is asked to paint
-// and when the answer is taken back: `start` is launch → painting asked,
-// `painting` asked → answered (drawing, encoding, the bytes' way back), `end`
-// answered → exit (the file written, the picture set, the process ended).
+// and when the picture's bytes are taken from the page's request: `start` is
+// launch → painting asked, `painting` asked → answered (drawing, encoding, the
+// bytes' way to this process), `end` answered → exit (the file written, the
+// picture set, the process ended).
 async function timed(session, args, program = APP) {
   const home = freshHome();
   const marks = join(home, 'marks.jsonl');
@@ -129,7 +130,7 @@ async function timed(session, args, program = APP) {
   if (existsSync(marks)) {
     const events = readFileSync(marks, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
     const asked = events.find((e) => e.event === 'webkit_web_view_call_async_javascript_function:enter');
-    const answered = events.filter((e) => e.event === 'webkit_web_view_call_async_javascript_function_finish:enter').at(-1);
+    const answered = events.filter((e) => e.event === 'webkit_uri_scheme_request_get_http_body:leave').at(-1);
     if (asked && answered) phases = { start: asked.at - started, painting: answered.at - asked.at, end: ended - answered.at };
   }
   const png = args(home).includes('--output') ? join(home, 'x.png') : join(home, 'tmp/korva', `korva-${ID}.png`);
@@ -141,6 +142,7 @@ async function timed(session, args, program = APP) {
   return { ms, phases };
 }
 
+const f = (x) => x.toFixed(0);
 const session = await startSession();
 const rows = [];
 const loads = [];
@@ -157,6 +159,8 @@ try {
       renderStart: render.phases.start, renderPainting: render.phases.painting, renderEnd: render.phases.end,
       applyStart: apply.phases.start, applyPainting: apply.phases.painting, applyEnd: apply.phases.end,
     });
+    const last = rows.at(-1);
+    console.error(`run ${r + 1}: own ${f(last.total)}, render ${f(last.render)} (${f(last.renderStart)} | ${f(last.renderPainting)} | ${f(last.renderEnd)}), apply ${f(last.apply)}, feh ${f(last.feh)}`);
   }
 } finally {
   session.stop();
@@ -164,7 +168,6 @@ try {
 }
 
 const m = (k) => median(rows.map((x) => x[k]));
-const f = (x) => x.toFixed(0);
 console.log(`${ID} at 3840×2160, median of ${RUNS} runs (load average ${Math.min(...loads).toFixed(1)}–${Math.max(...loads).toFixed(1)} at the runs' starts)`);
 console.log('');
 const low = (k) => Math.min(...rows.map((x) => x[k]));

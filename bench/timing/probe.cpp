@@ -98,7 +98,7 @@ KORVA_PROBE_MARK(GtkWidget*, gtk_window_new, (GtkWindowType type), (type))
 KORVA_PROBE_MARK(void, gtk_widget_show_all, (GtkWidget * widget), (widget))
 KORVA_PROBE_MARK(void, gtk_main, (), ())
 // The command line's hidden web view (bench/cli.mjs): its page, each painting
-// asked of it, and each answer taken back.
+// asked of it, each picture's bytes taken and each painting's end.
 KORVA_PROBE_MARK(void, webkit_web_view_load_html, (WebKitWebView * view, const gchar* content, const gchar* base),
                  (view, content, base))
 KORVA_PROBE_MARK(void, webkit_web_view_call_async_javascript_function,
@@ -107,6 +107,8 @@ KORVA_PROBE_MARK(void, webkit_web_view_call_async_javascript_function,
                  (view, body, length, arguments, world, source, cancellable, callback, data))
 KORVA_PROBE_MARK(JSCValue*, webkit_web_view_call_async_javascript_function_finish,
                  (WebKitWebView * view, GAsyncResult* result, GError** error), (view, result, error))
+KORVA_PROBE_MARK(GInputStream*, webkit_uri_scheme_request_get_http_body, (WebKitURISchemeRequest * request),
+                 (request))
 
 // The native side's start-up ends where the window's first page is asked for.
 extern "C" void webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri) {

@@ -4,8 +4,11 @@
 // implementation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korva::shell {
@@ -28,5 +31,15 @@ struct RenderOutcome {
 
   [[nodiscard]] bool ok() const { return error.empty(); }
 };
+
+// The hidden page hands each painted picture to the native side as the body of
+// a POST to this path of the pages' origin followed by the job's index
+// ("korva://localhost/.painted/0"). Only the hidden view's web context takes
+// such requests; the window's answers them as missing assets.
+inline constexpr std::string_view kPaintedPath = "/.painted/";
+
+// The job index whose picture a request for `uri` hands over, or nothing when
+// `uri` is not the address of a painted picture.
+std::optional<std::size_t> painted_job(std::string_view uri);
 
 }  // namespace korva::shell

@@ -4,7 +4,8 @@
 # from the create page (desktop and phone size) into Downloads; `korva render`
 # paints the same pictures from the command line; every pair must hold the same
 # pixels. The pages are driven by page_export.js, which the timing probe
-# library (bench/timing) injects.
+# library (bench/timing) injects. Last, a render whose web process is killed
+# while it paints fails cleanly.
 source "$(dirname "$0")/harness.sh"
 harness_init
 probe=${KORVA_TIMING_PROBE:?path of the timing probe library}
@@ -80,4 +81,29 @@ render custom.png --pattern dunas --palette "cosmic blush nebula" --seed 4242 --
 same_pixels "$downloads/korva-desktop-4k.png" "$renders/custom.png"
 render custom-phone.png --pattern 2 --palette 11 --seed 4242 --light --size 1290x2796
 same_pixels "$downloads/korva-iphone.png" "$renders/custom-phone.png"
+
+# The web process ending while it paints (killed here, as the kernel's
+# out-of-memory killer would): status 1, one line that says so, and nothing
+# left in the output folder.
+lost="$KORVA_TEST_DIR/lost"
+mkdir -p "$lost"
+env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$APP_HOME" LANG=C.UTF-8 \
+  "$KORVA_APP" render --id hills-stone --size 7680x4320 --output "$lost/x.png" \
+  >"$KORVA_TEST_DIR/lost.out" 2>"$KORVA_TEST_DIR/lost.err" &
+painter=$!
+web=""
+deadline=$((SECONDS + 30))
+until [[ -n $web ]]; do
+  ((SECONDS < deadline)) || harness_fail "korva render started no web process"
+  web=$(pgrep -P "$painter" -f WebKitWebProcess || true)
+  sleep 0.1
+done
+sleep 1  # the page is painting (7680x4320 takes several seconds)
+kill -KILL "$web"
+status=0
+wait "$painter" || status=$?
+[[ $status == 1 ]] || harness_fail "render whose web process was killed exited with $status"
+[[ $(wc -l <"$KORVA_TEST_DIR/lost.err") == 1 ]] && grep -q "^korva: .*terminou de repente" "$KORVA_TEST_DIR/lost.err" ||
+  harness_fail "render whose web process was killed said: $(cat "$KORVA_TEST_DIR/lost.err")"
+[[ -z "$(ls -A "$lost")" ]] || harness_fail "files left by the failed render: $(ls -A "$lost")"
 echo "PASS"

@@ -8,11 +8,12 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "bridge/envelope.hpp"
 #include "shell/gtk/gobject.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/web_settings.hpp"
@@ -24,6 +25,10 @@ namespace {
 // few seconds here).
 constexpr guint kTimeLimitSeconds = 120;
 
+// Bodies above this are not taken as a picture: a 7680 x 4320 PNG of noise
+// would be about 133 MB.
+constexpr gsize kMaxPictureBytes = 256u << 20;
+
 // The engine is fetched and compiled while the page loads, so the first
 // painting's import finds it ready.
 std::string document() {
@@ -33,8 +38,11 @@ std::string document() {
 }
 
 // The body of an async function with the job as its arguments: the export's
-// own steps (a canvas of exactly the size, drawPattern, the PNG encoder), then
-// the bytes as a byte string for the native side.
+// own steps (a canvas of exactly the size, drawPattern, the canvas PNG
+// encoder), then the bytes posted to the job's painted-picture address. The
+// data URL comes from the same encoder as the export's toBlob, without a
+// round trip of the bytes through the blob store; older engines without
+// Uint8Array.fromBase64 decode it with fetch.
 std::string painting_script() {
   return "const { drawPattern } = await import('" + std::string(assets::kOrigin) +
          "/js/engine.js');\n"
@@ -43,17 +51,39 @@ std::string painting_script() {
          "canvas.height = height;\n"
          "drawPattern(canvas.getContext('2d'), width, height, pattern, palette, seed, inverted !== "
          "0);\n"
-         "const blob = await new Promise((resolve, reject) => {\n"
-         "  canvas.toBlob((b) => (b ? resolve(b) : reject(new Error('Não foi possível gerar a "
-         "imagem PNG.'))),"
-         " 'image/png');\n"
-         "});\n"
-         "const bytes = new Uint8Array(await blob.arrayBuffer());\n"
-         "const parts = [];\n"
-         "for (let i = 0; i < bytes.length; i += 8192) {\n"
-         "  parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)));\n"
-         "}\n"
-         "return parts.join('');\n";
+         "const url = canvas.toDataURL('image/png');\n"
+         "canvas.width = 0;\n"
+         "canvas.height = 0;\n"
+         "const prefix = 'data:image/png;base64,';\n"
+         "if (!url.startsWith(prefix)) throw new Error('Não foi possível gerar a imagem PNG.');\n"
+         "const bytes = Uint8Array.fromBase64\n"
+         "  ? Uint8Array.fromBase64(url.slice(prefix.length))\n"
+         "  : new Uint8Array(await (await fetch(url)).arrayBuffer());\n"
+         "const answer = await fetch('" +
+         std::string(kPaintedPath) +
+         "' + job, { method: 'POST', body: bytes });\n"
+         "if (!answer.ok) throw new Error('a imagem não foi recebida (' + answer.status + ')');\n";
+}
+
+// The whole body of a request, or nothing when it has none or too much.
+std::optional<std::vector<std::uint8_t>> read_body(WebKitURISchemeRequest* request) {
+  Owned<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  if (!body) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  constexpr gsize kChunk = 1u << 20;
+  for (;;) {
+    const std::size_t have = bytes.size();
+    bytes.resize(have + kChunk);
+    gsize got = 0;
+    // A stream of the request's own memory: reading it never waits.
+    if (!g_input_stream_read_all(body.get(), bytes.data() + have, kChunk, &got, nullptr, nullptr))
+      return std::nullopt;
+    bytes.resize(have + got);
+    if (got < kChunk) break;
+    if (bytes.size() > kMaxPictureBytes) return std::nullopt;
+  }
+  if (bytes.empty()) return std::nullopt;
+  return bytes;
 }
 
 // One hidden view painting a list of jobs, on the window's thread. `done` is
@@ -69,14 +99,23 @@ class HiddenRender {
   ~HiddenRender() {
     connections_.clear();
     if (timer_ != 0) g_source_remove(timer_);
+    if (next_step_ != 0) g_source_remove(next_step_);
+    if (failure_ != 0) g_source_remove(failure_);
     if (cancellable_) g_cancellable_cancel(cancellable_.get());
+    // The context may outlive this object (WebKit keeps a reference while its
+    // processes end): its requests find no one to answer them.
+    if (context_) g_object_set_data(G_OBJECT(context_.get()), kOwnerKey, nullptr);
   }
 
   void start() {
     // A web context of its own: its own web process, so that a picture being
-    // painted never holds up the window's page, and nothing stored.
+    // painted never holds up the window's page, and nothing stored. Its
+    // scheme answers the pages' assets and takes the painted pictures.
     context_.reset(webkit_web_context_new_ephemeral());
-    register_asset_scheme(context_.get(), assets_);
+    g_object_set_data(G_OBJECT(context_.get()), kOwnerKey, this);
+    const std::string scheme(assets::kScheme);
+    webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), on_request,
+                                           context_.get(), nullptr);
     const Owned<WebKitSettings> settings = page_settings();
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                               "settings", settings.get(), nullptr));
@@ -98,6 +137,8 @@ class HiddenRender {
   }
 
  private:
+  static constexpr const char* kOwnerKey = "korva-hidden-render";
+
   static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
     if (event == WEBKIT_LOAD_FINISHED) static_cast<HiddenRender*>(self)->paint_next();
   }
@@ -125,15 +166,62 @@ class HiddenRender {
     return G_SOURCE_REMOVE;
   }
 
+  // Every request of the hidden page: a painted picture for the job being
+  // painted, else an asset.
+  static void on_request(WebKitURISchemeRequest* request, gpointer context) {
+    auto* render = static_cast<HiddenRender*>(g_object_get_data(G_OBJECT(context), kOwnerKey));
+    const std::optional<std::size_t> job = painted_job(webkit_uri_scheme_request_get_uri(request));
+    if (!job) {
+      if (render != nullptr) {
+        answer_from_assets(request, render->assets_);
+      } else {
+        answer_request(request, assets::Response{503, "text/plain", "closing"});
+      }
+      return;
+    }
+    if (render == nullptr || render->finished_) {
+      answer_request(request, assets::Response{503, "text/plain", "closing"});
+      return;
+    }
+    render->take_picture(request, *job);
+  }
+
+  void take_picture(WebKitURISchemeRequest* request, std::size_t job) {
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    if (method == nullptr || std::string_view(method) != "POST" || job != outcome_.pngs.size() ||
+        job >= jobs_.size()) {
+      answer_request(request, assets::Response{400, "text/plain", "not the picture asked for"});
+      return;
+    }
+    std::optional<std::vector<std::uint8_t>> png = read_body(request);
+    if (!png) {
+      answer_request(request, assets::Response{400, "text/plain", "no picture"});
+      return;
+    }
+    outcome_.pngs.push_back(std::move(*png));
+    answer_request(request, assets::Response{204, "text/plain", ""});
+    // The next job, or the end, once WebKit is done with this request.
+    if (next_step_ == 0) next_step_ = g_idle_add(on_next_step, this);
+  }
+
+  static gboolean on_next_step(gpointer self) {
+    auto* render = static_cast<HiddenRender*>(self);
+    render->next_step_ = 0;
+    render->paint_next();
+    return G_SOURCE_REMOVE;
+  }
+
   void paint_next() {
     if (finished_) return;
     if (outcome_.pngs.size() == jobs_.size()) {
       finish("");
       return;
     }
+    if (asked_ > outcome_.pngs.size()) return;  // this job's picture is on its way
     const RenderJob& job = jobs_[outcome_.pngs.size()];
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "job", "i", static_cast<int>(outcome_.pngs.size()));
     g_variant_dict_insert(&arguments, "width", "i", job.width);
     g_variant_dict_insert(&arguments, "height", "i", job.height);
     g_variant_dict_insert(&arguments, "pattern", "i", job.pattern);
@@ -141,6 +229,7 @@ class HiddenRender {
     // A JavaScript number: exact for every seed the command line accepts.
     g_variant_dict_insert(&arguments, "seed", "d", static_cast<double>(job.seed));
     g_variant_dict_insert(&arguments, "inverted", "i", job.inverted ? 1 : 0);
+    ++asked_;
     const std::string script = painting_script();
     const std::string source = std::string(assets::kOrigin) + "/korva-render.js";
     webkit_web_view_call_async_javascript_function(
@@ -148,6 +237,8 @@ class HiddenRender {
         cancellable_.get(), on_painted, this);
   }
 
+  // The painting script has ended; its picture, if it made one, was taken
+  // before (take_picture), which moves on to the next job.
   static void on_painted(GObject* view, GAsyncResult* result, gpointer self) {
     GError* error = nullptr;
     Owned<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
@@ -158,26 +249,29 @@ class HiddenRender {
       const std::string message = error->message;
       g_error_free(error);
       if (!cancelled)
-        static_cast<HiddenRender*>(self)->finish("o motor falhou ao pintar: " + message);
+        static_cast<HiddenRender*>(self)->fail_soon("o motor falhou ao pintar: " + message);
       return;
     }
     auto* render = static_cast<HiddenRender*>(self);
-    if (!jsc_value_is_string(value.get())) {
+    ++render->answered_;
+    if (render->outcome_.pngs.size() < render->answered_)
       render->finish("o motor não devolveu uma imagem");
-      return;
-    }
-    GBytes* utf8 = jsc_value_to_string_as_bytes(value.get());
-    gsize length = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &length));
-    auto bytes =
-        bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", length));
-    g_bytes_unref(utf8);
-    if (!bytes) {
-      render->finish("o motor devolveu um texto que não é uma imagem");
-      return;
-    }
-    render->outcome_.pngs.push_back(std::move(*bytes));
-    render->paint_next();
+  }
+
+  // A painting that fails because its web process has ended is answered
+  // before WebKit says the process ended: the failure waits for that word
+  // until the loop is idle, so the text names the real cause.
+  void fail_soon(std::string error) {
+    if (finished_ || failure_ != 0) return;
+    pending_error_ = std::move(error);
+    failure_ = g_idle_add(on_failure, this);
+  }
+
+  static gboolean on_failure(gpointer self) {
+    auto* render = static_cast<HiddenRender*>(self);
+    render->failure_ = 0;
+    render->finish(std::move(render->pending_error_));
+    return G_SOURCE_REMOVE;
   }
 
   void finish(std::string error) {
@@ -196,11 +290,16 @@ class HiddenRender {
   std::vector<RenderJob> jobs_;
   std::function<void(RenderOutcome)> done_;
   RenderOutcome outcome_;
+  std::size_t asked_ = 0;     // paintings asked of the page
+  std::size_t answered_ = 0;  // paintings the page has ended
   Owned<WebKitWebContext> context_;
   Owned<WebKitWebView> view_;
   Owned<GCancellable> cancellable_;
   std::vector<std::unique_ptr<Connection>> connections_;
   guint timer_ = 0;
+  guint next_step_ = 0;
+  guint failure_ = 0;
+  std::string pending_error_;
   bool finished_ = false;
 };
 
@@ -283,6 +382,14 @@ bool open_command_line_display() {
   // (an empty address tells WebKit there is none).
   g_setenv("NO_AT_BRIDGE", "1", FALSE);
   g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", FALSE);
+  // Nor is it ever put on the screen: no OpenGL for the toolkit (GDK probes
+  // the driver's GLX when it opens an X display) and no GPU buffers between
+  // the web process and this one. Together they take about 0.2 s off the
+  // start on a machine with a software OpenGL driver (docs/benchmarks.md).
+  // The canvas is painted on the CPU either way, as in the window. The desktop
+  // tools the command line runs later inherit the two; they draw nothing.
+  g_setenv("GDK_GL", "disable", FALSE);
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   g_set_prgname("korva");
   return gtk_init_check(nullptr, nullptr) != FALSE;
 }

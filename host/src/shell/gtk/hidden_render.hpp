@@ -1,10 +1,10 @@
 // The engine's drawing and PNG encoding in a web view that is never shown. The
 // view loads an empty document in the pages' origin, imports the embedded
 // engine.js, and for each job runs drawPattern on a canvas and the canvas PNG
-// encoder as the pages' export does; the bytes come back as a byte string
-// (one character U+0000–U+00FF per byte). The view has the window's settings
-// (web_settings.hpp), so the pixels are the pages' pixels. The header names no
-// toolkit type.
+// encoder as the pages' export does; the page posts the bytes to the job's
+// painted-picture address (shell/render.hpp), which only this view's web
+// context answers. The view has the window's settings (web_settings.hpp), so
+// the pixels are the pages' pixels. The header names no toolkit type.
 #pragma once
 
 #include <span>

@@ -12,9 +12,12 @@ namespace korva::shell::gtk {
 namespace {
 
 void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* table = static_cast<const assets::AssetTable*>(data);
-  assets::Response response = assets::serve(*table, webkit_uri_scheme_request_get_uri(request));
+  answer_from_assets(request, *static_cast<const assets::AssetTable*>(data));
+}
 
+}  // namespace
+
+void answer_request(WebKitURISchemeRequest* request, assets::Response response) {
   const auto size = static_cast<gint64>(response.body.size());
   // The bytes take the body over without a copy and free it with themselves.
   auto body = std::make_unique<std::string>(std::move(response.body));
@@ -37,7 +40,9 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
-}  // namespace
+void answer_from_assets(WebKitURISchemeRequest* request, const assets::AssetTable& table) {
+  answer_request(request, assets::serve(table, webkit_uri_scheme_request_get_uri(request)));
+}
 
 void register_asset_scheme(WebKitWebContext* web_context, const assets::AssetTable& table) {
   const std::string scheme(assets::kScheme);

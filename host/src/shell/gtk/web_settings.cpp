@@ -11,6 +11,8 @@ Owned<WebKitSettings> page_settings() {
   // view: painting.hpp).
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // Canvases in CPU memory, as the window's (painting.hpp): the same pixels.
+  webkit_settings_set_enable_2d_canvas_acceleration(settings.get(), FALSE);
   return settings;
 }
 
