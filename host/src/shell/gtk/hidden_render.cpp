@@ -171,19 +171,13 @@ class HiddenRender {
   static void on_request(WebKitURISchemeRequest* request, gpointer context) {
     auto* render = static_cast<HiddenRender*>(g_object_get_data(G_OBJECT(context), kOwnerKey));
     const std::optional<std::size_t> job = painted_job(webkit_uri_scheme_request_get_uri(request));
-    if (!job) {
-      if (render != nullptr) {
-        answer_from_assets(request, render->assets_);
-      } else {
-        answer_request(request, assets::Response{503, "text/plain", "closing"});
-      }
-      return;
-    }
-    if (render == nullptr || render->finished_) {
+    if (render == nullptr || (job && render->finished_)) {
       answer_request(request, assets::Response{503, "text/plain", "closing"});
-      return;
+    } else if (job) {
+      render->take_picture(request, *job);
+    } else {
+      answer_from_assets(request, render->assets_);
     }
-    render->take_picture(request, *job);
   }
 
   void take_picture(WebKitURISchemeRequest* request, std::size_t job) {
