@@ -190,18 +190,39 @@ session_screenshot() {
   session_run import -window root "$1"
 }
 
-# screen_shows COLOUR: five points spread over the screen, away from the
-# corners where desktop icons sit, all show COLOUR (#rrggbb).
-screen_shows() {
-  local shot="$SESSION_DIR/screen.png" want=$1 got
-  session_screenshot "$shot" || return 1
-  got=$(convert "$shot" -alpha off -depth 8 \
+# five_points IMAGE: the colours (#rrggbb) of five points spread over a
+# 1920 x 1080 image, away from the corners where desktop icons sit.
+five_points() {
+  convert "$1" -alpha off -depth 8 \
     \( +clone -crop 1x1+960+540 \) \( -clone 0 -crop 1x1+1500+300 \) \
     \( -clone 0 -crop 1x1+1500+800 \) \( -clone 0 -crop 1x1+700+900 \) \
     \( -clone 0 -crop 1x1+1800+1000 \) -delete 0 +repage -format '#%[hex:p{0,0}] ' info: |
-    tr 'A-F' 'a-f')
+    tr 'A-F' 'a-f'
+}
+
+# screen_shows COLOUR: the five points of the screen all show COLOUR (#rrggbb).
+screen_shows() {
+  local shot="$SESSION_DIR/screen.png" want=$1 got
+  session_screenshot "$shot" || return 1
+  got=$(five_points "$shot")
   LAST_SCREEN="$got"
   [[ $got == "$want $want $want $want $want " ]]
+}
+
+# screen_shows_picture FILE: the five points of the screen show FILE's own
+# colours there (each channel within 2 of them).
+screen_shows_picture() {
+  local shot="$SESSION_DIR/screen.png" want got
+  session_screenshot "$shot" || return 1
+  want=$(five_points "$1")
+  got=$(five_points "$shot")
+  LAST_SCREEN="$got (the picture: $want)"
+  python3 -c '
+import sys
+want, got = sys.argv[1].split(), sys.argv[2].split()
+close = len(want) == len(got) == 5 and all(
+    abs(int(a[i:i + 2], 16) - int(b[i:i + 2], 16)) <= 2 for a, b in zip(want, got) for i in (1, 3, 5))
+sys.exit(0 if close else 1)' "$want" "$got"
 }
 
 # apply PICTURE: sets the picture through Korva's own desktop code, as
@@ -212,15 +233,23 @@ apply() {
 }
 
 # expect_shown COLOUR WHAT: the screen shows COLOUR within 15 s.
-expect_shown() {
+expect_shown() { expect_screen "$2" "$1 everywhere" screen_shows "$1"; }
+
+# expect_picture FILE WHAT: the screen shows FILE's own pixels within 15 s.
+expect_picture() { expect_screen "$2" "the picture's colours" screen_shows_picture "$1"; }
+
+# expect_screen WHAT EXPECTED CHECK...: CHECK passes within 15 s.
+expect_screen() {
+  local what=$1 expected=$2
+  shift 2
   local deadline=$((SECONDS + 15))
-  until screen_shows "$1"; do
+  until "$@"; do
     if ((SECONDS >= deadline)); then
       if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
         mkdir -p "$KORVA_TEST_ARTIFACTS"
         cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/desktop_$DESKTOP_NAME-failed.png"
       fi
-      session_fail "$2: the screen shows ${LAST_SCREEN:-nothing}, expected $1 everywhere"
+      session_fail "$what: the screen shows ${LAST_SCREEN:-nothing}, expected $expected"
     fi
     sleep 0.25
   done

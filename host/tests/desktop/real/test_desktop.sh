@@ -4,7 +4,8 @@
 # file name and a green one under a new name, and a screenshot shows each.
 #   test_desktop.sh DESKTOP   (xfce, lxde, lxqt, mate, gnome, sway, kde, cinnamon)
 # On GNOME also the pair of a light and a dark picture, and the XDG desktop
-# portal. LXDE and LXQt first without their desktop running: refused.
+# portal. LXDE and LXQt first without their desktop running: refused. Last,
+# with KORVA_CLI (the korva executable), `korva apply` sets its own picture.
 # Needs KORVA_SET_DESKTOP_PICTURE (the tool built beside the tests). Skipped
 # (77) when the desktop's components are not installed.
 source "$(dirname "$0")/session.sh"
@@ -182,6 +183,32 @@ gnome_portal() {
   echo "PASS: the portal sets the picture"
 }
 
+# The command line's apply, as the daily timer runs it inside the session:
+# `korva apply` paints hills-stone at the screen's size in a web view of its
+# own and sets it through the same desktop code, with the desktop's own tool
+# started from the command line's environment. The screen shows the picture's
+# own pixels.
+check_command_line() {
+  local korva=$KORVA_CLI folder="$SESSION_DIR/pictures/cli" file
+  if [[ -n "$SESSION_USER" ]]; then
+    # The user may not reach the build folder: it runs a copy.
+    cp "$KORVA_CLI" "$SESSION_DIR/korva"
+    korva="$SESSION_DIR/korva"
+  fi
+  mkdir -p "$folder"
+  [[ -z "$SESSION_USER" ]] || chown "$SESSION_USER:" "$folder"
+  file=$(session_run env TMPDIR="$folder" "$korva" apply --id hills-stone 2>"$SESSION_DIR/error") ||
+    session_fail "korva apply: $(cat "$SESSION_DIR/error")"
+  [[ $file == "$folder/korva/korva-hills-stone.png" && -f $file ]] || session_fail "korva apply printed '$file'"
+  [[ $(identify -format '%wx%h' "$file") == "$SCREEN_SIZE" ]] ||
+    session_fail "korva apply painted $(identify -format '%wx%h' "$file"), not the screen's $SCREEN_SIZE"
+  expect_picture "$file" "korva apply's picture"
+  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
+    cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/desktop_${DESKTOP_NAME}_command_line.png"
+  fi
+  echo "PASS: korva apply sets its picture on $DESKTOP_NAME"
+}
+
 bus_has_name() {
   session_run gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
@@ -189,8 +216,10 @@ bus_has_name() {
 
 "start_$DESKTOP_NAME"
 check_three_pictures
+if [[ -n "${KORVA_CLI:-}" ]]; then check_command_line; fi
 # pcmanfm takes any connection to its socket for a request to open a folder:
-# setting the picture opens no window beside the desktop's own.
+# setting the picture, also from the command line, opens no window beside the
+# desktop's own.
 if [[ $DESKTOP_NAME == lxde ]]; then
   windows=$(session_run xdotool search --onlyvisible --class pcmanfm | wc -l)
   ((windows == 1)) || session_fail "pcmanfm shows $windows windows, expected only its desktop"
