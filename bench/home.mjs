@@ -7,7 +7,7 @@
 //   node bench/home.mjs --runs 11
 //
 // Splits, all in ms from navigation start (performance.timeOrigin):
-//   scripts   the last of home.js / engine.js / wallpapers.js received
+//   scripts   the last of the home page's modules (home, shared, engine, wallpapers) received
 //   pass      DOMContentLoaded: deferred module scripts have run, so this
 //             closes the synchronous pass (hero + 168 thumbnails)
 //   hidden    the overlay got its hidden state (the next animation frame)
@@ -56,7 +56,7 @@ async function main() {
       const row = await page.evaluate(() => {
         const scripts = performance
           .getEntriesByType('resource')
-          .filter((e) => /\/js\/(home|engine|wallpapers)\.js$/.test(e.name))
+          .filter((e) => /\/js\/(home|shared|engine|wallpapers)\.js$/.test(e.name))
           .map((e) => e.responseEnd);
         return { scripts: Math.max(...scripts), pass: window.__bench.pass, hidden: window.__bench.hidden };
       });

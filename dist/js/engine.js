@@ -4,8 +4,9 @@
 // the current seed that `noise` reads, set afresh at the start of every render
 // (the forest masks kept for speed are a pure function of seed and size).
 //
-// Public surface: drawPattern, drawClockOverlay, exportWallpaper and the
-// tables/constants below. Everything else stays private to this module.
+// Public surface: drawPattern, drawClockOverlay, exportWallpaper,
+// screenPictureSize and the tables/constants below. Everything else stays
+// private to this module.
 
 // ---------------------------------------------------------------------------
 // Public constants
@@ -14,6 +15,26 @@ export const DESKTOP_W = 3840;
 export const DESKTOP_H = 2160;
 export const MOBILE_W = 1290;
 export const MOBILE_H = 2796;
+
+// The most pixels painted for a screen (7680 × 4320). The command line keeps
+// the same cap on its side.
+export const MAX_SCREEN_PIXELS = 7680 * 4320;
+
+/**
+ * The picture size, { w, h }, painted for a monitor of `monitor.width` ×
+ * `monitor.height` device pixels: the monitor's own size up to
+ * MAX_SCREEN_PIXELS, beyond that its shape at that many pixels (each side at
+ * least 1). Null when `monitor` names no size (missing, or sides that are
+ * not positive integers).
+ */
+export function screenPictureSize(monitor) {
+  if (!monitor) return null;
+  const { width, height } = monitor;
+  if (!Number.isInteger(width) || !Number.isInteger(height) || width <= 0 || height <= 0) return null;
+  if (width * height <= MAX_SCREEN_PIXELS) return { w: width, h: height };
+  const scale = Math.sqrt(MAX_SCREEN_PIXELS / (width * height));
+  return { w: Math.max(1, Math.floor(width * scale)), h: Math.max(1, Math.floor(height * scale)) };
+}
 
 export const PATTERNS = Object.freeze([
   'flowing-hills',

@@ -3,6 +3,7 @@
 // overlay covers the page.
 import { drawPattern, PALETTES, PATTERN_LABELS } from './engine.js';
 import { wallpapers, PATTERN_SECTIONS, getFeatured } from './wallpapers.js';
+import { setUpTheme } from './shared.js';
 
 const THUMB_W = 320;
 const THUMB_H = 200;
@@ -11,7 +12,6 @@ const HERO_H = 820;
 const SCROLL_STEP = 300;
 const VIEWER_PAGE = 'wallpaper/index.html?id=';
 
-const THEME_KEY = 'korva-theme';
 // The home page's columns of the theme table; the inline script in
 // index.html repeats them for the first paint.
 const THEMES = {
@@ -37,31 +37,6 @@ const SVG_ATTRS =
   'viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"';
 const CHEVRON_LEFT = `<svg ${SVG_ATTRS}><path d="M15 6l-6 6 6 6"/></svg>`;
 const CHEVRON_RIGHT = `<svg ${SVG_ATTRS}><path d="M9 6l6 6-6 6"/></svg>`;
-
-function applyTheme(isDark) {
-  const tokens = isDark ? THEMES.dark : THEMES.light;
-  const root = document.documentElement.style;
-  for (const [name, value] of Object.entries(tokens)) root.setProperty(name, value);
-}
-
-function setupTheme() {
-  const dark = document.getElementById('themeDark');
-  const light = document.getElementById('themeLight');
-  const choose = (value) => {
-    applyTheme(value === 'dark');
-    dark.classList.toggle('active', value === 'dark');
-    light.classList.toggle('active', value !== 'dark');
-  };
-  choose(localStorage.getItem(THEME_KEY) || 'dark');
-  dark.addEventListener('click', () => {
-    localStorage.setItem(THEME_KEY, 'dark');
-    choose('dark');
-  });
-  light.addEventListener('click', () => {
-    localStorage.setItem(THEME_KEY, 'light');
-    choose('light');
-  });
-}
 
 function renderToCanvas(wp, w, h) {
   const canvas = document.createElement('canvas');
@@ -147,7 +122,7 @@ function buildSections() {
   }
 }
 
-setupTheme();
+setUpTheme(THEMES);
 buildHero();
 buildSections();
 // The overlay lifts on the frame after the whole synchronous pass.

@@ -1,0 +1,198 @@
+// What the page modules share: the theme switch (home and create), and the
+// viewer's and the create page's actions: the screen's facts, the "Claro e
+// escuro" switch, downloads with their notice, applying the picture through
+// the host bridge, and the alert for a failure.
+import { drawPattern, exportWallpaper, screenPictureSize } from './engine.js';
+
+const THEME_KEY = 'korva-theme';
+const FOLLOW_STYLE_KEY = 'korva-follow-style';
+const NOTICE_MS = 4000;
+const APPLIED_DELAY_MS = 5000;
+const RESTORE_DELAY_MS = 2000;
+
+const APPLYING_LABEL = 'Aplicando...';
+const APPLIED_LABEL = 'Aplicado!';
+const NO_BRIDGE_TEXT = 'Funcionalidade disponível apenas no app desktop.';
+const ERROR_PREFIX = 'Erro: ';
+const SAVED_PREFIX = 'Salvo em ';
+const PNG_FAILED_TEXT = 'Não foi possível gerar a imagem PNG.';
+
+const byId = (id) => document.getElementById(id);
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * The theme buttons `themeDark` and `themeLight`: `themes.dark` or
+ * `themes.light` (custom property → value) goes onto the root element; the
+ * choice is remembered, dark by default.
+ */
+export function setUpTheme(themes) {
+  const dark = byId('themeDark');
+  const light = byId('themeLight');
+  const choose = (value) => {
+    const tokens = value === 'dark' ? themes.dark : themes.light;
+    const root = document.documentElement.style;
+    for (const [name, token] of Object.entries(tokens)) root.setProperty(name, token);
+    dark.classList.toggle('active', value === 'dark');
+    light.classList.toggle('active', value !== 'dark');
+  };
+  choose(localStorage.getItem(THEME_KEY) || 'dark');
+  dark.addEventListener('click', () => {
+    localStorage.setItem(THEME_KEY, 'dark');
+    choose('dark');
+  });
+  light.addEventListener('click', () => {
+    localStorage.setItem(THEME_KEY, 'light');
+    choose('light');
+  });
+}
+
+// The bridge rejects with plain strings; anything else thrown on the way
+// (canvas or encoder failures) is an Error.
+export function errorText(err) {
+  if (typeof err === 'string') return err;
+  if (err && typeof err.message === 'string') return err.message;
+  return String(err);
+}
+
+export function reportError(err) {
+  window.alert(ERROR_PREFIX + errorText(err));
+}
+
+/**
+ * What the application knows of this screen: `size`, the picture size to
+ * paint for its largest monitor (null when unknown), and `pair`, whether the
+ * desktop keeps a picture for its dark style. Outside the application, or
+ * when it cannot tell: nothing.
+ */
+export async function screenFacts() {
+  const bridge = window.hostBridge;
+  if (!bridge) return { size: null, pair: false };
+  try {
+    const info = await bridge.core.invoke('screen_info', {});
+    return { size: screenPictureSize(info && info.monitor), pair: Boolean(info && info.darkStylePicture) };
+  } catch {
+    return { size: null, pair: false };
+  }
+}
+
+/**
+ * The "Claro e escuro" switch (`followStyle` in `followStyleWrap`), hidden
+ * until `show(true)`; its state is remembered. `wanted()`: whether apply
+ * writes the light and dark pair.
+ */
+export function setUpFollowStyle() {
+  const wrap = byId('followStyleWrap');
+  const input = byId('followStyle');
+  input.checked = localStorage.getItem(FOLLOW_STYLE_KEY) === 'on';
+  input.addEventListener('change', () => localStorage.setItem(FOLLOW_STYLE_KEY, input.checked ? 'on' : 'off'));
+  return {
+    show(pair) {
+      wrap.hidden = !pair;
+    },
+    wanted: () => !wrap.hidden && input.checked,
+  };
+}
+
+// The short notice after a download in the application: where the file went,
+// and a button that shows it in the file manager.
+function setUpNotice() {
+  const notice = byId('downloadNotice');
+  let path = null;
+  let timer = null;
+  const hide = () => {
+    clearTimeout(timer);
+    notice.hidden = true;
+  };
+  // It stays while the pointer is on it, so that it does not go from under a
+  // click on its button.
+  notice.addEventListener('mouseenter', () => clearTimeout(timer));
+  notice.addEventListener('mouseleave', () => {
+    clearTimeout(timer);
+    if (!notice.hidden) timer = setTimeout(hide, NOTICE_MS);
+  });
+  byId('noticeShow').addEventListener('click', () => {
+    const shown = path;
+    hide();
+    window.hostBridge.core.invoke('show_download', { path: shown }).catch(reportError);
+  });
+  return (savedPath) => {
+    if (typeof savedPath !== 'string' || !savedPath) return;
+    const parts = savedPath.split('/');
+    path = savedPath;
+    byId('noticeText').textContent = `${SAVED_PREFIX}${parts[parts.length - 2] || '/'}: ${parts[parts.length - 1]}`;
+    notice.hidden = false;
+    clearTimeout(timer);
+    timer = setTimeout(hide, NOTICE_MS);
+  };
+}
+
+/**
+ * Returns download(w, h, composition, inverted, filename): exports the
+ * composition ({ pattern, palette, seed }) at w × h. Not awaited, so the page
+ * stays usable; the drawing is done when it returns. A failure is reported;
+ * in the application the notice shows where the file went.
+ */
+export function setUpDownloads() {
+  const notify = window.hostBridge ? setUpNotice() : () => {};
+  return (w, h, { pattern, palette, seed }, inverted, filename) => {
+    exportWallpaper(w, h, pattern, palette, seed, inverted, filename).then(notify, reportError);
+  };
+}
+
+// Paints the composition at w × h off screen and returns the PNG's bytes.
+async function renderPng(w, h, { pattern, palette, seed }, inverted) {
+  const canvas = document.createElement('canvas');
+  canvas.width = w;
+  canvas.height = h;
+  drawPattern(canvas.getContext('2d'), w, h, pattern, palette, seed, inverted);
+  const blob = await new Promise((resolve, reject) => {
+    canvas.toBlob((b) => (b ? resolve(b) : reject(new Error(PNG_FAILED_TEXT))), 'image/png');
+  });
+  // The canvas's pixels go before the next picture is painted.
+  canvas.width = 0;
+  canvas.height = 0;
+  // The bridge carries typed bytes as they are.
+  return new Uint8Array(await blob.arrayBuffer());
+}
+
+/**
+ * The apply button: a click asks `picture()` for what to set, at that moment,
+ * { w, h, composition, inverted, filename } and, for the light and dark pair,
+ * `darkFilename` (the light picture goes to `filename`); paints it and hands
+ * it to set_wallpaper. Meanwhile the button is disabled and says what
+ * happens; its own label comes back afterwards. With `keepWidth` it keeps
+ * its width while the shorter labels stand in.
+ */
+export function setUpApply(button, picture, { keepWidth = false } = {}) {
+  const labelMarkup = button.innerHTML;
+  button.addEventListener('click', async () => {
+    const bridge = window.hostBridge;
+    if (!bridge) {
+      window.alert(NO_BRIDGE_TEXT);
+      return;
+    }
+    const { w, h, composition, inverted, filename, darkFilename } = picture();
+    if (keepWidth) button.style.width = `${button.getBoundingClientRect().width}px`;
+    button.textContent = APPLYING_LABEL;
+    button.disabled = true;
+    try {
+      if (darkFilename) {
+        const bytes = await renderPng(w, h, composition, true);
+        const darkBytes = await renderPng(w, h, composition, false);
+        await bridge.core.invoke('set_wallpaper', { bytes, filename, darkBytes, darkFilename });
+      } else {
+        const bytes = await renderPng(w, h, composition, inverted);
+        await bridge.core.invoke('set_wallpaper', { bytes, filename });
+      }
+      await sleep(APPLIED_DELAY_MS);
+      button.textContent = APPLIED_LABEL;
+      await sleep(RESTORE_DELAY_MS);
+    } catch (err) {
+      reportError(err);
+    }
+    button.innerHTML = labelMarkup;
+    button.style.width = '';
+    button.disabled = false;
+  });
+}
