@@ -13,7 +13,7 @@ import {
   MOBILE_H,
 } from './engine.js';
 import {
-  screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, setUpTheme,
+  markPressed, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, setUpTheme,
 } from './shared.js';
 
 const PREVIEW_DESKTOP = { w: 640, h: 360 };
@@ -57,17 +57,24 @@ let screenSize = null;
 
 const $ = (id) => document.getElementById(id);
 
+// The previews are images named after their label and what they show:
+// "Desktop 4K: Colinas, Charcoal, Escuro".
+function namePreviews() {
+  const mode = (inverted ? $('modeLight') : $('modeDark')).textContent.trim();
+  const shown = `${PATTERN_LABELS[currentPattern]}, ${PALETTES[currentPalette].name}, ${mode}`;
+  for (const id of ['previewDesktop', 'previewMobile']) {
+    $(id).setAttribute('aria-label', `${$(`${id}Label`).textContent}: ${shown}`);
+  }
+}
+
 function render() {
+  namePreviews();
   const desktop = $('previewDesktop').getContext('2d');
   const mobile = $('previewMobile').getContext('2d');
   drawPattern(desktop, PREVIEW_DESKTOP.w, PREVIEW_DESKTOP.h, currentPattern, currentPalette, seed, inverted);
   drawPattern(mobile, PREVIEW_MOBILE.w, PREVIEW_MOBILE.h, currentPattern, currentPalette, seed, inverted);
   drawClockOverlay(desktop, PREVIEW_DESKTOP.w, PREVIEW_DESKTOP.h, 'desktop', currentPalette, inverted);
   drawClockOverlay(mobile, PREVIEW_MOBILE.w, PREVIEW_MOBILE.h, 'mobile', currentPalette, inverted);
-}
-
-function markActive(buttons, index) {
-  buttons.forEach((button, i) => button.classList.toggle('active', i === index));
 }
 
 function buildPatternButtons() {
@@ -80,6 +87,7 @@ function buildPatternButtons() {
     const canvas = document.createElement('canvas');
     canvas.width = THUMB_W;
     canvas.height = THUMB_H;
+    canvas.setAttribute('aria-hidden', 'true');
     drawPattern(canvas.getContext('2d'), THUMB_W, THUMB_H, i, THUMB_PALETTE, THUMB_SEED, false);
     button.appendChild(canvas);
     grid.appendChild(button);
@@ -88,11 +96,11 @@ function buildPatternButtons() {
   buttons.forEach((button, i) => {
     button.addEventListener('click', () => {
       currentPattern = i;
-      markActive(buttons, i);
+      markPressed(buttons, i);
       render();
     });
   });
-  markActive(buttons, currentPattern);
+  markPressed(buttons, currentPattern);
 }
 
 function buildSwatches() {
@@ -109,11 +117,11 @@ function buildSwatches() {
   swatches.forEach((swatch, i) => {
     swatch.addEventListener('click', () => {
       currentPalette = i;
-      markActive(swatches, i);
+      markPressed(swatches, i);
       render();
     });
   });
-  markActive(swatches, currentPalette);
+  markPressed(swatches, currentPalette);
 }
 
 function setUpMode() {
@@ -121,8 +129,7 @@ function setUpMode() {
   const light = $('modeLight');
   const choose = (isLight) => {
     inverted = isLight;
-    dark.classList.toggle('active', !isLight);
-    light.classList.toggle('active', isLight);
+    markPressed([dark, light], isLight ? 1 : 0);
     render();
   };
   dark.addEventListener('click', () => choose(false));

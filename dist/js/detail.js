@@ -26,27 +26,64 @@ const DOWNLOADS = {
 
 const sizeText = ({ w, h }) => `${w}×${h}`;
 
+// The download menu follows the menu button pattern: Enter, Space or
+// ArrowDown on the button open it on its first option (ArrowUp on its last);
+// ArrowUp/ArrowDown (round), Home and End move between the options; Enter or
+// Space chooses; Escape closes. Focus goes back to the button after a choice
+// or Escape; Tab closes the menu and moves on from there. A click anywhere
+// else closes it too.
 function setUpDownloadMenu(wp, screen) {
   const button = document.getElementById('btnDownload');
   const menu = document.getElementById('downloadMenu');
   const download = setUpDownloads();
+  const isOpen = () => menu.classList.contains('open');
+  const options = () => [...menu.querySelectorAll('[role="menuitem"]')].filter((option) => !option.hidden);
   const setOpen = (open) => {
     menu.classList.toggle('open', open);
     button.setAttribute('aria-expanded', String(open));
+  };
+  const openOn = (index) => {
+    setOpen(true);
+    options().at(index)?.focus();
+  };
+  const close = () => {
+    setOpen(false);
+    button.focus();
   };
 
   button.addEventListener('click', (event) => {
     // The toggle must not reach the document's close-on-click listener.
     event.stopPropagation();
-    setOpen(!menu.classList.contains('open'));
+    if (isOpen()) setOpen(false);
+    else openOn(0);
+  });
+  button.addEventListener('keydown', (event) => {
+    if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+    event.preventDefault();
+    openOn(event.key === 'ArrowDown' ? 0 : -1);
   });
   document.addEventListener('click', () => setOpen(false));
-  // Escape closes it as menus do, and gives the focus back to its button, so
-  // the next Return cannot choose an option the user no longer sees.
+  // Escape closes it from anywhere, and gives the focus back to its button,
+  // so the next Return cannot choose an option the user no longer sees.
   document.addEventListener('keydown', (event) => {
-    if (event.key !== 'Escape' || !menu.classList.contains('open')) return;
-    setOpen(false);
-    button.focus();
+    if (event.key !== 'Escape' || !isOpen()) return;
+    close();
+  });
+  menu.addEventListener('keydown', (event) => {
+    const list = options();
+    const at = list.indexOf(document.activeElement);
+    const moves = {
+      ArrowDown: (at + 1) % list.length,
+      ArrowUp: at <= 0 ? list.length - 1 : at - 1,
+      Home: 0,
+      End: list.length - 1,
+    };
+    if (event.key === 'Tab') {
+      setOpen(false);
+    } else if (Object.hasOwn(moves, event.key)) {
+      event.preventDefault();
+      list[moves[event.key]].focus();
+    }
   });
 
   const sizes = { ...DOWNLOADS };
@@ -60,7 +97,7 @@ function setUpDownloadMenu(wp, screen) {
       if (!size) return;
       // Drawing happens synchronously inside the call, before the menu closes.
       download(size.w, size.h, wp, wp.inverted, `korva-${wp.id}${size.suffix}`);
-      setOpen(false);
+      close();
     });
   }
 }
@@ -99,6 +136,7 @@ async function init() {
   canvas.width = VIEW_W;
   canvas.height = VIEW_H;
   drawPattern(canvas.getContext('2d'), VIEW_W, VIEW_H, wp.pattern, wp.palette, wp.seed, wp.inverted);
+  canvas.setAttribute('aria-label', wp.name);
 
   document.title = TITLE_PREFIX + wp.name;
   document.getElementById('wpName').textContent = wp.name;

@@ -12,6 +12,13 @@ const HERO_H = 820;
 const SCROLL_STEP = 300;
 const VIEWER_PAGE = 'wallpaper/index.html?id=';
 
+// The carousel arrows' accessible names, each followed by the section's title.
+const PREVIOUS_NAME = 'Anterior';
+const NEXT_NAME = 'Próximo';
+const MODE_LABELS = { light: 'Claro', dark: 'Escuro' };
+
+const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+
 // The home page's columns of the theme table; the inline script in
 // index.html repeats them for the first paint.
 const THEMES = {
@@ -35,8 +42,8 @@ const THEMES = {
 
 const SVG_ATTRS =
   'viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"';
-const CHEVRON_LEFT = `<svg ${SVG_ATTRS}><path d="M15 6l-6 6 6 6"/></svg>`;
-const CHEVRON_RIGHT = `<svg ${SVG_ATTRS}><path d="M9 6l6 6-6 6"/></svg>`;
+const CHEVRON_LEFT = `<svg aria-hidden="true" ${SVG_ATTRS}><path d="M15 6l-6 6 6 6"/></svg>`;
+const CHEVRON_RIGHT = `<svg aria-hidden="true" ${SVG_ATTRS}><path d="M9 6l6 6-6 6"/></svg>`;
 
 function renderToCanvas(wp, w, h) {
   const canvas = document.createElement('canvas');
@@ -46,7 +53,7 @@ function renderToCanvas(wp, w, h) {
   return canvas;
 }
 
-const modeLabel = (wp) => (wp.inverted ? 'Claro' : 'Escuro');
+const modeLabel = (wp) => (wp.inverted ? MODE_LABELS.light : MODE_LABELS.dark);
 const viewerHref = (wp) => VIEWER_PAGE + encodeURIComponent(wp.id);
 
 function el(tag, className, text) {
@@ -58,7 +65,10 @@ function el(tag, className, text) {
 
 function buildHero() {
   const featured = getFeatured();
-  document.getElementById('heroImage').replaceWith(renderToCanvas(featured, HERO_W, HERO_H));
+  // The title below names the picture.
+  const picture = renderToCanvas(featured, HERO_W, HERO_H);
+  picture.setAttribute('aria-hidden', 'true');
+  document.getElementById('heroImage').replaceWith(picture);
   document.getElementById('heroTitle').textContent = featured.name;
   document.getElementById('heroMeta').textContent = [
     PATTERN_LABELS[featured.pattern],
@@ -68,29 +78,34 @@ function buildHero() {
   document.getElementById('heroLink').href = viewerHref(featured);
 }
 
+// A link to the entry's viewer page, named after the wallpaper; its palette
+// and mode describe it.
 function buildCard(wp) {
-  const card = el('div', 'carousel-card');
+  const card = el('a', 'carousel-card');
+  card.href = viewerHref(wp);
   card.dataset.id = wp.id;
-  card.appendChild(renderToCanvas(wp, THUMB_W, THUMB_H));
+  card.setAttribute('aria-label', wp.name);
+  const picture = renderToCanvas(wp, THUMB_W, THUMB_H);
+  picture.setAttribute('aria-hidden', 'true');
+  card.appendChild(picture);
   const overlay = el('div', 'card-overlay');
-  overlay.append(
-    el('div', 'card-name', wp.name),
-    el('div', 'card-desc', `${PALETTES[wp.palette].name} · ${modeLabel(wp)}`),
-  );
+  const desc = el('div', 'card-desc', `${PALETTES[wp.palette].name} · ${modeLabel(wp)}`);
+  desc.id = `card-desc-${wp.id}`;
+  card.setAttribute('aria-describedby', desc.id);
+  overlay.append(el('div', 'card-name', wp.name), desc);
   card.appendChild(overlay);
-  card.addEventListener('click', () => {
-    window.location.href = viewerHref(wp);
-  });
   return card;
 }
 
-function arrowButton(direction, icon, carousel) {
+function arrowButton(direction, icon, carousel, title) {
   const button = el('button', 'arrow-btn');
   button.type = 'button';
   button.dataset.direction = direction < 0 ? 'left' : 'right';
+  button.setAttribute('aria-label', `${direction < 0 ? PREVIOUS_NAME : NEXT_NAME}: ${title}`);
+  button.setAttribute('aria-controls', carousel.id);
   button.innerHTML = icon;
   button.addEventListener('click', () => {
-    carousel.scrollBy({ left: direction * SCROLL_STEP, behavior: 'smooth' });
+    carousel.scrollBy({ left: direction * SCROLL_STEP, behavior: reducedMotion.matches ? 'auto' : 'smooth' });
   });
   return button;
 }
@@ -100,13 +115,26 @@ function buildSection(section, entries) {
   root.dataset.pattern = String(section.pattern);
 
   const carousel = el('div', 'carousel');
+  carousel.id = `carousel-${section.pattern}`;
   for (const wp of entries) carousel.appendChild(buildCard(wp));
+  // The browser leaves a card that is partly in view where it is: the row
+  // brings the whole card (and its ring) into view as it takes the keyboard's
+  // focus. Not for a click, which must end on the card it started on.
+  carousel.addEventListener('focusin', (event) => {
+    if (event.target.matches(':focus-visible')) event.target.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  });
 
   const header = el('div', 'section-header');
   const heading = el('div', 'section-heading');
-  heading.append(el('h2', 'section-title', section.title), el('p', 'section-subtitle', section.subtitle));
+  const title = el('h2', 'section-title', section.title);
+  title.id = `section-title-${section.pattern}`;
+  root.setAttribute('aria-labelledby', title.id);
+  heading.append(title, el('p', 'section-subtitle', section.subtitle));
   const arrows = el('div', 'carousel-arrows');
-  arrows.append(arrowButton(-1, CHEVRON_LEFT, carousel), arrowButton(1, CHEVRON_RIGHT, carousel));
+  arrows.append(
+    arrowButton(-1, CHEVRON_LEFT, carousel, section.title),
+    arrowButton(1, CHEVRON_RIGHT, carousel, section.title),
+  );
   header.append(heading, arrows);
 
   root.append(header, carousel);

@@ -21,6 +21,14 @@ const byId = (id) => document.getElementById(id);
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+/** Marks the button at `index` of a group of toggles as chosen, the others not. */
+export function markPressed(buttons, index) {
+  buttons.forEach((button, i) => {
+    button.classList.toggle('active', i === index);
+    button.setAttribute('aria-pressed', String(i === index));
+  });
+}
+
 /**
  * The theme buttons `themeDark` and `themeLight`: `themes.dark` or
  * `themes.light` (custom property → value) goes onto the root element; the
@@ -33,8 +41,7 @@ export function setUpTheme(themes) {
     const tokens = value === 'dark' ? themes.dark : themes.light;
     const root = document.documentElement.style;
     for (const [name, token] of Object.entries(tokens)) root.setProperty(name, token);
-    dark.classList.toggle('active', value === 'dark');
-    light.classList.toggle('active', value !== 'dark');
+    markPressed([dark, light], value === 'dark' ? 0 : 1);
   };
   choose(localStorage.getItem(THEME_KEY) || 'dark');
   dark.addEventListener('click', () => {

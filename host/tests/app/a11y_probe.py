@@ -2,12 +2,23 @@
 """Reads the application's windows through the accessibility bus (AT-SPI).
 
     a11y_probe.py PID dialogs
+    a11y_probe.py PID page
 
-prints, for every dialog of the process, one line per item, tab-separated:
-"dialog<TAB>accessible name", then "text<TAB>..." for each label and "button<TAB>label"
-for each push button inside it. Connects to the session bus of PID (read from
-its environment), where the toolkit registered the application. Exits 1 when
-the application is not (yet) on the bus.
+dialogs: prints, for every dialog of the process, one line per item,
+tab-separated: "dialog<TAB>accessible name", then "text<TAB>..." for each label
+and "button<TAB>label" for each push button inside it.
+
+page: prints what the web view's page exposes, one line per item in document
+order, tab-separated: "link<TAB>name<TAB>address", "button<TAB>name<TAB>pressed"
+(pressed: "pressed" or "-"), "menubutton<TAB>name" (a button that opens a
+menu), "menuitem<TAB>name", "heading<TAB>level<TAB>name",
+"image<TAB>name", "landmark<TAB>role", and "focused<TAB>role<TAB>name" for
+each object in the focused state (the document, then what has the keyboard
+focus). Exits 1 while the page has no document.
+
+Connects to the session bus of PID (read from its environment), where the
+toolkit registered the application. Exits 1 when the application is not (yet)
+on the bus.
 """
 import os
 import sys
@@ -25,14 +36,54 @@ def session_bus_of(pid):
     return None
 
 
-def walk(node, depth=0):
+def walk(node, depth=0, max_depth=40):
     yield node
-    if depth > 40:
+    if depth > max_depth:
         return
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:
-            yield from walk(child, depth + 1)
+            yield from walk(child, depth + 1, max_depth)
+
+
+def page_lines(document, Atspi):
+    landmarks = {'landmark', 'form'}
+    for node in walk(document, max_depth=200):
+        role = node.get_role()
+        name = node.get_name() or ''
+        states = node.get_state_set()
+        if states.contains(Atspi.StateType.FOCUSED):
+            yield f'focused\t{node.get_role_name()}\t{name}'
+        if role == Atspi.Role.LINK:
+            link = node.get_hyperlink()
+            address = link.get_uri(0) if link is not None else ''
+            yield f'link\t{name}\t{address}'
+        elif role in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON):
+            pressed = role == Atspi.Role.TOGGLE_BUTTON and (
+                states.contains(Atspi.StateType.PRESSED) or states.contains(Atspi.StateType.CHECKED))
+            yield f'button\t{name}\t{"pressed" if pressed else "-"}'
+        elif role in (Atspi.Role.PUSH_BUTTON_MENU, Atspi.Role.COMBO_BOX):
+            # WebKit gives a button that opens a menu the role of a combo box.
+            yield f'menubutton\t{name}'
+        elif role == Atspi.Role.MENU_ITEM:
+            yield f'menuitem\t{name}'
+        elif role == Atspi.Role.HEADING:
+            level = (node.get_attributes() or {}).get('level', '')
+            yield f'heading\t{level}\t{name}'
+        elif role == Atspi.Role.IMAGE and name:
+            yield f'image\t{name}'
+        elif role == Atspi.Role.LANDMARK or node.get_role_name() in landmarks:
+            xml_roles = (node.get_attributes() or {}).get('xml-roles', node.get_role_name())
+            yield f'landmark\t{xml_roles}'
+
+
+def print_page(app, Atspi):
+    document = next((node for node in walk(app, max_depth=60) if node.get_role() == Atspi.Role.DOCUMENT_WEB), None)
+    if document is None:
+        return 1
+    for line in page_lines(document, Atspi):
+        print(line)
+    return 0
 
 
 def main():
@@ -47,6 +98,8 @@ def main():
     apps = [a for a in apps if a is not None and a.get_process_id() == pid]
     if not apps:
         return 1
+    if what == 'page':
+        return print_page(apps[0], Atspi)
     if what != 'dialogs':
         return 2
     found = False

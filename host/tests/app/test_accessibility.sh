@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The pages as a screen reader on Linux gets them: the real window's
+# accessibility tree, read over AT-SPI (WebKitGTK's own). On the home page
+# every catalogue entry is a link named after its wallpaper to its viewer
+# page, the carousels' arrows are named, and the headings and landmarks are
+# there. By keyboard alone: the first card takes the focus, Return opens its
+# viewer, whose picture is an image named after the wallpaper, and the
+# download menu opens on its first option, which the arrows and Escape move.
+source "$(dirname "$0")/harness.sh"
+harness_init
+
+probe="$(dirname "$0")/a11y_probe.py"
+page="$KORVA_TEST_DIR/page.txt"
+
+# What the catalogue holds, as the probe prints each entry's link.
+expected="$KORVA_TEST_DIR/expected.txt"
+"$KORVA_APP" list | awk -F'\t' '{ print "link\t" $2 "\tkorva://localhost/wallpaper/index.html?id=" $1 }' |
+  sort >"$expected"
+expect_equal "$(wc -l <"$expected")" 168 "entries listed by korva list"
+
+# read_page: the page's accessible objects into $page (false while there is none).
+read_page() { /usr/bin/python3 "$probe" "$APP_PID" page >"$page" 2>"$KORVA_TEST_DIR/probe.err"; }
+# wait_page TIMEOUT_S WHAT PATTERN: reads the page until a line matches PATTERN.
+wait_page() {
+  local deadline=$((SECONDS + $1))
+  while ((SECONDS < deadline)); do
+    read_page && grep -qxP "$3" "$page" && return 0
+    sleep 0.5
+  done
+  cp "$page" "$KORVA_TEST_DIR/last_page.txt" 2>/dev/null || true
+  harness_fail "$2 not in the accessibility tree after $1 s: $(head -c 2000 "$page"; cat "$KORVA_TEST_DIR/probe.err")"
+}
+# focused: the role and name of what has the keyboard focus (the last
+# focused object: the document comes first).
+focused() { grep '^focused' "$page" | tail -n1 | cut -f2-; }
+artifact() {
+  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$page" "$KORVA_TEST_ARTIFACTS/$1"; fi
+}
+
+app_start "$KORVA_APP"
+app_window 30
+app_wait_painted 500 120
+
+# 1. The home page: the last section's last card is in the tree.
+wait_page 60 "the last card" $'link\tDeserto Sangue Escuro\tkorva://localhost/wallpaper/index.html\\?id=desert-blood-d'
+artifact accessibility_home.txt
+grep -P '^link\t.*\?id=' "$page" | grep -v $'^link\tVer Papel de Parede\t' | sort >"$KORVA_TEST_DIR/cards.txt"
+diff "$expected" "$KORVA_TEST_DIR/cards.txt" >"$KORVA_TEST_DIR/cards.diff" ||
+  harness_fail "the catalogue's links differ from korva list (< expected, > read): $(head -n 20 "$KORVA_TEST_DIR/cards.diff")"
+
+sections=(Arcos Colinas Ondas Montanhas Dunas Rabisco)
+arrows=""
+for title in "${sections[@]}"; do arrows+=$'button\tAnterior: '"$title"$'\t-\nbutton\tPróximo: '"$title"$'\t-\n'; done
+expect_equal "$(grep -P '^button\t(Anterior|Próximo): ' "$page")" "${arrows%$'\n'}" "the carousels' arrows"
+headings=$'heading\t1\tOnda Tóxico'
+for title in "${sections[@]}"; do headings+=$'\nheading\t2\t'"$title"; done
+expect_equal "$(grep '^heading' "$page")" "$headings" "the headings"
+expect_equal "$(grep '^landmark' "$page" | cut -f2 | sort | uniq -c | awk '{ print $2 "=" $1 }' | tr '\n' ' ')" \
+  "banner=1 contentinfo=1 main=1 navigation=1 region=6 " "the landmarks"
+expect_equal "$(grep -P '^button\t(Escuro|Claro)\t' "$page")" $'button\tEscuro\tpressed\nbutton\tClaro\t-' \
+  "the theme toggles"
+
+# 2. By keyboard: the two navigation links, the two theme buttons, the hero's
+#    link and the first row's two arrows come before the first card.
+app_key Tab Tab Tab Tab Tab Tab Tab Tab
+wait_page 20 "the first card focused" $'focused\tlink\tArcos Fogo'
+expect_equal "$(focused)" $'link\tArcos Fogo' "the focus after eight Tabs"
+app_key Return
+wait_page 60 "the viewer's picture" $'image\tArcos Fogo'
+grep -qx $'heading\t1\tArcos Fogo' "$page" || harness_fail "no level-one heading on the viewer: $(cat "$page")"
+grep -qx $'menubutton\tBaixar' "$page" || harness_fail "no download menu button: $(cat "$page")"
+grep -q '^menuitem' "$page" && harness_fail "the closed menu's options are exposed"
+
+# 3. The download menu: back link, then the menu button; Return opens it on
+#    its first option (the screen's own size, 1280 x 800, is the third).
+#    (WebKitGTK 2.50 exposes the button as a combo box with a popup, without
+#    the expanded state that aria-expanded gives it in other engines.)
+app_key Tab Tab Return
+wait_page 20 "the menu's first option focused" $'focused\tmenu item\tDesktop 3840×2160'
+artifact accessibility_viewer_menu.txt
+expect_equal "$(grep '^menuitem' "$page")" \
+  $'menuitem\tDesktop 3840×2160\nmenuitem\tiPhone 1290×2796\nmenuitem\tEsta tela 1280×800' "the menu's options"
+app_key Up
+wait_page 20 "the last option focused" $'focused\tmenu item\tEsta tela 1280×800'
+app_key Escape
+wait_page 20 "the menu button focused again" $'focused\tcombo box\tBaixar'
+grep -q '^menuitem' "$page" && harness_fail "the menu's options are still exposed after Escape"
+
+app_close
+app_wait_exit 20
+expect_equal "$APP_STATUS" 0 "exit status after closing the window"
+echo "PASS"
