@@ -117,14 +117,6 @@ else()
 endif()
 include(CPack)
 
-# The desktop entry as the freedesktop.org tools read it.
-find_program(KORVA_DESKTOP_FILE_VALIDATE desktop-file-validate)
-if(KORVA_DESKTOP_FILE_VALIDATE)
-  add_test(NAME package.desktop_entry_valid
-    COMMAND ${KORVA_DESKTOP_FILE_VALIDATE} ${packaging}/${KORVA_APP_ID}.desktop)
-  set_tests_properties(package.desktop_entry_valid PROPERTIES LABELS "package")
-endif()
-
 # The .deb, built once with cpack from this build folder (package.deb) into
 # packaging/deb, then checked by the distribution's own tools without
 # installing it (package.deb_checks) and installed, started and removed

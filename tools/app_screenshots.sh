@@ -91,14 +91,19 @@ take() {
   finish
 }
 
-take home
-# Fourteen arrow-key steps down: the rows of waves and mountains.
-take catalogue $(for i in {1..14}; do echo Down; done)
-# The hero's link is the page's fifth stop for the keyboard (after the two
-# navigation links and the two theme buttons).
-take viewer Tab Tab Tab Tab Tab Return
-# The create page is the second stop. There, after the same four, come the six
-# patterns (Montanhas is the fourth) and the fourteen palettes (Neon Horizon
-# is the ninth); a click on the empty page then takes the focus ring away.
-tabs() { local i; for ((i = 0; i < $1; i++)); do echo Tab; done; }
-take create Tab Tab Return wait $(tabs 8) Return $(tabs 11) Return click:500,150
+# repeat N KEY: KEY N times, as separate words.
+repeat() { local i; for ((i = 0; i < $1; i++)); do echo "$2"; done; }
+
+# shellcheck disable=SC2046 # each key a word of its own
+{
+  take home
+  # Fourteen arrow-key steps down: the rows of waves and mountains.
+  take catalogue $(repeat 14 Down)
+  # The hero's link is the page's fifth stop for the keyboard (after the two
+  # navigation links and the two theme buttons).
+  take viewer Tab Tab Tab Tab Tab Return
+  # The create page is the second stop. There, after the same four, come the six
+  # patterns (Montanhas is the fourth) and the fourteen palettes (Neon Horizon
+  # is the ninth); a click on the empty page then takes the focus ring away.
+  take create Tab Tab Return wait $(repeat 8 Tab) Return $(repeat 11 Tab) Return click:500,150
+}

@@ -7,6 +7,7 @@
 # _korva_catalogue COLUMN: the distinct values of one column of `korva list`.
 _korva_catalogue() {
   local program=${COMP_WORDS[0]}
+  # shellcheck disable=SC2088 # the word as typed: a tilde the shell has not expanded
   [[ $program == "~/"* ]] && program=$HOME/${program#"~/"}
   "$program" list 2>/dev/null | awk -F '\t' -v column="$1" '!seen[$column]++ { print $column }'
 }

@@ -36,6 +36,7 @@ patterns=$("$korva" list | cut -f3 | sort -u)
 palettes=$("$korva" list | cut -f4 | sort -u)
 [[ $(wc -l <<<"$ids") == 168 && $(wc -l <<<"$patterns") == 6 && $(wc -l <<<"$palettes") == 14 ]] ||
   fail "korva list gives $(wc -l <<<"$ids") ids, $(wc -l <<<"$patterns") patterns, $(wc -l <<<"$palettes") palettes"
+# shellcheck disable=SC2034 # read by the bash table below, through eval
 escaped_palettes=$(while IFS= read -r p; do printf '%q\n' "$p"; done <<<"$palettes")
 
 # Files for --output.
