@@ -1,4 +1,5 @@
-# Interface targets that every project target links: warnings and sanitizers.
+# Interface targets that every project target links: warnings, sanitizers and
+# (release and ci) hardening.
 
 add_library(korva_warnings INTERFACE)
 target_compile_options(korva_warnings INTERFACE
@@ -18,5 +19,7 @@ elseif(KORVA_SANITIZE)
   target_link_options(korva_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
+
 add_library(korva_project_options INTERFACE)
-target_link_libraries(korva_project_options INTERFACE korva_warnings korva_sanitizers)
+target_link_libraries(korva_project_options INTERFACE korva_warnings korva_sanitizers korva_hardening)

@@ -221,7 +221,7 @@ Result<std::string> autostart_entry_text(std::string_view executable) {
       "Name=" + std::string(kTitle),
       "Comment=Define o papel de parede do dia ao entrar na sessão",
       "Exec=" + exec_word(executable) + " daily --apply",
-      "Icon=korva",
+      "Icon=app.korva.Korva",
       "Terminal=false",
       "NoDisplay=true",
       "X-GNOME-Autostart-enabled=true",

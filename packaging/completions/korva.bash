@@ -1,0 +1,96 @@
+# bash completion for korva                                -*- shell-script -*-
+# Installed as share/bash-completion/completions/korva. The catalogue ids and
+# the pattern and palette names come from `korva list` of the korva being
+# completed (its columns: id, name, pattern, palette, mode), so they are
+# always that build's.
+
+# _korva_catalogue COLUMN: the distinct values of one column of `korva list`.
+_korva_catalogue() {
+  local program=${COMP_WORDS[0]}
+  # shellcheck disable=SC2088 # the word as typed: a tilde the shell has not expanded
+  [[ $program == "~/"* ]] && program=$HOME/${program#"~/"}
+  "$program" list 2>/dev/null | awk -F '\t' -v column="$1" '!seen[$column]++ { print $column }'
+}
+
+# _korva_words CURRENT: fills COMPREPLY with the words read from standard
+# input (one a line, spaces allowed) that begin with CURRENT, ignoring case,
+# as the shell must see them: escaped, or closed in CURRENT's opening quote.
+_korva_words() {
+  local current=$1 quote="" word
+  if [[ $current == [\"\']* ]]; then
+    quote=${current:0:1}
+    current=${current:1}
+  else
+    current=${current//\\/}
+  fi
+  while IFS= read -r word; do
+    [[ ${word,,} == "${current,,}"* ]] || continue
+    if [[ -n $quote ]]; then
+      COMPREPLY+=("$quote$word$quote")
+    else
+      COMPREPLY+=("$(printf '%q' "$word")")
+    fi
+  done
+}
+
+_korva() {
+  COMPREPLY=()
+  local cword=$COMP_CWORD
+  local current=${COMP_WORDS[cword]} previous=""
+  ((cword > 0)) && previous=${COMP_WORDS[cword - 1]}
+  # "--id=wa": the shell splits the word at "=".
+  if [[ $current == "=" ]]; then
+    current=""
+  elif [[ $previous == "=" ]] && ((cword > 1)); then
+    previous=${COMP_WORDS[cword - 2]}
+  fi
+
+  if ((cword == 1)); then
+    mapfile -t COMPREPLY < <(compgen -W "render apply daily list --help --version" -- "$current")
+    return 0
+  fi
+
+  case $previous in
+    --id)
+      _korva_words "$current" < <(_korva_catalogue 1)
+      return 0
+      ;;
+    --pattern)
+      _korva_words "$current" < <(_korva_catalogue 3)
+      return 0
+      ;;
+    --palette)
+      _korva_words "$current" < <(_korva_catalogue 4)
+      return 0
+      ;;
+    --output)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$current")
+      return 0
+      ;;
+    --seed | --size | --date)
+      return 0
+      ;;
+  esac
+
+  local options
+  case ${COMP_WORDS[1]} in
+    render) options="--id --pattern --palette --seed --light --size --output" ;;
+    apply) options="--id --pattern --palette --seed --light --size --pair" ;;
+    daily) options="--date --print --apply" ;;
+    list) options="" ;;
+    *) return 0 ;;
+  esac
+  # Each option once: those already on the line are not offered again.
+  local word given=" " i
+  for ((i = 2; i < ${#COMP_WORDS[@]}; i++)); do
+    ((i == cword)) || given+="${COMP_WORDS[i]} "
+  done
+  local candidates=()
+  for word in $options --help --version; do
+    [[ $given == *" $word "* ]] || candidates+=("$word")
+  done
+  mapfile -t COMPREPLY < <(compgen -W "${candidates[*]}" -- "$current")
+}
+
+complete -F _korva korva

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The shell completions with the real korva (its `korva list` gives the ids,
+# patterns and palettes):
+#  - bash: the completion function called as bash calls it, with COMP_WORDS
+#    and COMP_CWORD set, for a table of command lines;
+#  - fish: `complete -C` (fish's own completion of a command line);
+#  - zsh: the completion system in an interactive zsh on a pseudo-terminal
+#    (zpty), recording what the completion function offers.
+# zsh and fish are each skipped (with a note) when not installed.
+#
+#   completion_test.sh KORVA COMPLETIONS_DIR
+set -uo pipefail
+korva=$1 completions=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/korva-completion.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# `korva` on PATH is this build's.
+mkdir "$work/bin"
+ln -s "$korva" "$work/bin/korva"
+export PATH="$work/bin:$PATH"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+# same WHAT EXPECTED ACTUAL: the same lines, in any order.
+same() {
+  local expected actual
+  expected=$(sort <<<"$2")
+  actual=$(sort <<<"$3")
+  [[ $expected == "$actual" ]] || fail "$1: expected [${expected//$'\n'/|}], got [${actual//$'\n'/|}]"
+}
+
+ids=$("$korva" list | cut -f1)
+patterns=$("$korva" list | cut -f3 | sort -u)
+palettes=$("$korva" list | cut -f4 | sort -u)
+[[ $(wc -l <<<"$ids") == 168 && $(wc -l <<<"$patterns") == 6 && $(wc -l <<<"$palettes") == 14 ]] ||
+  fail "korva list gives $(wc -l <<<"$ids") ids, $(wc -l <<<"$patterns") patterns, $(wc -l <<<"$palettes") palettes"
+# shellcheck disable=SC2034 # read by the bash table below, through eval
+escaped_palettes=$(while IFS= read -r p; do printf '%q\n' "$p"; done <<<"$palettes")
+
+# Files for --output.
+mkdir -p "$work/out/sub"
+touch "$work/out/hills.png" "$work/out/notes.txt"
+
+# --- bash ---------------------------------------------------------------
+# shellcheck source=../completions/korva.bash
+source "$completions/korva.bash"
+[[ $(complete -p korva) == "complete -F _korva korva" ]] || fail "bash: korva is not bound to _korva"
+
+# bash_complete WORD...: COMPREPLY, one a line, for the command line WORD...
+# with the cursor at the end of the last word (as bash splits it: "--id=x"
+# is "--id" "=" "x").
+bash_complete() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _korva 2>/dev/null
+  ((${#COMPREPLY[@]})) && printf '%s\n' "${COMPREPLY[@]}"
+}
+
+render_options=$'--id\n--pattern\n--palette\n--seed\n--light\n--size\n--output\n--help\n--version'
+cd "$work" || exit 1
+while IFS='|' read -r expected words; do
+  [[ -z $words ]] && continue
+  eval "set -- $words"
+  same "bash: $words" "$(eval "printf '%s\n' $expected")" "$(bash_complete "$@")"
+done <<'CASES'
+render apply daily list --help --version|korva ""
+render|korva re
+"$render_options"|korva render --
+--pattern --palette --seed --light --size --output --help --version|korva render --id hills-stone --
+--palette --pair --pattern|korva apply --pa
+--date --print --apply --help --version|korva daily --
+--help --version|korva list --
+--version|korva list --help --
+|korva bogus --
+hills-stone hills-stone-d|korva render --id hills-st
+wave-toxic wave-toxic-d|korva apply --id = wave-tox
+"$ids"|korva render --id ""
+"$ids"|korva apply --id =
+Montanhas|korva render --pattern mon
+"$patterns"|korva apply --pattern ""
+'Deep\ Forest'|korva render --palette Deep
+'Deep\ Forest'|korva render --palette 'Deep\ F'
+"\"Deep Forest\""|korva render --palette '"deep'
+"$escaped_palettes"|korva render --palette ""
+|korva render --palette Nothing
+|korva render --seed ""
+|korva render --size 12
+|korva daily --date ""
+out/hills.png out/notes.txt out/sub|korva render --output out/
+out/hills.png|korva render --output out/h
+CASES
+# The program as typed, also by its path: the catalogue comes from that one.
+same "bash: by path" "$(printf '%s\n' hills-stone hills-stone-d)" \
+  "$(bash_complete "$korva" render --id hills-st)"
+same "bash: no such program" "" "$(bash_complete "$work/none" render --id hills-st)"
+
+# --- fish ---------------------------------------------------------------
+if command -v fish >/dev/null; then
+  # fish_complete LINE: the candidates fish offers (without descriptions).
+  fish_complete() {
+    fish --no-config -c "source $(printf '%q' "$completions/korva.fish"); complete -C $(printf '%q' "$1")" |
+      cut -f1
+  }
+  same "fish: commands" $'render\napply\ndaily\nlist' "$(fish_complete 'korva ')"
+  same "fish: render options" "$render_options" "$(fish_complete 'korva render --')"
+  same "fish: daily options" $'--date\n--print\n--apply\n--help\n--version' "$(fish_complete 'korva daily --')"
+  same "fish: ids" $'wave-toxic\nwave-toxic-d' "$(fish_complete 'korva apply --id wave-tox')"
+  same "fish: every id" "$ids" "$(fish_complete 'korva render --id ')"
+  same "fish: patterns" "$patterns" "$(fish_complete 'korva render --pattern ')"
+  same "fish: a palette with a space" 'Deep Forest' "$(fish_complete 'korva render --palette Deep')"
+  same "fish: files" $'out/hills.png\nout/notes.txt\nout/sub/' "$(fish_complete 'korva render --output out/')"
+  same "fish: no files after --id" "" "$(fish_complete 'korva render --id out/')"
+else
+  echo "NOTE: fish is not installed; its completion is not tested"
+fi
+
+# --- zsh ----------------------------------------------------------------
+if command -v zsh >/dev/null; then
+  # zsh_complete LINE: the words the completion functions add (compadd's
+  # matches) when Tab is pressed after LINE in an interactive zsh.
+  zsh_complete() {
+    ZDOTDIR=$work timeout 60 zsh -f -c '
+      zmodload zsh/zpty || exit 2
+      zpty shell zsh -f -i
+      zpty -w shell "PS1=\"\"; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D"
+      zpty -w shell "zstyle \":completion:*\" list-prompt \"\"; zstyle \":completion:*\" menu no"
+      # Every match of every compadd call goes to a file, then the real compadd runs.
+      zpty -w shell "compadd() { local -a __hits; builtin compadd -O __hits \"\$@\"; ((\$#__hits)) && print -rl -- \$__hits >>$2; builtin compadd \"\$@\"; }"
+      zpty -w shell "print READY"
+      zpty -r -m shell line "*READY*" || exit 3
+      zpty -w -n shell "$3"$'"'"'\t'"'"'
+      # Keys are taken in order: DONE prints once the completion has ended.
+      zpty -w shell $'"'"'\C-u'"'"'"print DO\"\"NE"
+      zpty -r -m shell line "*DONE*" || exit 4
+      zpty -d shell
+    ' zsh_complete "$completions" "$work/zsh.hits" "$1" >/dev/null 2>&1
+    sort -u "$work/zsh.hits" 2>/dev/null
+    rm -f "$work/zsh.hits"
+  }
+  same "zsh: commands" $'render\napply\ndaily\nlist' "$(zsh_complete 'korva ')"
+  same "zsh: render options" "$render_options" "$(zsh_complete 'korva render --')"
+  same "zsh: after --id, no composition" $'--size\n--output\n--help\n--version' \
+    "$(zsh_complete 'korva render --id hills-stone --')"
+  same "zsh: ids" $'wave-toxic\nwave-toxic-d' "$(zsh_complete 'korva apply --id wave-tox')"
+  same "zsh: a palette with a space" 'Deep Forest' "$(zsh_complete 'korva render --palette Deep')"
+  same "zsh: patterns" "$patterns" "$(zsh_complete 'korva render --pattern ')"
+else
+  echo "NOTE: zsh is not installed; its completion is not tested"
+fi
+
+((failures == 0)) || exit 1
+echo "PASS"
