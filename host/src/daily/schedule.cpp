@@ -9,19 +9,19 @@
 #include <span>
 #include <vector>
 
-#include "commands/file_write.hpp"
-#include "commands/folders.hpp"
-#include "commands/text.hpp"
 #include "system/error_text.hpp"
 #include "system/program.hpp"
+#include "toolbox/file_write.hpp"
+#include "toolbox/folders.hpp"
+#include "toolbox/text.hpp"
 
 namespace korva::daily {
 namespace {
 
-using commands::Failure;
-using commands::join_path;
-using commands::Result;
-using commands::Status;
+using toolbox::Failure;
+using toolbox::join_path;
+using toolbox::Result;
+using toolbox::Status;
 using namespace std::chrono_literals;
 
 // systemctl answers at once; enabling reloads the manager's units first.
@@ -37,7 +37,7 @@ bool has_control_character(std::string_view text) {
 }
 
 Failure unusable_path(std::string_view executable) {
-  return Failure{"O caminho do Korva, " + commands::debug_quoted(executable) +
+  return Failure{"O caminho do Korva, " + toolbox::debug_quoted(executable) +
                  ", tem caracteres de controle e não pode ir para um arquivo de configuração."};
 }
 
@@ -78,7 +78,7 @@ std::optional<std::string> config_home(const system::Environment& env) {
     return std::string(*value);
   }
   if (const auto home = env.get("HOME"); home && !home->empty()) return join_path(*home, ".config");
-  if (const auto home = commands::home_folder()) return join_path(*home, ".config");
+  if (const auto home = toolbox::home_folder()) return join_path(*home, ".config");
   return std::nullopt;
 }
 
@@ -100,16 +100,16 @@ std::string wants_link(const SchedulePaths& paths) {
 
 // Removes `path`; a file that is not there is fine.
 Status remove_file(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return commands::success();
-  return Failure{"Não foi possível remover " + commands::lossy_utf8(path) + ": " +
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return toolbox::success();
+  return Failure{"Não foi possível remover " + toolbox::lossy_utf8(path) + ": " +
                  system::system_error_text(errno)};
 }
 
 Status write_text(const std::string& folder, std::string_view name, const std::string& text) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  Status written = commands::replace_file(folder, name, std::span(bytes, text.size()));
+  Status written = toolbox::replace_file(folder, name, std::span(bytes, text.size()));
   if (!written.ok()) {
-    return Failure{"Não foi possível gravar " + commands::lossy_utf8(join_path(folder, name)) +
+    return Failure{"Não foi possível gravar " + toolbox::lossy_utf8(join_path(folder, name)) +
                    ": " + written.error()};
   }
   return written;
@@ -127,7 +127,7 @@ Status run_systemctl(std::vector<std::string> arguments, const system::Environme
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const system::ProgramResult result =
       system::run_program(argv, env, system::Output::discard, kSystemctlTimeLimit);
-  if (result.succeeded()) return commands::success();
+  if (result.succeeded()) return toolbox::success();
   return Failure{"`" + system::command_line_text(argv) + "` " + system::describe_outcome(result) +
                  "."};
 }
@@ -194,7 +194,7 @@ std::string timer_unit_text() {
 Result<std::string> service_unit_text(std::string_view executable) {
   if (has_control_character(executable)) return unusable_path(executable);
   if (executable.find_first_of("\"\\") != std::string_view::npos) {
-    return Failure{"O caminho do Korva, " + commands::debug_quoted(executable) +
+    return Failure{"O caminho do Korva, " + toolbox::debug_quoted(executable) +
                    ", tem aspas ou barra invertida, que o systemd não aceita no nome de um "
                    "programa."};
   }
@@ -246,8 +246,8 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
   if (systemd_session(env)) {
     auto service = service_unit_text(executable);
     if (!service.ok()) return std::move(service.failure());
-    if (Status made = commands::create_folders(paths->units); !made.ok()) {
-      return Failure{"Não foi possível criar " + commands::lossy_utf8(paths->units) + ": " +
+    if (Status made = toolbox::create_folders(paths->units); !made.ok()) {
+      return Failure{"Não foi possível criar " + toolbox::lossy_utf8(paths->units) + ": " +
                      made.error()};
     }
     Status done = write_text(paths->units, kServiceUnit, service.value());
@@ -267,8 +267,8 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
 
   auto entry = autostart_entry_text(executable);
   if (!entry.ok()) return std::move(entry.failure());
-  if (Status made = commands::create_folders(paths->autostart); !made.ok()) {
-    return Failure{"Não foi possível criar " + commands::lossy_utf8(paths->autostart) + ": " +
+  if (Status made = toolbox::create_folders(paths->autostart); !made.ok()) {
+    return Failure{"Não foi possível criar " + toolbox::lossy_utf8(paths->autostart) + ": " +
                    made.error()};
   }
   if (Status written = write_text(paths->autostart, kAutostartEntry, entry.value());
@@ -280,8 +280,8 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
 
 Status disable_schedule(const system::Environment& env) {
   const auto paths = schedule_paths(env);
-  if (!paths) return commands::success();
-  Status result = commands::success();
+  if (!paths) return toolbox::success();
+  Status result = toolbox::success();
   const bool units_there = exists(join_path(paths->units, kTimerUnit)) ||
                            exists(join_path(paths->units, kServiceUnit)) ||
                            exists(wants_link(*paths));

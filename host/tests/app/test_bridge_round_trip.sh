@@ -34,13 +34,8 @@ name not a string	rejected string the command name must be a string
 arguments not JSON	rejected string JSON.stringify cannot serialize BigInt.
 END
 )
-if [[ "$KORVA_HAVE_COMMANDS" == 1 ]]; then
-  expected+=$'\n'"missing bytes	rejected string $missing_bytes"
-  expected+=$'\n'"missing filename	rejected string $missing_name"
-else
-  expected+=$'\n'"missing bytes	rejected string Command save_wallpaper not found"
-  expected+=$'\n'"missing filename	rejected string Command save_wallpaper not found"
-fi
+expected+=$'\n'"missing bytes	rejected string $missing_bytes"
+expected+=$'\n'"missing filename	rejected string $missing_name"
 
 # Compare the lines whose outcome does not depend on the command's own texts.
 actual_head=$(echo "$report" | head -n "$(echo "$expected" | wc -l)")
@@ -54,12 +49,10 @@ line() { echo "$report" | grep "^$1	" | cut -f2-; }
 large_size=$(line 'large size')
 ((large_size > 1000000)) || harness_fail "the large payload is only $large_size bytes"
 
-if [[ "$KORVA_HAVE_COMMANDS" == 1 ]]; then
-  expect_equal "$(line 'save small')" "resolved string \"$downloads/korva-fixture.png\"" "small save"
-  expect_equal "$(line 'save large')" "resolved string \"$downloads/korva-large.png\"" "large save"
-  expect_equal "$(head -c 8 "$downloads/korva-fixture.png" | od -An -tx1 | tr -d ' \n')" "89504e470d0a1a0a" "PNG signature"
-  expect_equal "$(stat -c %s "$downloads/korva-large.png")" "$large_size" "large file size"
-fi
+expect_equal "$(line 'save small')" "resolved string \"$downloads/korva-fixture.png\"" "small save"
+expect_equal "$(line 'save large')" "resolved string \"$downloads/korva-large.png\"" "large save"
+expect_equal "$(head -c 8 "$downloads/korva-fixture.png" | od -An -tx1 | tr -d ' \n')" "89504e470d0a1a0a" "PNG signature"
+expect_equal "$(stat -c %s "$downloads/korva-large.png")" "$large_size" "large file size"
 
 # A sandboxed frame of another origin gets no bridge, and its direct message
 # is refused natively: nothing is written.

@@ -17,7 +17,7 @@
 
 #include "desktop/pcmanfm.hpp"
 #include "desktop/quoting.hpp"
-#include "stand_ins.hpp"
+#include "support/stand_ins.hpp"
 #include "system/program.hpp"
 
 namespace korva::desktop {
