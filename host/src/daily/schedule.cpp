@@ -73,13 +73,10 @@ std::string exec_word(std::string_view text) {
   return escaped;
 }
 
-std::optional<std::string> config_home(const system::Environment& env) {
-  if (const auto value = env.get("XDG_CONFIG_HOME"); value && value->starts_with('/')) {
-    return std::string(*value);
-  }
-  if (const auto home = env.get("HOME"); home && !home->empty()) return join_path(*home, ".config");
-  if (const auto home = toolbox::home_folder()) return join_path(*home, ".config");
-  return std::nullopt;
+// HOME when it is set and not empty, else the account database's.
+std::optional<std::string> home_of(const system::Environment& env) {
+  if (const auto home = env.get("HOME"); home && !home->empty()) return std::string(*home);
+  return toolbox::home_folder();
 }
 
 // Each line with its line feed.
@@ -166,7 +163,7 @@ Status undo_units(const SchedulePaths& paths, const system::Environment& env) {
 }  // namespace
 
 std::optional<SchedulePaths> schedule_paths(const system::Environment& env) {
-  const auto config = config_home(env);
+  const auto config = toolbox::config_folder(env, home_of(env));
   if (!config) return std::nullopt;
   return SchedulePaths{join_path(join_path(*config, "systemd"), "user"),
                        join_path(*config, "autostart")};

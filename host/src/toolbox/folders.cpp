@@ -60,6 +60,14 @@ std::optional<std::string> home_folder() {
   return account_home_folder();
 }
 
+std::optional<std::string> config_folder(const system::Environment& env,
+                                         std::optional<std::string_view> home) {
+  if (const auto value = env.get("XDG_CONFIG_HOME"); value && value->starts_with('/'))
+    return std::string(*value);
+  if (home) return join_path(*home, ".config");
+  return std::nullopt;
+}
+
 std::string temp_folder() {
   if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr) return tmpdir;
 #ifdef __APPLE__

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "system/environment.hpp"
 #include "toolbox/result.hpp"
 
 namespace korva::toolbox {
@@ -19,6 +20,12 @@ std::string join_path(std::string_view folder, std::string_view name);
 // that the account database records for the current user (getpwuid_r); nothing
 // when neither gives a non-empty value.
 std::optional<std::string> home_folder();
+
+// The folder for the user's configuration, by the XDG base-directory rules:
+// XDG_CONFIG_HOME when it is an absolute path (a relative one is ignored),
+// else `home`/.config; nothing when neither is known.
+std::optional<std::string> config_folder(const system::Environment& env,
+                                         std::optional<std::string_view> home);
 
 // The per-user temporary folder: `TMPDIR` when set (an empty value included),
 // else on macOS the folder confstr(_CS_DARWIN_USER_TEMP_DIR) reports, else "/tmp".

@@ -1,4 +1,4 @@
-#include "desktop/method.hpp"
+#include "desktop/tool_steps.hpp"
 
 #include <cerrno>
 #include <utility>
@@ -26,9 +26,7 @@ std::string describe_variable(const system::Environment& env, std::string_view n
   return text + " é \"" + std::string(*value) + "\"";
 }
 
-std::string quoted_command(const std::vector<std::string>& argv) {
-  return "`" + command_line_text(argv) + "`";
-}
+std::string quoted_command(const Argv& argv) { return "`" + command_line_text(argv) + "`"; }
 
 }  // namespace
 
@@ -65,17 +63,12 @@ std::string detection_summary(const system::Environment& env) {
          describe_variable(env, "DESKTOP_SESSION");
 }
 
-Method::Method(Desktop desktop, const system::Environment& env, std::string saved_path)
+ToolSteps::ToolSteps(Desktop desktop, const system::Environment& env, std::string saved_path)
     : desktop_(desktop), env_(env), saved_path_(std::move(saved_path)) {}
 
-bool Method::run(const std::vector<std::string>& argv, bool names_picture, std::string* output) {
-  ProgramResult result = system::run_program(
-      argv, env_, output != nullptr ? system::Output::capture : system::Output::discard);
-  if (result.succeeded()) {
-    if (output != nullptr) *output = std::move(result.output);
-    picture_named_ = picture_named_ || names_picture;
-    return true;
-  }
+std::optional<ProgramResult> ToolSteps::succeed(const Argv& argv, system::Output output) {
+  ProgramResult result = system::run_program(argv, env_, output);
+  if (result.succeeded()) return result;
   if (result.status == ProgramResult::Status::not_started && result.code == ENOENT) {
     fail("o programa " + argv[0] + " não foi encontrado no PATH. Instale-o (pacote Debian " +
          std::string(debian_package(argv[0])) + ") e tente de novo.");
@@ -83,11 +76,23 @@ bool Method::run(const std::vector<std::string>& argv, bool names_picture, std::
     fail(quoted_command(argv) + " " + describe_outcome(result) + ". " +
          std::string(failure_advice(desktop_)));
   }
-  return false;
+  return std::nullopt;
 }
 
-void Method::fail_unconfirmed(const std::vector<std::string>& set_argv,
-                              const std::vector<std::string>& read_argv, std::string_view found) {
+bool ToolSteps::run(const Argv& argv, Effect effect) {
+  if (!succeed(argv, system::Output::discard)) return false;
+  if (effect == Effect::names_picture) picture_named_ = true;
+  return true;
+}
+
+std::optional<std::string> ToolSteps::read(const Argv& argv) {
+  std::optional<ProgramResult> result = succeed(argv, system::Output::capture);
+  if (!result) return std::nullopt;
+  return std::move(result->output);
+}
+
+void ToolSteps::fail_unconfirmed(const Argv& set_argv, const Argv& read_argv,
+                                 std::string_view found) {
   std::string text =
       quoted_command(set_argv) + " terminou sem erro, mas o valor não ficou guardado";
   if (!read_argv.empty()) {
@@ -98,7 +103,7 @@ void Method::fail_unconfirmed(const std::vector<std::string>& set_argv,
   fail(text + ". " + std::string(failure_advice(desktop_)));
 }
 
-void Method::fail(const std::string& what) {
+void ToolSteps::fail(const std::string& what) {
   if (failed()) return;
   std::string context = "Não foi possível definir o papel de parede no " +
                         std::string(desktop_label(desktop_)) + ": ";
