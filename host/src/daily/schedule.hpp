@@ -52,10 +52,12 @@ Schedule installed_schedule(const system::Environment& env);
 toolbox::Result<Schedule> enable_schedule(std::string_view executable,
                                           const system::Environment& env);
 
-// Turns it off, whichever road is in place: disables and stops the timer
-// (when the instance is reachable; otherwise removes its link by hand),
-// removes the unit files and the autostart entry. Fails with a text naming
-// what could not be removed or run.
+// Turns it off, whichever road is in place: asks systemctl to disable and stop
+// the timer (its answer is not needed: the manager may be out of reach),
+// removes the timer's link into the target's .wants folder and both unit
+// files by hand either way, has a reachable manager reload its units, and
+// removes the autostart entry. Fails with a text naming what could not be
+// removed, or the reload that failed.
 toolbox::Status disable_schedule(const system::Environment& env);
 
 }  // namespace korva::daily
