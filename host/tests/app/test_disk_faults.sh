@@ -69,13 +69,8 @@ run_fault() {
   local dialog_window
   dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
   xdotool windowfocus --sync "$dialog_window" key Return
-  deadline=$((SECONDS + 30))
-  until grep -q "^--- end of report ---$" "$APP_LOG"; do
-    ((SECONDS < deadline)) || harness_fail "$name: no report after the dialog"
-    sleep 0.2
-  done
   local report
-  report=$(sed -n '/^--- fixture report ---$/,/^--- end of report ---$/p' "$APP_LOG" | sed '1d;$d')
+  fixture_report 30 "$name: the report after the dialog"
   [[ "$(grep "^$command	" <<<"$report" | cut -f2)" == "rejected Não foi possível "* ]] ||
     harness_fail "$name: the call's outcome: $report"
   (($(grep '^size	' <<<"$report" | cut -f2) > 128 * 1024)) || harness_fail "$name: the picture is too small: $report"
