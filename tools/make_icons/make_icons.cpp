@@ -72,7 +72,7 @@ Image draw(int size) {
   const int samples = size <= 64 ? 16 : size <= 256 ? 8 : 4;  // per pixel side
   const double top = kMargin;
   const double height = 1.0 - 2 * kMargin;
-  Image image{size, Bytes(static_cast<std::size_t>(size) * size * 4)};
+  Image image{size, Bytes(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4)};
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
       double r = 0, g = 0, b = 0, a = 0;  // premultiplied sums
@@ -92,7 +92,7 @@ Image draw(int size) {
           a += 1;
         }
       }
-      std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(py) * size + px) * 4];
+      std::uint8_t* out = &image.rgba[static_cast<std::size_t>(py * size + px) * 4];
       if (a == 0) continue;  // fully transparent: all four bytes stay 0
       const auto channel = [](double v) {
         return static_cast<std::uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
@@ -141,8 +141,9 @@ Bytes encode_png(const Image& image) {
   Bytes filtered;
   const Bytes zero_row(stride, 0);
   for (int y = 0; y < image.size; ++y) {
-    const std::uint8_t* row = &image.rgba[y * stride];
-    const std::uint8_t* up = y > 0 ? &image.rgba[(y - 1) * stride] : zero_row.data();
+    const std::uint8_t* row = &image.rgba[static_cast<std::size_t>(y) * stride];
+    const std::uint8_t* up =
+        y > 0 ? &image.rgba[static_cast<std::size_t>(y - 1) * stride] : zero_row.data();
     Bytes best;
     long best_cost = -1;
     for (int f = 0; f <= 4; ++f) {
@@ -171,10 +172,9 @@ Bytes encode_png(const Image& image) {
     }
     filtered.insert(filtered.end(), best.begin(), best.end());
   }
-  uLongf packed_size = compressBound(static_cast<uLong>(filtered.size()));
+  uLongf packed_size = compressBound(filtered.size());
   Bytes packed(packed_size);
-  if (compress2(packed.data(), &packed_size, filtered.data(), static_cast<uLong>(filtered.size()),
-                9) != Z_OK) {
+  if (compress2(packed.data(), &packed_size, filtered.data(), filtered.size(), 9) != Z_OK) {
     throw std::runtime_error("deflate failed");
   }
   packed.resize(packed_size);
@@ -208,7 +208,8 @@ Bytes encode_icns(const std::vector<std::pair<std::string, Bytes>>& entries) {
 // mask (set where fully transparent) for readers that ignore alpha.
 Bytes ico_bitmap(const Image& image) {
   const int n = image.size;
-  const std::size_t mask_stride = ((static_cast<std::size_t>(n) + 31) / 32) * 4;
+  const auto side = static_cast<std::size_t>(n);
+  const std::size_t mask_stride = ((side + 31) / 32) * 4;
   Bytes out;
   put_le32(out, 40);
   put_le32(out, static_cast<std::uint32_t>(n));
@@ -216,18 +217,18 @@ Bytes ico_bitmap(const Image& image) {
   put_le16(out, 1);
   put_le16(out, 32);
   put_le32(out, 0);
-  put_le32(out, static_cast<std::uint32_t>(n * n * 4 + mask_stride * n));
+  put_le32(out, static_cast<std::uint32_t>(side * side * 4 + mask_stride * side));
   for (int i = 0; i < 4; ++i) put_le32(out, 0);
   for (int y = n - 1; y >= 0; --y) {
     for (int x = 0; x < n; ++x) {
-      const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * n + x) * 4];
+      const std::uint8_t* p = &image.rgba[static_cast<std::size_t>(y * n + x) * 4];
       out.insert(out.end(), {p[2], p[1], p[0], p[3]});
     }
   }
   for (int y = n - 1; y >= 0; --y) {
     Bytes row(mask_stride, 0);
     for (int x = 0; x < n; ++x) {
-      if (image.rgba[(static_cast<std::size_t>(y) * n + x) * 4 + 3] == 0) {
+      if (image.rgba[static_cast<std::size_t>(y * n + x) * 4 + 3] == 0) {
         row[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
       }
     }

@@ -115,9 +115,8 @@ Bytes decode(const Bytes& png, Size expected) {
   const std::size_t channels = chunks.colour == kColourRgba ? 4 : 3;
   const std::size_t stride = chunks.size.width * channels;
   Bytes filtered(chunks.size.height * (stride + 1));
-  uLongf inflated = static_cast<uLongf>(filtered.size());
-  if (uncompress(filtered.data(), &inflated, chunks.data.data(),
-                 static_cast<uLong>(chunks.data.size())) != Z_OK ||
+  uLongf inflated = filtered.size();
+  if (uncompress(filtered.data(), &inflated, chunks.data.data(), chunks.data.size()) != Z_OK ||
       inflated != filtered.size())
     throw std::runtime_error("its image data does not inflate to the picture's size");
 

@@ -108,14 +108,14 @@ int run_daily(const DailyCommand& command, Services& services) {
 
 std::string list_line(const catalogue::Wallpaper& entry) {
   const catalogue::Composition& c = entry.composition;
-  return entry.id + "\t" + entry.name + "\t" + std::string(catalogue::pattern_labels()[c.pattern]) +
-         "\t" + std::string(catalogue::palette_names()[c.palette]) + "\t" +
+  return entry.id + "\t" + entry.name + "\t" + std::string(catalogue::pattern_label(c.pattern)) +
+         "\t" + std::string(catalogue::palette_name(c.palette)) + "\t" +
          std::string(catalogue::mode_label(c.inverted));
 }
 
 std::string daily_line(const catalogue::Composition& c) {
-  return std::string(catalogue::pattern_labels()[c.pattern]) + "\t" +
-         std::string(catalogue::palette_names()[c.palette]) + "\t" + std::to_string(c.seed) + "\t" +
+  return std::string(catalogue::pattern_label(c.pattern)) + "\t" +
+         std::string(catalogue::palette_name(c.palette)) + "\t" + std::to_string(c.seed) + "\t" +
          std::string(catalogue::mode_label(c.inverted));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -207,7 +208,7 @@ TEST(DecodeArguments, WindowedAndWholeDecodingAgree) {
   for (const std::string& text : texts) {
     std::string whole_text = text;
     const auto whole = decode_wallpaper_arguments_whole(whole_text, "set_wallpaper");
-    for (const std::size_t window : {16, 17, 31, 64, 100, 1000}) {
+    for (const std::size_t window : std::array<std::size_t, 6>{16, 17, 31, 64, 100, 1000}) {
       std::string windowed_text = text;
       const auto windowed = decode_wallpaper_arguments(windowed_text, "set_wallpaper", window);
       ASSERT_EQ(windowed.ok(), whole.ok()) << "window " << window << ": " << text;

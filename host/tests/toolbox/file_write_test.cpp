@@ -199,10 +199,10 @@ TEST_P(WriteNewFile, FailuresLeaveNothingUnderAnyName) {
 
 TEST_P(WriteNewFile, WritersRacingForOneNameEachKeepTheirOwnFile) {
   korva::testing::TempFolder scratch;
-  constexpr int kWriters = 8;
+  constexpr std::size_t kWriters = 8;
   std::vector<std::string> names(kWriters);
   std::vector<std::thread> writers;
-  for (int i = 0; i < kWriters; ++i) {
+  for (std::size_t i = 0; i < kWriters; ++i) {
     writers.emplace_back([&, i] {
       auto written =
           write_new_file(scratch.path(), "a.png",
@@ -212,11 +212,11 @@ TEST_P(WriteNewFile, WritersRacingForOneNameEachKeepTheirOwnFile) {
   }
   for (auto& writer : writers) writer.join();
   const std::set<std::string> distinct(names.begin(), names.end());
-  EXPECT_EQ(distinct.size(), std::size_t{kWriters});
-  for (int i = 0; i < kWriters; ++i) {
+  EXPECT_EQ(distinct.size(), kWriters);
+  for (std::size_t i = 0; i < kWriters; ++i) {
     EXPECT_EQ(read_file(scratch / names[i]), std::string(100000, char('a' + i))) << names[i];
   }
-  EXPECT_EQ(folder_entries(scratch.path()).size(), std::size_t{kWriters});
+  EXPECT_EQ(folder_entries(scratch.path()).size(), kWriters);
 }
 
 TEST(WriteNewFileNames, FailsWhenEveryNumberedNameIsTaken) {
