@@ -9,6 +9,7 @@
 set -euo pipefail
 
 HARNESS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$HARNESS_DIR/../support/retry.sh"
 KORVA_TEST_DIR=""
 KORVA_XVFB_PID=""
 KORVA_WM_PID=""   # the window manager, when a test starts one
@@ -269,15 +270,7 @@ expect_equal() {
 
 # wait_for TIMEOUT_S WHAT COMMAND...: retries COMMAND every 0.25 s until it
 # succeeds; fails naming WHAT after TIMEOUT_S.
-wait_for() {
-  local timeout=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + timeout))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || harness_fail "$what: not within ${timeout}s"
-    sleep 0.25
-  done
-}
+wait_for() { retry_until "$1" harness_fail "$2" "${@:3}"; }
 
 # artifact FILE NAME: keeps a copy of FILE as NAME in $KORVA_TEST_ARTIFACTS, when set.
 artifact() {
