@@ -27,7 +27,7 @@ std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize>
   const auto enabled = daily::enable_schedule(*executable, env);
   if (!enabled.ok()) return enabled.error();
 
-  const apply::Services services = picture_services(
+  const apply::PictureServices services = picture_services(
       [](std::span<const offscreen::RenderJob> jobs) {
         return offscreen::gtk::render_in_application(jobs);
       },

@@ -44,8 +44,8 @@ toolbox::Result<std::string> set_picture(const apply::PictureFile& light,
 
 }  // namespace
 
-apply::Services picture_services(Painter painter, ScreenSize screen_size) {
-  return apply::Services{
+apply::PictureServices picture_services(Painter painter, ScreenSize screen_size) {
+  return apply::PictureServices{
       .paint =
           [painter = std::move(painter)](std::span<const apply::Painting> paintings) {
             return paint(painter, paintings);

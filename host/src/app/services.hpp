@@ -25,7 +25,7 @@ using ScreenSize = std::function<std::optional<shell::PixelSize>()>;
 
 // Painting with `painter`; setting the picture as the application's apply
 // does; `screen_size` for the size painted unless told otherwise.
-apply::Services picture_services(Painter painter, ScreenSize screen_size);
+apply::PictureServices picture_services(Painter painter, ScreenSize screen_size);
 
 // The command line's: picture_services() and the desktop's style, today's
 // date, and the output streams.

@@ -5,7 +5,7 @@
 namespace korva::apply {
 
 catalogue::PictureSize picture_size(const std::optional<catalogue::PictureSize>& given,
-                                    const Services& services) {
+                                    const PictureServices& services) {
   if (given) return *given;
   if (services.screen_size) {
     if (const auto screen = services.screen_size();
@@ -17,7 +17,8 @@ catalogue::PictureSize picture_size(const std::optional<catalogue::PictureSize>&
 
 toolbox::Result<std::string> paint_and_set(const catalogue::Composition& composition,
                                            const std::string& file_name, Variants variants,
-                                           catalogue::PictureSize size, const Services& services) {
+                                           catalogue::PictureSize size,
+                                           const PictureServices& services) {
   if (variants == Variants::one) {
     const Painting painting{composition, size};
     auto painted = services.paint(std::span(&painting, 1));

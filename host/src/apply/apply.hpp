@@ -33,7 +33,7 @@ struct PictureFile {
   std::string file_name;
 };
 
-struct Services {
+struct PictureServices {
   // Paints each with the pages' engine; the PNG bytes in the same order, or
   // one failure text (no display, the web view failed).
   std::function<toolbox::Result<std::vector<Png>>(std::span<const Painting>)> paint;
@@ -51,7 +51,7 @@ struct Services {
 // The size to paint at: `given`, else what the screen's size gets
 // (catalogue::screen_picture_size), else catalogue::kDefaultPicture.
 catalogue::PictureSize picture_size(const std::optional<catalogue::PictureSize>& given,
-                                    const Services& services);
+                                    const PictureServices& services);
 
 enum class Variants {
   one,             // the composition as it is
@@ -63,7 +63,8 @@ enum class Variants {
 // it. Returns what set_picture returned; a painting failure sets nothing.
 toolbox::Result<std::string> paint_and_set(const catalogue::Composition& composition,
                                            const std::string& file_name, Variants variants,
-                                           catalogue::PictureSize size, const Services& services);
+                                           catalogue::PictureSize size,
+                                           const PictureServices& services);
 
 // The light file's name with "-d" before ".png": the dark picture of a pair.
 std::string dark_file_name(std::string_view light_file_name);

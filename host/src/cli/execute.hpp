@@ -18,7 +18,7 @@ namespace korva::cli {
 struct Services {
   // Painting, setting the picture, the screen's size, the desktop's dark-style
   // picture: what render, apply and daily --apply paint and set with.
-  apply::Services picture;
+  apply::PictureServices picture;
   daily::StyleReader desktop_style;
   std::function<daily::Date()> today;
   std::ostream& out;

@@ -6,7 +6,8 @@ bool light_for(const StyleReader& desktop_style) {
   return desktop_style && desktop_style() == Style::light;
 }
 
-toolbox::Result<std::string> apply_picture_of_the_day(Date date, const apply::Services& services,
+toolbox::Result<std::string> apply_picture_of_the_day(Date date,
+                                                      const apply::PictureServices& services,
                                                       const StyleReader& desktop_style) {
   const bool pair = services.desktop_keeps_dark_picture();
   const bool inverted = !pair && light_for(desktop_style);

@@ -29,7 +29,8 @@ bool light_for(const StyleReader& desktop_style);
 // and set under kDailyFileName: as a light and dark pair where the desktop
 // keeps a dark-style picture, else the variant of the desktop's style. Returns
 // what set_picture returned.
-toolbox::Result<std::string> apply_picture_of_the_day(Date date, const apply::Services& services,
+toolbox::Result<std::string> apply_picture_of_the_day(Date date,
+                                                      const apply::PictureServices& services,
                                                       const StyleReader& desktop_style);
 
 }  // namespace korva::daily

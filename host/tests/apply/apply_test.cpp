@@ -25,11 +25,11 @@ TEST(PictureSize, TheGivenSizeElseTheScreensElseFourK) {
       {std::nullopt, PictureSize{1920, -1}, {3840, 2160}},
   };
   for (const Case& c : cases) {
-    Services services;
+    PictureServices services;
     services.screen_size = [&c] { return c.screen; };
     EXPECT_EQ(picture_size(c.given, services), c.painted);
   }
-  EXPECT_EQ(picture_size(std::nullopt, Services{}), (PictureSize{3840, 2160}));
+  EXPECT_EQ(picture_size(std::nullopt, PictureServices{}), (PictureSize{3840, 2160}));
 }
 
 TEST(DarkFileName, PutsDBeforeTheExtension) {
