@@ -33,8 +33,8 @@
 
 namespace {
 
+using namespace korva;
 using namespace korva::commands;
-using namespace korva::toolbox;
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
