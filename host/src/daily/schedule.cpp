@@ -86,6 +86,20 @@ std::string lines(std::initializer_list<std::string> text) {
   return joined;
 }
 
+// The [Unit] section both units begin with: bound to the graphical session,
+// started after it.
+std::string unit_head() {
+  const std::string target(kSessionTarget);
+  return lines({
+      "# Written by Korva; turning its menu item off removes it.",
+      "[Unit]",
+      "Description=" + std::string(kTitle),
+      "PartOf=" + target,
+      "After=" + target,
+      "",
+  });
+}
+
 bool exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
@@ -171,13 +185,8 @@ std::optional<SchedulePaths> schedule_paths(const system::Environment& env) {
 
 std::string timer_unit_text() {
   const std::string target(kSessionTarget);
-  return lines({
-      "# Written by Korva; turning its menu item off removes it.",
-      "[Unit]",
-      "Description=" + std::string(kTitle),
-      "PartOf=" + target,
-      "After=" + target,
-      "",
+  std::string text = unit_head();
+  text += lines({
       "[Timer]",
       "OnCalendar=daily",
       "Persistent=true",
@@ -186,6 +195,7 @@ std::string timer_unit_text() {
       "[Install]",
       "WantedBy=" + target,
   });
+  return text;
 }
 
 Result<std::string> service_unit_text(std::string_view executable) {
@@ -195,19 +205,14 @@ Result<std::string> service_unit_text(std::string_view executable) {
                    ", tem aspas ou barra invertida, que o systemd não aceita no nome de um "
                    "programa."};
   }
-  const std::string target(kSessionTarget);
-  return lines({
-      "# Written by Korva; turning its menu item off removes it.",
-      "[Unit]",
-      "Description=" + std::string(kTitle),
-      "PartOf=" + target,
-      "After=" + target,
-      "",
+  std::string text = unit_head();
+  text += lines({
       "[Service]",
       "Type=oneshot",
       "ExecStart=" + unit_word(executable) + " daily --apply",
       "TimeoutStartSec=3min",
   });
+  return text;
 }
 
 Result<std::string> autostart_entry_text(std::string_view executable) {

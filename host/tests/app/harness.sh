@@ -261,6 +261,17 @@ app_wait_exit() {
   APP_GROUP=""
 }
 
+# app_dialogs: the application's dialogs as its accessibility bus shows them
+# (a11y_probe.py): lines "dialog<TAB>TITLE", "text<TAB>...", "button<TAB>...".
+# Debian's interpreter: it has the introspection bindings (python3-gi).
+app_dialogs() { /usr/bin/python3 "$HARNESS_DIR/a11y_probe.py" "$APP_PID" dialogs; }
+
+# app_dialog_window: the X id of a visible window titled KORVA beside the main
+# window (the application's dialog); empty when there is none.
+app_dialog_window() {
+  xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1 || true
+}
+
 # expect_equal ACTUAL EXPECTED WHAT
 expect_equal() {
   [[ "$1" == "$2" ]] || harness_fail "$3: got '$1', expected '$2'"

@@ -86,15 +86,14 @@ done
 click_footer_link "XDG_DATA_DIRS=$KORVA_TEST_DIR/no-data"
 dialog=""
 for _ in $(seq 1 60); do
-  # Debian's interpreter: it has the introspection bindings (python3-gi).
-  dialog=$(/usr/bin/python3 "$(dirname "$0")/a11y_probe.py" "$APP_PID" dialogs) && break
+  dialog=$(app_dialogs) && break
   sleep 0.25
 done
 echo "$dialog" | grep -q $'^text\tNão foi possível abrir '"$href"' no navegador: ' ||
   harness_fail "no dialog about the browser: $dialog"
 expect_equal "$(echo "$dialog" | grep $'^button\t' | cut -f2 | tr '\n' ' ')" "OK " "dialog buttons"
 # The window is closed once the dialog (modal to it) is answered.
-dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
+dialog_window=$(app_dialog_window)
 xdotool windowfocus --sync "$dialog_window" key Return
 app_close
 app_wait_exit 20

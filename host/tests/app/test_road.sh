@@ -147,11 +147,10 @@ wait_for 180 "the failing feh" called feh 3
 # "KORVA", the page's text, one button "OK" (read through the accessibility
 # bus).
 dialog_shown() {
-  # Debian's interpreter: it has the introspection bindings (python3-gi).
-  dialog=$(/usr/bin/python3 "$(dirname "$0")/a11y_probe.py" "$APP_PID" dialogs)
+  dialog=$(app_dialogs)
 }
 wait_for 30 "the error dialog" dialog_shown
-dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
+dialog_window=$(app_dialog_window)
 [[ -n "$dialog_window" ]] || harness_fail "no dialog window beside the main window"
 expect_equal "$(xprop -id "$dialog_window" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" \
   "$(printf '0x%x' "$APP_WINDOW")" "the dialog's parent window"

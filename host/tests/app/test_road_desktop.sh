@@ -57,8 +57,7 @@ artifact "$shot" road_lxde.png
 # then does nothing, so click until the alert shows.
 stop_desktop
 alert_shown() {
-  # Debian's interpreter: it has the introspection bindings (python3-gi).
-  /usr/bin/python3 "$(dirname "$0")/a11y_probe.py" "$APP_PID" dialogs | grep -q $'^text\tErro: '
+  app_dialogs | grep -q $'^text\tErro: '
 }
 apply_fails() {
   page_click "$apply_x" "$bar_y"
@@ -70,7 +69,7 @@ apply_fails() {
 }
 wait_for 120 "the error alert" apply_fails
 # Its button, from the keyboard; the window closes once it is answered.
-dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
+dialog_window=$(app_dialog_window)
 xdotool windowfocus --sync "$dialog_window" key Return
 app_close
 app_wait_exit 20
