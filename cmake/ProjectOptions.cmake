@@ -1,10 +1,38 @@
 # Interface targets that every project target links: warnings, sanitizers and
 # (release and ci) hardening.
 
+# The warnings every C++ file of the project is built with; with
+# KORVA_WERROR (the ci, asan and fuzz presets' builds) they fail the build.
+# GCC is the compiler of the application's builds, clang that of the fuzz
+# targets: the options GCC alone knows are given to GCC alone. The toolkit's
+# and the libraries' headers come in as system headers (imported targets), so
+# their own casts and conversions are not ours to answer for.
+set(KORVA_CXX_WARNINGS
+  -Wall
+  -Wextra
+  -Wpedantic
+  -Wshadow
+  -Wnon-virtual-dtor
+  -Wold-style-cast
+  -Wcast-align
+  -Woverloaded-virtual
+  -Wconversion
+  -Wsign-conversion
+  -Wdouble-promotion
+  -Wnull-dereference
+  -Wimplicit-fallthrough
+  -Wformat=2
+  -Wmisleading-indentation)
+set(KORVA_GCC_WARNINGS
+  -Wduplicated-cond
+  -Wduplicated-branches
+  -Wlogical-op
+  -Wuseless-cast)
+
 add_library(korva_warnings INTERFACE)
 target_compile_options(korva_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  $<$<COMPILE_LANGUAGE:CXX>:${KORVA_CXX_WARNINGS}>
+  $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:${KORVA_GCC_WARNINGS}>
   $<$<BOOL:${KORVA_WERROR}>:-Werror>)
 
 add_library(korva_sanitizers INTERFACE)

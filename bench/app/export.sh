@@ -29,7 +29,6 @@ done
 
 source "$root/host/tests/app/harness.sh"
 harness_init
-probe() { python3 "$root/host/tests/app/road_probe.py" "$@"; }
 # id, size, run, runner's click time, the file's birth, modification and
 # rename (status change) times (s), memory before the click and peak (KiB)
 results="$KORVA_TEST_DIR/results.tsv"

@@ -33,7 +33,6 @@ done
 
 source "$root/host/tests/app/harness.sh"
 harness_init "${sizes[0]}"
-probe() { python3 "$root/host/tests/app/road_probe.py" "$@"; }
 now() { date +%s.%N; }
 sample_memory() { python3 "$root/bench/app/sample_memory.py" "$APP_GROUP" "$1"; }
 events="$KORVA_TEST_DIR/events.jsonl"

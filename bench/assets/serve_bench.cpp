@@ -20,7 +20,7 @@ void BM_Serve(benchmark::State& state, const std::string& path) {
     bytes = response.body.size();
     benchmark::DoNotOptimize(response.body.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.counters["served_bytes"] = static_cast<double>(bytes);
 }
 

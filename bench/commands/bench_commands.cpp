@@ -14,8 +14,8 @@
 #include <random>
 #include <string>
 
-#include "commands/arguments.hpp"
-#include "commands/command_handler.hpp"
+#include "commands/dispatch.hpp"
+#include "commands/wallpaper_arguments.hpp"
 #include "commands/wallpaper_commands.hpp"
 
 namespace {

@@ -1,13 +1,13 @@
 // Draws the application icon and writes every file made from it:
 //
-//   korva_make_icons [--check] <icons-dir> <window-icon.cpp>
+//   korva_make_icons [--check] <icons-dir>
 //
 // <icons-dir> gets 32x32.png, 128x128.png, 128x128@2x.png (the 256 x 256 one),
 // icon.icns and icon.ico; the remaining sizes of the Linux icon theme,
 // 16x16.png, 24x24.png, 48x48.png, 64x64.png and 512x512.png; and icon.svg,
-// the same geometry as a scalable picture. <window-icon.cpp> defines the 32 x 32 RGBA pixels compiled into
-// the executable. With --check nothing is written: the tool exits 1 naming
-// every file that differs from what it would write.
+// the same geometry as a scalable picture. The window icon's pixels are read
+// from 32x32.png at build time. With --check nothing is written: the tool
+// exits 1 naming every file that differs from what it would write.
 //
 // The picture: a dark grey rounded square, lighter at the top, with a white
 // four-pointed star (a square whose sides curve inwards) at its centre, on a
@@ -27,7 +27,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,7 +74,7 @@ Image draw(int size) {
   const int samples = size <= 64 ? 16 : size <= 256 ? 8 : 4;  // per pixel side
   const double top = kMargin;
   const double height = 1.0 - 2 * kMargin;
-  Image image{size, Bytes(static_cast<std::size_t>(size) * size * 4)};
+  Image image{size, Bytes(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4)};
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
       double r = 0, g = 0, b = 0, a = 0;  // premultiplied sums
@@ -95,7 +94,7 @@ Image draw(int size) {
           a += 1;
         }
       }
-      std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(py) * size + px) * 4];
+      std::uint8_t* out = &image.rgba[static_cast<std::size_t>(py * size + px) * 4];
       if (a == 0) continue;  // fully transparent: all four bytes stay 0
       const auto channel = [](double v) {
         return static_cast<std::uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
@@ -144,8 +143,9 @@ Bytes encode_png(const Image& image) {
   Bytes filtered;
   const Bytes zero_row(stride, 0);
   for (int y = 0; y < image.size; ++y) {
-    const std::uint8_t* row = &image.rgba[y * stride];
-    const std::uint8_t* up = y > 0 ? &image.rgba[(y - 1) * stride] : zero_row.data();
+    const std::uint8_t* row = &image.rgba[static_cast<std::size_t>(y) * stride];
+    const std::uint8_t* up =
+        y > 0 ? &image.rgba[static_cast<std::size_t>(y - 1) * stride] : zero_row.data();
     Bytes best;
     long best_cost = -1;
     for (int f = 0; f <= 4; ++f) {
@@ -174,10 +174,9 @@ Bytes encode_png(const Image& image) {
     }
     filtered.insert(filtered.end(), best.begin(), best.end());
   }
-  uLongf packed_size = compressBound(static_cast<uLong>(filtered.size()));
+  uLongf packed_size = compressBound(filtered.size());
   Bytes packed(packed_size);
-  if (compress2(packed.data(), &packed_size, filtered.data(), static_cast<uLong>(filtered.size()),
-                9) != Z_OK) {
+  if (compress2(packed.data(), &packed_size, filtered.data(), filtered.size(), 9) != Z_OK) {
     throw std::runtime_error("deflate failed");
   }
   packed.resize(packed_size);
@@ -211,7 +210,8 @@ Bytes encode_icns(const std::vector<std::pair<std::string, Bytes>>& entries) {
 // mask (set where fully transparent) for readers that ignore alpha.
 Bytes ico_bitmap(const Image& image) {
   const int n = image.size;
-  const std::size_t mask_stride = ((static_cast<std::size_t>(n) + 31) / 32) * 4;
+  const auto side = static_cast<std::size_t>(n);
+  const std::size_t mask_stride = ((side + 31) / 32) * 4;
   Bytes out;
   put_le32(out, 40);
   put_le32(out, static_cast<std::uint32_t>(n));
@@ -219,18 +219,18 @@ Bytes ico_bitmap(const Image& image) {
   put_le16(out, 1);
   put_le16(out, 32);
   put_le32(out, 0);
-  put_le32(out, static_cast<std::uint32_t>(n * n * 4 + mask_stride * n));
+  put_le32(out, static_cast<std::uint32_t>(side * side * 4 + mask_stride * side));
   for (int i = 0; i < 4; ++i) put_le32(out, 0);
   for (int y = n - 1; y >= 0; --y) {
     for (int x = 0; x < n; ++x) {
-      const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * n + x) * 4];
+      const std::uint8_t* p = &image.rgba[static_cast<std::size_t>(y * n + x) * 4];
       out.insert(out.end(), {p[2], p[1], p[0], p[3]});
     }
   }
   for (int y = n - 1; y >= 0; --y) {
     Bytes row(mask_stride, 0);
     for (int x = 0; x < n; ++x) {
-      if (image.rgba[(static_cast<std::size_t>(y) * n + x) * 4 + 3] == 0) {
+      if (image.rgba[static_cast<std::size_t>(y * n + x) * 4 + 3] == 0) {
         row[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
       }
     }
@@ -311,27 +311,6 @@ Bytes encode_svg() {
   return Bytes(text.begin(), text.end());
 }
 
-Bytes window_icon_source(const Image& image) {
-  std::ostringstream s;
-  s << "// Generated by korva_make_icons (tools/make_icons). Do not edit.\n"
-       "#include \"app/window_icon.hpp\"\n\n"
-       "#include <array>\n\n"
-       "namespace korva::app {\n"
-       "namespace {\n\n"
-       "// 32 rows of 32 pixels, top to bottom, each R, G, B, A (straight alpha).\n"
-       "constexpr std::array<std::uint8_t, kWindowIconBytes> kPixels = {\n";
-  for (std::size_t i = 0; i < image.rgba.size(); ++i) {
-    s << (i % 16 == 0 ? "    " : " ") << static_cast<unsigned>(image.rgba[i]) << ','
-      << (i % 16 == 15 ? "\n" : "");
-  }
-  s << "};\n\n"
-       "}  // namespace\n\n"
-       "std::span<const std::uint8_t, kWindowIconBytes> window_icon_rgba() { return kPixels; }\n\n"
-       "}  // namespace korva::app\n";
-  const std::string text = std::move(s).str();
-  return Bytes(text.begin(), text.end());
-}
-
 Bytes read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
@@ -353,8 +332,8 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const bool check = !args.empty() && args.front() == "--check";
   if (check) args.erase(args.begin());
-  if (args.size() != 2) {
-    std::cerr << "usage: korva_make_icons [--check] <icons-dir> <window-icon.cpp>\n";
+  if (args.size() != 1) {
+    std::cerr << "usage: korva_make_icons [--check] <icons-dir>\n";
     return 2;
   }
   try {
@@ -388,7 +367,6 @@ int main(int argc, char** argv) {
                       {"ic14", encode_png(image(512))}})},
         {icons / "icon.ico", encode_ico({image(16), image(24), image(32), image(48), image(64),
                                          image(256)})},
-        {args[1], window_icon_source(image(32))},
     };
     int stale = 0;
     for (const auto& [path, data] : outputs) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "commands/command_handler.hpp"
+#include "commands/dispatch.hpp"
 
 namespace korva::app {
 

@@ -1,18 +1,29 @@
 #include "app/command_line.hpp"
 
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "app/cli_services.hpp"
 #include "app/run.hpp"
+#include "app/services.hpp"
 #include "assets/asset_service.hpp"
 #include "cli/arguments.hpp"
 #include "cli/execute.hpp"
-#include "shell/gtk/hidden_render.hpp"
+#include "offscreen/gtk/renderer.hpp"
 #include "shell/gtk/monitors.hpp"
 
 namespace korva::app {
+namespace {
+
+// The largest monitor's size as the application's screen_info tells it, for
+// the command line: the display is opened first, as the painting opens it.
+std::optional<shell::PixelSize> command_line_screen() {
+  if (!offscreen::gtk::open_command_line_display()) return std::nullopt;
+  return shell::gtk::display_monitors()->largest_monitor();
+}
+
+}  // namespace
 
 int main_entry(int argc, char** argv) {
   if (argc <= 1) return run();
@@ -24,11 +35,11 @@ int main_entry(int argc, char** argv) {
   }
   const cli::Command& command = std::get<cli::Command>(parsed);
   if (std::holds_alternative<cli::StartApplication>(command)) return run();
-  cli::Services services = make_services(
-      [](std::span<const shell::RenderJob> jobs) {
-        return shell::gtk::render_pictures(assets::embedded_assets(), jobs);
+  cli::Services services = command_line_services(
+      [](std::span<const offscreen::RenderJob> jobs) {
+        return offscreen::gtk::render_pictures(assets::embedded_assets(), jobs);
       },
-      shell::gtk::largest_monitor_opening_display, std::cout, std::cerr);
+      command_line_screen, std::cout, std::cerr);
   const int status = cli::execute(command, services);
   std::cout.flush();
   return status;

@@ -2,15 +2,14 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <sstream>
 #include <utility>
 
-#include "app/cli_services.hpp"
-#include "cli/execute.hpp"
+#include "app/services.hpp"
+#include "daily/apply_today.hpp"
 #include "daily/rule.hpp"
 #include "daily/schedule.hpp"
-#include "shell/gtk/hidden_render.hpp"
+#include "daily/style.hpp"
+#include "offscreen/gtk/renderer.hpp"
 #include "system/environment.hpp"
 
 namespace korva::app {
@@ -19,7 +18,7 @@ namespace {
 std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize> screen) {
   const system::Environment env = system::Environment::of_process();
   if (!on) {
-    const commands::Status disabled = daily::disable_schedule(env);
+    const toolbox::Status disabled = daily::disable_schedule(env);
     if (!disabled.ok()) return disabled.error();
     return std::nullopt;
   }
@@ -28,14 +27,13 @@ std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize>
   const auto enabled = daily::enable_schedule(*executable, env);
   if (!enabled.ok()) return enabled.error();
 
-  std::ostringstream out;
-  std::ostringstream err;
-  cli::Services services = make_services(
-      [](std::span<const shell::RenderJob> jobs) {
-        return shell::gtk::render_in_application(jobs);
+  const apply::PictureServices services = picture_services(
+      [](std::span<const offscreen::RenderJob> jobs) {
+        return offscreen::gtk::render_in_application(jobs);
       },
-      [screen] { return screen; }, out, err);
-  const auto applied = cli::apply_daily(daily::local_today(), services);
+      [screen] { return screen; });
+  const auto applied = daily::apply_picture_of_the_day(
+      daily::local_today(), services, [&env] { return daily::read_desktop_style(env); });
   if (!applied.ok()) {
     return "O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: " +
            applied.error();

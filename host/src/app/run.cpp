@@ -8,6 +8,7 @@
 #include "app/context.hpp"
 #include "app/context_thread.hpp"
 #include "app/daily_switch.hpp"
+#include "offscreen/gtk/renderer.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "shell/gtk/monitors.hpp"
 #include "shell/menu.hpp"
@@ -15,23 +16,28 @@
 namespace korva::app {
 
 int run() {
-  // 1. The shell's setup: the default menu and the application's commands,
-  // which run on the runner's threads (the runner outlives the shell).
+  // The shell's setup: the default menu with the daily item, the
+  // application's commands, which run on the runner's threads (the runner
+  // outlives the shell), and the renders the daily item asks for while the
+  // loop runs.
   CommandRunner runner;
   shell::Menu menu = shell::default_menu(kProductName);
   menu.head.push_back(shell::MenuItem{});  // a separator
   menu.head.push_back(daily_menu_item());
   const auto monitors = shell::gtk::display_monitors();
   const shell::ShellSetup setup{
-      std::move(menu),
-      application_commands(runner, *monitors),
-      {{shell::MenuAction::daily_wallpaper, daily_switch(runner, *monitors)}}};
+      .menu = std::move(menu),
+      .command_handler = application_commands(runner, *monitors),
+      .switches = {{shell::MenuAction::daily_wallpaper, daily_switch(runner, *monitors)}},
+      .loop_started = offscreen::gtk::begin_application_renders,
+      .loop_ended = offscreen::gtk::end_application_renders,
+  };
 
-  // 2. The context, built on its own thread with an 8 MiB stack and joined.
+  // The context, built on its own thread with an 8 MiB stack and joined.
   std::optional<shell::AppContext> context;
   run_on_thread(kContextStackBytes, [&context] { context = build_context(); });
 
-  // 3-5. The application: event loop, menu, window module; then the window.
+  // The application: toolkit, event loop, menu, the window; until it ends.
   int status = 101;
   try {
     status = shell::gtk::run(setup, *context);

@@ -123,4 +123,12 @@ std::optional<int> find_palette(std::string_view text) { return find_index(text,
 
 std::string_view mode_label(bool inverted) { return inverted ? "Claro" : "Escuro"; }
 
+std::string_view pattern_label(int pattern) {
+  return pattern_labels()[static_cast<std::size_t>(pattern)];
+}
+
+std::string_view palette_name(int palette) {
+  return palette_names()[static_cast<std::size_t>(palette)];
+}
+
 }  // namespace korva::catalogue

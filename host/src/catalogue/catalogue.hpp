@@ -40,6 +40,11 @@ std::span<const std::string_view> pattern_labels();
 // "Charcoal", "Stone", ...: the names of the engine's PALETTES, by index.
 std::span<const std::string_view> palette_names();
 
+// The label of pattern `pattern` and the name of palette `palette`, each an
+// index in range.
+std::string_view pattern_label(int pattern);
+std::string_view palette_name(int palette);
+
 // The 168 entries in catalogue order.
 const std::vector<Wallpaper>& wallpapers();
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "cli/help.hpp"
-#include "commands/text.hpp"
+#include "toolbox/text.hpp"
 
 namespace korva::cli {
 namespace {
 
-using commands::debug_quoted;
+using toolbox::debug_quoted;
 
 struct OptionSpec {
   std::string_view name;  // "--size"
@@ -139,7 +139,7 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
   return Picture{composition, "korva-custom-" + std::to_string(*seed) + ".png", ""};
 }
 
-std::variant<Size, UsageError> size_option(const Options& options) {
+std::variant<catalogue::PictureSize, UsageError> size_option(const Options& options) {
   const std::string text = *options.value("--size");
   if (const auto size = parse_size(text)) return *size;
   return UsageError{"tamanho inválido: " + debug_quoted(text) +
@@ -152,11 +152,11 @@ std::variant<Command, UsageError> parse_render(std::span<const std::string_view>
   if (options.error()) return *options.error();
   auto picture = picture_choice(options);
   if (auto* error = std::get_if<UsageError>(&picture)) return std::move(*error);
-  RenderCommand command{std::get<Picture>(std::move(picture)), Size{}, ""};
+  RenderCommand command{std::get<Picture>(std::move(picture)), catalogue::kDefaultPicture, ""};
   if (options.has("--size")) {
     auto size = size_option(options);
     if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
-    command.size = std::get<Size>(size);
+    command.size = std::get<catalogue::PictureSize>(size);
   }
   if (!options.has("--output")) return UsageError{"falta --output ARQUIVO: onde gravar o PNG"};
   command.output = *options.value("--output");
@@ -179,7 +179,7 @@ std::variant<Command, UsageError> parse_apply(std::span<const std::string_view> 
   if (options.has("--size")) {
     auto size = size_option(options);
     if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
-    command.size = std::get<Size>(size);
+    command.size = std::get<catalogue::PictureSize>(size);
   }
   return command;
 }
@@ -213,7 +213,7 @@ bool is_help(std::string_view word) { return word == "--help" || word == "-h"; }
 
 }  // namespace
 
-std::optional<Size> parse_size(std::string_view text) {
+std::optional<catalogue::PictureSize> parse_size(std::string_view text) {
   const auto x = text.find_first_of("xX");
   if (x == std::string_view::npos) return std::nullopt;
   const auto side = [](std::string_view digits, int maximum) -> std::optional<int> {
@@ -226,21 +226,10 @@ std::optional<Size> parse_size(std::string_view text) {
     if (value < 1 || value > maximum) return std::nullopt;
     return value;
   };
-  const auto width = side(text.substr(0, x), kMaxWidth);
-  const auto height = side(text.substr(x + 1), kMaxHeight);
+  const auto width = side(text.substr(0, x), catalogue::kLargestPicture.width);
+  const auto height = side(text.substr(x + 1), catalogue::kLargestPicture.height);
   if (!width || !height) return std::nullopt;
-  return Size{*width, *height};
-}
-
-std::string dark_file_name(std::string_view light_file_name) {
-  std::string name(light_file_name);
-  const std::string_view suffix = ".png";
-  if (name.ends_with(suffix)) {
-    name.insert(name.size() - suffix.size(), "-d");
-  } else {
-    name += "-d";
-  }
-  return name;
+  return catalogue::PictureSize{*width, *height};
 }
 
 std::variant<Command, UsageError> parse_command_line(std::span<const std::string_view> arguments) {

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "catalogue/catalogue.hpp"
+#include "catalogue/screen_size.hpp"
 #include "daily/rule.hpp"
 
 namespace korva::cli {
@@ -20,16 +21,7 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-inline constexpr int kMaxWidth = 7680;
-inline constexpr int kMaxHeight = 4320;
 inline constexpr std::int64_t kMaxSeed = 2147483647;
-
-struct Size {
-  int width = 3840;
-  int height = 2160;
-
-  friend bool operator==(const Size&, const Size&) = default;
-};
 
 // The picture a render or apply paints, and the file name the application's
 // apply gives it: "korva-<id>.png" for a catalogue entry, "korva-custom-<seed>.png"
@@ -46,12 +38,12 @@ struct ShowText {
 };
 struct RenderCommand {
   Picture picture;
-  Size size;
+  catalogue::PictureSize size = catalogue::kDefaultPicture;
   std::string output;
 };
 struct ApplyCommand {
   Picture picture;
-  std::optional<Size> size;  // the screen's size when not given
+  std::optional<catalogue::PictureSize> size;  // for the screen when not given
   bool pair = false;
 };
 struct DailyCommand {
@@ -71,10 +63,7 @@ struct UsageError {
 // `arguments` are those after the program name.
 std::variant<Command, UsageError> parse_command_line(std::span<const std::string_view> arguments);
 
-// "WxH" with each side from 1 up to 7680 x 4320.
-std::optional<Size> parse_size(std::string_view text);
-
-// The light file's name with "-d" before ".png": the dark picture of a pair.
-std::string dark_file_name(std::string_view light_file_name);
+// "WxH" with each side from 1 up to catalogue::kLargestPicture's.
+std::optional<catalogue::PictureSize> parse_size(std::string_view text);
 
 }  // namespace korva::cli

@@ -3,23 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 
-#include "commands/file_write.hpp"
-#include "commands/text.hpp"
 #include "system/error_text.hpp"
+#include "toolbox/file_write.hpp"
+#include "toolbox/text.hpp"
 
 namespace korva::cli {
 namespace {
 
-using commands::debug_quoted;
-using commands::Failure;
-using commands::Result;
-
-constexpr Size kDefaultSize{3840, 2160};
-constexpr std::string_view kDailyFileName = "korva-daily.png";
+using toolbox::debug_quoted;
 
 int fail(Services& services, std::string_view message) {
   services.err << "korva: " << message << "\n";
@@ -62,11 +55,11 @@ int run_render(const RenderCommand& command, Services& services) {
     return fail(services,
                 "não foi possível gravar " + debug_quoted(command.output) + ": " + *problem);
   }
-  const RenderJob job{command.picture.composition, command.size};
-  auto rendered = services.render(std::span(&job, 1));
-  if (!rendered.ok()) return fail(services, rendered.error());
-  const Png& png = rendered.value().front();
-  if (auto written = commands::replace_file(path.folder, path.name, png); !written.ok()) {
+  const apply::Painting painting{command.picture.composition, command.size};
+  auto painted = services.picture.paint(std::span(&painting, 1));
+  if (!painted.ok()) return fail(services, painted.error());
+  const apply::Png& png = painted.value().front();
+  if (auto written = toolbox::replace_file(path.folder, path.name, png); !written.ok()) {
     return fail(services,
                 "não foi possível gravar " + debug_quoted(command.output) + ": " + written.error());
   }
@@ -82,75 +75,30 @@ std::string light_file_name(const Picture& picture) {
   return "korva-" + id + ".png";
 }
 
-Result<std::string> paint_and_set(const catalogue::Composition& composition,
-                                  const std::string& file_name, bool pair, Size size,
-                                  Services& services) {
-  if (!pair) {
-    const RenderJob job{composition, size};
-    auto rendered = services.render(std::span(&job, 1));
-    if (!rendered.ok()) return std::move(rendered.failure());
-    return services.set_picture(PictureFile{std::move(rendered.value().front()), file_name},
-                                nullptr);
-  }
-  catalogue::Composition light = composition;
-  light.inverted = true;
-  catalogue::Composition dark = composition;
-  dark.inverted = false;
-  const RenderJob jobs[] = {{light, size}, {dark, size}};
-  auto rendered = services.render(jobs);
-  if (!rendered.ok()) return std::move(rendered.failure());
-  const PictureFile dark_file{std::move(rendered.value()[1]), dark_file_name(file_name)};
-  return services.set_picture(PictureFile{std::move(rendered.value()[0]), file_name}, &dark_file);
-}
-
-// A screen of more pixels than 7680 x 4320 gets its shape at that many, as
-// the pages paint for it.
-Size painted_for(Size screen) {
-  constexpr double kMaxPixels = static_cast<double>(kMaxWidth) * kMaxHeight;
-  const double pixels = static_cast<double>(screen.width) * screen.height;
-  if (pixels <= kMaxPixels) return screen;
-  const double scale = std::sqrt(kMaxPixels / pixels);
-  return Size{std::max(1, static_cast<int>(screen.width * scale)),
-              std::max(1, static_cast<int>(screen.height * scale))};
-}
-
-Size apply_size(const std::optional<Size>& given, Services& services) {
-  if (given) return *given;
-  if (services.screen_size) {
-    if (const auto screen = services.screen_size();
-        screen && screen->width > 0 && screen->height > 0)
-      return painted_for(*screen);
-  }
-  return kDefaultSize;
-}
-
 int run_apply(const ApplyCommand& command, Services& services) {
-  const bool pair = command.pair && services.desktop_keeps_dark_picture();
+  const bool pair = command.pair && services.picture.desktop_keeps_dark_picture();
   if (command.pair && !pair) {
     services.err << "korva: esta área de trabalho não guarda uma imagem para o estilo escuro; "
                     "definida só a variante escolhida\n";
   }
-  const Size size = apply_size(command.size, services);
-  auto applied = pair ? paint_and_set(command.picture.composition, light_file_name(command.picture),
-                                      true, size, services)
-                      : paint_and_set(command.picture.composition, command.picture.file_name, false,
-                                      size, services);
+  const catalogue::PictureSize size = apply::picture_size(command.size, services.picture);
+  auto applied = apply::paint_and_set(
+      command.picture.composition,
+      pair ? light_file_name(command.picture) : command.picture.file_name,
+      pair ? apply::Variants::light_and_dark : apply::Variants::one, size, services.picture);
   if (!applied.ok()) return fail(services, applied.error());
   services.out << applied.value() << "\n";
   return kExitSuccess;
 }
 
-bool light_style(Services& services) {
-  return services.desktop_style && services.desktop_style() == daily::Style::light;
-}
-
 int run_daily(const DailyCommand& command, Services& services) {
   const daily::Date date = command.date ? *command.date : services.today();
   if (!command.apply) {
-    services.out << daily_line(daily::composition_of_the_day(date, light_style(services))) << "\n";
+    const bool light = daily::light_for(services.desktop_style);
+    services.out << daily_line(daily::composition_of_the_day(date, light)) << "\n";
     return kExitSuccess;
   }
-  auto applied = apply_daily(date, services);
+  auto applied = daily::apply_picture_of_the_day(date, services.picture, services.desktop_style);
   if (!applied.ok()) return fail(services, applied.error());
   services.out << applied.value() << "\n";
   return kExitSuccess;
@@ -158,23 +106,16 @@ int run_daily(const DailyCommand& command, Services& services) {
 
 }  // namespace
 
-Result<std::string> apply_daily(daily::Date date, Services& services) {
-  const bool pair = services.desktop_keeps_dark_picture();
-  const bool inverted = !pair && light_style(services);
-  return paint_and_set(daily::composition_of_the_day(date, inverted), std::string(kDailyFileName),
-                       pair, apply_size(std::nullopt, services), services);
-}
-
 std::string list_line(const catalogue::Wallpaper& entry) {
   const catalogue::Composition& c = entry.composition;
-  return entry.id + "\t" + entry.name + "\t" + std::string(catalogue::pattern_labels()[c.pattern]) +
-         "\t" + std::string(catalogue::palette_names()[c.palette]) + "\t" +
+  return entry.id + "\t" + entry.name + "\t" + std::string(catalogue::pattern_label(c.pattern)) +
+         "\t" + std::string(catalogue::palette_name(c.palette)) + "\t" +
          std::string(catalogue::mode_label(c.inverted));
 }
 
 std::string daily_line(const catalogue::Composition& c) {
-  return std::string(catalogue::pattern_labels()[c.pattern]) + "\t" +
-         std::string(catalogue::palette_names()[c.palette]) + "\t" + std::to_string(c.seed) + "\t" +
+  return std::string(catalogue::pattern_label(c.pattern)) + "\t" +
+         std::string(catalogue::palette_name(c.palette)) + "\t" + std::to_string(c.seed) + "\t" +
          std::string(catalogue::mode_label(c.inverted));
 }
 

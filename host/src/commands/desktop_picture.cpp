@@ -3,11 +3,15 @@
 #include "commands/macos_picture.hpp"
 
 #ifdef __linux__
-#include "commands/text.hpp"
 #include "desktop/picture.hpp"
+#include "toolbox/text.hpp"
 #endif
 
 namespace korva::commands {
+using toolbox::Failure;
+using toolbox::lossy_utf8;
+using toolbox::Status;
+using toolbox::success;
 
 #ifdef __linux__
 namespace {

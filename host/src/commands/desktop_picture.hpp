@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "commands/result.hpp"
+#include "toolbox/result.hpp"
 
 namespace korva::commands {
 
@@ -23,7 +23,7 @@ struct DesktopPicture {
   std::string dark_path;
 };
 
-using DesktopPictureSetter = std::function<Status(const DesktopPicture& picture)>;
+using DesktopPictureSetter = std::function<toolbox::Status(const DesktopPicture& picture)>;
 
 // The setter of the platform this program is built for: on Linux the running
 // desktop's own tool (desktop/picture.hpp), elsewhere the macOS road

@@ -2,9 +2,14 @@
 
 #include <string>
 
-#include "commands/text.hpp"
+#include "toolbox/text.hpp"
 
 namespace korva::commands {
+using toolbox::debug_quoted;
+using toolbox::Failure;
+using toolbox::shortened;
+using toolbox::Status;
+using toolbox::success;
 
 Status check_file_name(std::string_view name) {
   const char* reason = nullptr;

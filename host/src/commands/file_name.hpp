@@ -3,13 +3,13 @@
 
 #include <string_view>
 
-#include "commands/result.hpp"
+#include "toolbox/result.hpp"
 
 namespace korva::commands {
 
 // Refuses an empty name, "." and "..", and any name holding "/" or NUL, so that
 // joining the name to a folder always names a file directly inside that folder.
 // Runs before any folder is looked up or created.
-Status check_file_name(std::string_view name);
+toolbox::Status check_file_name(std::string_view name);
 
 }  // namespace korva::commands

@@ -2,12 +2,18 @@
 
 #include <cstdlib>
 
-#include "commands/system_error.hpp"
-#include "commands/text.hpp"
 #include "system/environment.hpp"
 #include "system/program.hpp"
+#include "toolbox/system_error.hpp"
+#include "toolbox/text.hpp"
 
 namespace korva::commands {
+using toolbox::debug_quoted;
+using toolbox::Failure;
+using toolbox::is_valid_utf8;
+using toolbox::Status;
+using toolbox::success;
+using toolbox::system_failure;
 
 std::string apple_script_escaped(std::string_view text) {
   std::string out;

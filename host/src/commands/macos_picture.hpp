@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "commands/desktop_picture.hpp"
-#include "commands/result.hpp"
+#include "toolbox/result.hpp"
 
 namespace korva::commands {
 
@@ -34,6 +34,6 @@ std::string dock_update_statement(std::string_view path_text);
 // was not valid unicode: " and the value, debug_quoted); then `sqlite3
 // <HOME + kDockDatabaseSuffix> <statement>` and `killall Dock` run, and their
 // outcomes are ignored.
-Status set_macos_desktop_picture(const DesktopPicture& picture);
+toolbox::Status set_macos_desktop_picture(const DesktopPicture& picture);
 
 }  // namespace korva::commands

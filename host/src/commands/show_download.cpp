@@ -6,15 +6,24 @@
 #include <cstdlib>
 #include <memory>
 
-#include "commands/folders.hpp"
-#include "commands/system_error.hpp"
-#include "commands/text.hpp"
+#include "commands/downloads_folder.hpp"
+#include "toolbox/folders.hpp"
+#include "toolbox/system_error.hpp"
+#include "toolbox/text.hpp"
 
 #ifdef __linux__
 #include "desktop/file_manager.hpp"
 #endif
 
 namespace korva::commands {
+using toolbox::Failure;
+using toolbox::join_path;
+using toolbox::lossy_utf8;
+using toolbox::Result;
+using toolbox::Status;
+using toolbox::success;
+using toolbox::system_failure;
+
 namespace {
 
 struct Free {

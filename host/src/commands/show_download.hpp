@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "commands/result.hpp"
+#include "toolbox/result.hpp"
 
 namespace korva::commands {
 
 // Shows a file selected in the desktop's file manager (its absolute path).
-using FileShower = std::function<Status(const std::string& path)>;
+using FileShower = std::function<toolbox::Status(const std::string& path)>;
 
 // The shower of this build: on Linux desktop::show_in_file_manager (the
 // FileManager1 bus interface, else the folder's default handler); elsewhere a
@@ -22,6 +22,6 @@ FileShower platform_file_shower();
 // Downloads folder's own path. Fails with the system text when the file or the
 // folder cannot be found, with no_downloads_folder()'s text when there is
 // no home folder, and with a refusal naming `path` for any other file.
-Status show_download(const std::string& path, const FileShower& show);
+toolbox::Status show_download(const std::string& path, const FileShower& show);
 
 }  // namespace korva::commands

@@ -1,12 +1,24 @@
 #include "commands/wallpaper_commands.hpp"
 
+#include "commands/downloads_folder.hpp"
 #include "commands/file_name.hpp"
-#include "commands/file_write.hpp"
-#include "commands/folders.hpp"
-#include "commands/text.hpp"
-#include "commands/write_failure.hpp"
+#include "toolbox/file_write.hpp"
+#include "toolbox/folders.hpp"
+#include "toolbox/text.hpp"
+#include "toolbox/write_failure.hpp"
 
 namespace korva::commands {
+using toolbox::create_folders;
+using toolbox::Failure;
+using toolbox::join_path;
+using toolbox::lossy_utf8;
+using toolbox::replace_file;
+using toolbox::Result;
+using toolbox::Status;
+using toolbox::temp_folder;
+using toolbox::write_failure;
+using toolbox::write_new_file;
+using toolbox::WriteStep;
 
 Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
   if (Status name = check_file_name(arguments.filename); !name.ok())

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "commands/arguments.hpp"
 #include "commands/desktop_picture.hpp"
-#include "commands/result.hpp"
+#include "commands/wallpaper_arguments.hpp"
+#include "toolbox/result.hpp"
 
 namespace korva::commands {
 
@@ -14,7 +14,7 @@ namespace korva::commands {
 // another file has that name (write_new_file): nothing there is replaced, and a
 // file with the very same bytes is not written twice. Returns the path text of
 // the file that holds the bytes.
-Result<std::string> save_wallpaper(const WallpaperArguments& arguments);
+toolbox::Result<std::string> save_wallpaper(const WallpaperArguments& arguments);
 
 // Writes the bytes as `filename` in the sub-folder "korva" of the temporary
 // folder (created with its parents if missing), and the dark-style picture, if
@@ -22,7 +22,7 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments);
 // is written, and must differ), then hands the files to `set_picture`. Returns the path text of the
 // file, also when the setter fell back to another way; a setter failure fails the command and the
 // file stays.
-Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
-                                  const DesktopPictureSetter& set_picture);
+toolbox::Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
+                                           const DesktopPictureSetter& set_picture);
 
 }  // namespace korva::commands

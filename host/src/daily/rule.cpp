@@ -98,7 +98,7 @@ catalogue::Composition composition_of_the_day(Date date, bool inverted) {
   catalogue::Composition composition;
   composition.pattern = r;
   composition.palette = (q + 5 * r) % catalogue::kPaletteCount;
-  composition.seed = static_cast<std::int64_t>(fnv1a(format_date(date)) % kSeedRange);
+  composition.seed = fnv1a(format_date(date)) % kSeedRange;
   composition.inverted = inverted;
   return composition;
 }

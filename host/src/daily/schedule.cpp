@@ -9,19 +9,19 @@
 #include <span>
 #include <vector>
 
-#include "commands/file_write.hpp"
-#include "commands/folders.hpp"
-#include "commands/text.hpp"
 #include "system/error_text.hpp"
 #include "system/program.hpp"
+#include "toolbox/file_write.hpp"
+#include "toolbox/folders.hpp"
+#include "toolbox/text.hpp"
 
 namespace korva::daily {
 namespace {
 
-using commands::Failure;
-using commands::join_path;
-using commands::Result;
-using commands::Status;
+using toolbox::Failure;
+using toolbox::join_path;
+using toolbox::Result;
+using toolbox::Status;
 using namespace std::chrono_literals;
 
 // systemctl answers at once; enabling reloads the manager's units first.
@@ -37,7 +37,7 @@ bool has_control_character(std::string_view text) {
 }
 
 Failure unusable_path(std::string_view executable) {
-  return Failure{"O caminho do Korva, " + commands::debug_quoted(executable) +
+  return Failure{"O caminho do Korva, " + toolbox::debug_quoted(executable) +
                  ", tem caracteres de controle e não pode ir para um arquivo de configuração."};
 }
 
@@ -73,13 +73,10 @@ std::string exec_word(std::string_view text) {
   return escaped;
 }
 
-std::optional<std::string> config_home(const system::Environment& env) {
-  if (const auto value = env.get("XDG_CONFIG_HOME"); value && value->starts_with('/')) {
-    return std::string(*value);
-  }
-  if (const auto home = env.get("HOME"); home && !home->empty()) return join_path(*home, ".config");
-  if (const auto home = commands::home_folder()) return join_path(*home, ".config");
-  return std::nullopt;
+// HOME when it is set and not empty, else the account database's.
+std::optional<std::string> home_of(const system::Environment& env) {
+  if (const auto home = env.get("HOME"); home && !home->empty()) return std::string(*home);
+  return toolbox::home_folder();
 }
 
 // Each line with its line feed.
@@ -87,6 +84,20 @@ std::string lines(std::initializer_list<std::string> text) {
   std::string joined;
   for (const std::string& line : text) joined += line + "\n";
   return joined;
+}
+
+// The [Unit] section both units begin with: bound to the graphical session,
+// started after it.
+std::string unit_head() {
+  const std::string target(kSessionTarget);
+  return lines({
+      "# Written by Korva; turning its menu item off removes it.",
+      "[Unit]",
+      "Description=" + std::string(kTitle),
+      "PartOf=" + target,
+      "After=" + target,
+      "",
+  });
 }
 
 bool exists(const std::string& path) {
@@ -100,16 +111,16 @@ std::string wants_link(const SchedulePaths& paths) {
 
 // Removes `path`; a file that is not there is fine.
 Status remove_file(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return commands::success();
-  return Failure{"Não foi possível remover " + commands::lossy_utf8(path) + ": " +
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return toolbox::success();
+  return Failure{"Não foi possível remover " + toolbox::lossy_utf8(path) + ": " +
                  system::system_error_text(errno)};
 }
 
 Status write_text(const std::string& folder, std::string_view name, const std::string& text) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  Status written = commands::replace_file(folder, name, std::span(bytes, text.size()));
+  Status written = toolbox::replace_file(folder, name, std::span(bytes, text.size()));
   if (!written.ok()) {
-    return Failure{"Não foi possível gravar " + commands::lossy_utf8(join_path(folder, name)) +
+    return Failure{"Não foi possível gravar " + toolbox::lossy_utf8(join_path(folder, name)) +
                    ": " + written.error()};
   }
   return written;
@@ -127,7 +138,7 @@ Status run_systemctl(std::vector<std::string> arguments, const system::Environme
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const system::ProgramResult result =
       system::run_program(argv, env, system::Output::discard, kSystemctlTimeLimit);
-  if (result.succeeded()) return commands::success();
+  if (result.succeeded()) return toolbox::success();
   return Failure{"`" + system::command_line_text(argv) + "` " + system::describe_outcome(result) +
                  "."};
 }
@@ -166,7 +177,7 @@ Status undo_units(const SchedulePaths& paths, const system::Environment& env) {
 }  // namespace
 
 std::optional<SchedulePaths> schedule_paths(const system::Environment& env) {
-  const auto config = config_home(env);
+  const auto config = toolbox::config_folder(env, home_of(env));
   if (!config) return std::nullopt;
   return SchedulePaths{join_path(join_path(*config, "systemd"), "user"),
                        join_path(*config, "autostart")};
@@ -174,13 +185,8 @@ std::optional<SchedulePaths> schedule_paths(const system::Environment& env) {
 
 std::string timer_unit_text() {
   const std::string target(kSessionTarget);
-  return lines({
-      "# Written by Korva; turning its menu item off removes it.",
-      "[Unit]",
-      "Description=" + std::string(kTitle),
-      "PartOf=" + target,
-      "After=" + target,
-      "",
+  std::string text = unit_head();
+  text += lines({
       "[Timer]",
       "OnCalendar=daily",
       "Persistent=true",
@@ -189,28 +195,24 @@ std::string timer_unit_text() {
       "[Install]",
       "WantedBy=" + target,
   });
+  return text;
 }
 
 Result<std::string> service_unit_text(std::string_view executable) {
   if (has_control_character(executable)) return unusable_path(executable);
   if (executable.find_first_of("\"\\") != std::string_view::npos) {
-    return Failure{"O caminho do Korva, " + commands::debug_quoted(executable) +
+    return Failure{"O caminho do Korva, " + toolbox::debug_quoted(executable) +
                    ", tem aspas ou barra invertida, que o systemd não aceita no nome de um "
                    "programa."};
   }
-  const std::string target(kSessionTarget);
-  return lines({
-      "# Written by Korva; turning its menu item off removes it.",
-      "[Unit]",
-      "Description=" + std::string(kTitle),
-      "PartOf=" + target,
-      "After=" + target,
-      "",
+  std::string text = unit_head();
+  text += lines({
       "[Service]",
       "Type=oneshot",
       "ExecStart=" + unit_word(executable) + " daily --apply",
       "TimeoutStartSec=3min",
   });
+  return text;
 }
 
 Result<std::string> autostart_entry_text(std::string_view executable) {
@@ -246,8 +248,8 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
   if (systemd_session(env)) {
     auto service = service_unit_text(executable);
     if (!service.ok()) return std::move(service.failure());
-    if (Status made = commands::create_folders(paths->units); !made.ok()) {
-      return Failure{"Não foi possível criar " + commands::lossy_utf8(paths->units) + ": " +
+    if (Status made = toolbox::create_folders(paths->units); !made.ok()) {
+      return Failure{"Não foi possível criar " + toolbox::lossy_utf8(paths->units) + ": " +
                      made.error()};
     }
     Status done = write_text(paths->units, kServiceUnit, service.value());
@@ -267,8 +269,8 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
 
   auto entry = autostart_entry_text(executable);
   if (!entry.ok()) return std::move(entry.failure());
-  if (Status made = commands::create_folders(paths->autostart); !made.ok()) {
-    return Failure{"Não foi possível criar " + commands::lossy_utf8(paths->autostart) + ": " +
+  if (Status made = toolbox::create_folders(paths->autostart); !made.ok()) {
+    return Failure{"Não foi possível criar " + toolbox::lossy_utf8(paths->autostart) + ": " +
                    made.error()};
   }
   if (Status written = write_text(paths->autostart, kAutostartEntry, entry.value());
@@ -280,8 +282,8 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
 
 Status disable_schedule(const system::Environment& env) {
   const auto paths = schedule_paths(env);
-  if (!paths) return commands::success();
-  Status result = commands::success();
+  if (!paths) return toolbox::success();
+  Status result = toolbox::success();
   const bool units_there = exists(join_path(paths->units, kTimerUnit)) ||
                            exists(join_path(paths->units, kServiceUnit)) ||
                            exists(wants_link(*paths));

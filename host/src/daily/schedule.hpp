@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "commands/result.hpp"
 #include "system/environment.hpp"
+#include "toolbox/result.hpp"
 
 namespace korva::daily {
 
@@ -33,8 +33,8 @@ std::optional<SchedulePaths> schedule_paths(const system::Environment& env);
 // character cannot be written into either file and fails, and systemd takes no
 // quote or backslash in a program's name.
 std::string timer_unit_text();
-commands::Result<std::string> service_unit_text(std::string_view executable);
-commands::Result<std::string> autostart_entry_text(std::string_view executable);
+toolbox::Result<std::string> service_unit_text(std::string_view executable);
+toolbox::Result<std::string> autostart_entry_text(std::string_view executable);
 
 enum class Schedule { off, systemd_timer, autostart };
 
@@ -49,13 +49,15 @@ Schedule installed_schedule(const system::Environment& env);
 // and removes an autostart entry of ours. Otherwise writes the autostart entry.
 // A failed step undoes what was written and fails with a text (pt-BR) that
 // names the step. Returns the road taken.
-commands::Result<Schedule> enable_schedule(std::string_view executable,
-                                           const system::Environment& env);
+toolbox::Result<Schedule> enable_schedule(std::string_view executable,
+                                          const system::Environment& env);
 
-// Turns it off, whichever road is in place: disables and stops the timer
-// (when the instance is reachable; otherwise removes its link by hand),
-// removes the unit files and the autostart entry. Fails with a text naming
-// what could not be removed or run.
-commands::Status disable_schedule(const system::Environment& env);
+// Turns it off, whichever road is in place: asks systemctl to disable and stop
+// the timer (its answer is not needed: the manager may be out of reach),
+// removes the timer's link into the target's .wants folder and both unit
+// files by hand either way, has a reachable manager reload its units, and
+// removes the autostart entry. Fails with a text naming what could not be
+// removed, or the reload that failed.
+toolbox::Status disable_schedule(const system::Environment& env);
 
 }  // namespace korva::daily

@@ -5,26 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "desktop/glib_owned.hpp"
+
 namespace korva::desktop {
 namespace {
 
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using Error = std::unique_ptr<GError, ErrorFree>;
-
-struct GFree {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-using Text = std::unique_ptr<char, GFree>;
-
-struct Unref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-
-struct VariantUnref {
-  void operator()(GVariant* value) const { g_variant_unref(value); }
-};
+using Error = OwnedError;
+using Text = OwnedText;
 
 std::string message_of(const Error& error) { return error ? error->message : "unknown error"; }
 
@@ -42,12 +29,12 @@ std::string show_items(std::string_view file) {
   const std::string uri = file_uri(file, error);
   if (uri.empty()) return message_of(error);
   GError* raw = nullptr;
-  std::unique_ptr<GDBusConnection, Unref> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+  OwnedObject<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
   error.reset(raw);
   if (!bus) return "no session bus: " + message_of(error);
   const char* const uris[] = {uri.c_str(), nullptr};
   raw = nullptr;
-  std::unique_ptr<GVariant, VariantUnref> reply(g_dbus_connection_call_sync(
+  OwnedVariant reply(g_dbus_connection_call_sync(
       bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
       "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
       G_DBUS_CALL_FLAGS_NONE, kFileManagerTimeoutMs, nullptr, &raw));

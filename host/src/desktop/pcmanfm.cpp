@@ -7,18 +7,15 @@
 #include <memory>
 #include <sstream>
 
+#include "toolbox/folders.hpp"
+#include "toolbox/text_files.hpp"
+
 namespace korva::desktop {
 namespace {
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
-
-std::string config_home(const system::Environment& env) {
-  const std::string_view config = env.value_or_empty("XDG_CONFIG_HOME");
-  if (!config.empty() && config.front() == '/') return std::string(config);
-  return std::string(env.value_or_empty("HOME")) + "/.config";
-}
 
 std::string runtime_folder(const system::Environment& env) {
   const std::string_view runtime = env.value_or_empty("XDG_RUNTIME_DIR");
@@ -157,13 +154,7 @@ bool socket_listened_on(const std::string& path) {
 std::vector<std::string> settings_values(std::string_view text, std::string_view key,
                                          SettingsFormat format) {
   std::vector<std::string> values;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (const std::string_view line : toolbox::lines_of(text)) {
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     std::string_view name = line.substr(0, equals);
@@ -181,7 +172,8 @@ std::vector<std::string> profile_settings_files(const system::Environment& env,
                                                 std::string_view program,
                                                 std::string_view file_prefix) {
   std::vector<std::string> files;
-  const std::string root = config_home(env) + "/" + std::string(program);
+  const std::string root =
+      toolbox::join_path(*toolbox::config_folder(env, env.value_or_empty("HOME")), program);
   for (const auto& profile : entries(root)) {
     for (const auto& name : entries(root + "/" + profile)) {
       if (name.starts_with(file_prefix)) files.push_back(root + "/" + profile + "/" + name);

@@ -4,9 +4,10 @@
 
 #include <cerrno>
 
-#include "desktop/method.hpp"
-#include "desktop/methods.hpp"
+#include "desktop/families.hpp"
 #include "desktop/portal.hpp"
+#include "desktop/shown_file.hpp"
+#include "desktop/tool_steps.hpp"
 #include "system/program.hpp"
 
 namespace korva::desktop {
@@ -72,24 +73,34 @@ PictureOutcome through_portal(const std::string& path, const system::Environment
   return outcome;
 }
 
+// The desktop's own way; the portal's desktop (unknown) has none here.
+bool set_with_own_tool(Desktop desktop, ToolSteps& steps, Shown& shown) {
+  switch (desktop) {
+    case Desktop::gnome:
+      return set_on_gnome(steps, shown);
+    case Desktop::cinnamon:
+      return set_on_cinnamon(steps, shown);
+    case Desktop::mate:
+      return set_on_mate(steps, shown);
+    case Desktop::xfce:
+      return set_on_xfce(steps, shown);
+    case Desktop::kde:
+      return set_on_kde(steps, shown);
+    case Desktop::sway:
+      return set_on_sway(steps, shown);
+    case Desktop::lxqt:
+      return set_on_lxqt(steps, shown);
+    case Desktop::lxde:
+      return set_on_lxde(steps, shown);
+    case Desktop::x11:
+      return set_with_feh(steps, shown);
+    case Desktop::unknown:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
-
-const std::string& ShownFile::path() {
-  if (!asked_) {
-    asked_ = true;
-    snapshot_ = make_snapshot(path_);
-  }
-  return snapshot_ ? snapshot_->path : path_;
-}
-
-void ShownFile::settle(bool applied, bool named) {
-  if (!asked_ || !snapshot_) return;
-  if (applied) {
-    remove_other_snapshots(path_, snapshot_->path);
-  } else if (snapshot_->created && !named) {
-    ::unlink(snapshot_->path.c_str());
-  }
-}
 
 bool runs_in_sandbox() { return ::access("/.flatpak-info", F_OK) == 0; }
 
@@ -104,16 +115,13 @@ PictureOutcome set_desktop_picture(const PictureFiles& files, const system::Envi
   if (sandboxed || desktop == Desktop::unknown) return through_portal(path, env, sandboxed);
 
   Shown shown{ShownFile(path), ShownFile(files.dark.empty() ? "" : absolute(files.dark))};
-  Method method(desktop, env, path);
-  const bool applied =
-      desktop == Desktop::gnome || desktop == Desktop::cinnamon || desktop == Desktop::mate
-          ? apply_gsettings_method(desktop, method, shown)
-          : apply_tool_method(desktop, method, shown);
-  shown.light.settle(applied, method.picture_named());
-  shown.dark.settle(applied, method.picture_named());
+  ToolSteps steps(desktop, env, path);
+  const bool applied = set_with_own_tool(desktop, steps, shown);
+  shown.light.settle(applied, steps.picture_named());
+  shown.dark.settle(applied, steps.picture_named());
   PictureOutcome outcome;
   if (!applied) {
-    outcome.error = method.error();
+    outcome.error = steps.error();
     return outcome;
   }
   outcome.applied = true;

@@ -7,9 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <memory>
 #include <optional>
+#include <variant>
 
+#include "desktop/glib_owned.hpp"
 #include "system/error_text.hpp"
 #include "system/program.hpp"
 
@@ -20,22 +21,8 @@ constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kWallpaperInterface = "org.freedesktop.portal.Wallpaper";
 
-template <class T>
-struct GObjectDeleter {
-  void operator()(T* object) const { g_object_unref(object); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, GObjectDeleter<T>>;
-
-struct VariantDeleter {
-  void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using OwnedVariant = std::unique_ptr<GVariant, VariantDeleter>;
-
-struct ErrorDeleter {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using OwnedError = std::unique_ptr<GError, ErrorDeleter>;
+// How often the wait looks at the clock and at Korva's end.
+constexpr guint kWaitTickMs = 100;
 
 // A private main context, the calling thread's default while it lives, so
 // that the portal's answer is dispatched here and nowhere else.
@@ -56,15 +43,31 @@ class PrivateContext {
   GMainContext* context_;
 };
 
-struct Answer {
-  std::optional<guint32> response;
-};
+PortalOutcome failed(std::string text) {
+  return PortalOutcome{PortalOutcome::Status::failed, std::move(text)};
+}
 
-void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                 GVariant* parameters, gpointer data) {
-  guint32 response = 2;
-  g_variant_get(parameters, "(u@a{sv})", &response, nullptr);
-  static_cast<Answer*>(data)->response = response;
+// Step 1: the picture as a file descriptor, which the portal reads itself.
+std::variant<OwnedObject<GUnixFDList>, PortalOutcome> open_picture(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return failed("não foi possível abrir " + path +
+                  " para entregá-lo ao portal: " + system::system_error_text(errno) + ".");
+  }
+  // The list owns the descriptor from here on.
+  return OwnedObject<GUnixFDList>(g_unix_fd_list_new_from_array(&fd, 1));
+}
+
+// Step 2: the session bus at `address`; nothing when it cannot be reached.
+OwnedObject<GDBusConnection> connect_session_bus(const std::string& address) {
+  GError* raw_error = nullptr;
+  OwnedObject<GDBusConnection> bus(g_dbus_connection_new_for_address_sync(
+      address.c_str(),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, &raw_error));
+  const OwnedError error(raw_error);
+  return bus;
 }
 
 // A handle token unique within this process.
@@ -84,6 +87,52 @@ std::string request_path(const char* unique_name, const std::string& token) {
   return std::string(kPortalPath) + "/request/" + sender + "/" + token;
 }
 
+// Step 3: the subscription to the request's Response, made before the call
+// so that a quick answer is not missed; its answers are dispatched in the
+// calling thread's default context. Older portals choose the request's path
+// themselves: follow() moves the subscription there.
+class ResponseWatch {
+ public:
+  ResponseWatch(GDBusConnection* bus, const std::string& request_path)
+      : bus_(bus), path_(request_path), subscription_(subscribe(request_path)) {}
+  ResponseWatch(const ResponseWatch&) = delete;
+  ResponseWatch& operator=(const ResponseWatch&) = delete;
+  ~ResponseWatch() {
+    g_dbus_connection_signal_unsubscribe(bus_, subscription_);
+    // Dispatches what the unsubscription left queued while this object lives.
+    while (g_main_context_iteration(g_main_context_get_thread_default(), FALSE)) {
+    }
+  }
+
+  void follow(const char* handle) {
+    if (handle == nullptr || handle == path_ || response_) return;
+    g_dbus_connection_signal_unsubscribe(bus_, subscription_);
+    path_ = handle;
+    subscription_ = subscribe(path_);
+  }
+
+  [[nodiscard]] const std::optional<guint32>& response() const { return response_; }
+
+ private:
+  guint subscribe(const std::string& object_path) {
+    return g_dbus_connection_signal_subscribe(
+        bus_, kPortalName, "org.freedesktop.portal.Request", "Response", object_path.c_str(),
+        nullptr, G_DBUS_SIGNAL_FLAGS_NO_MATCH_RULE, on_response, this, nullptr);
+  }
+
+  static void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                          GVariant* parameters, gpointer self) {
+    guint32 response = 2;
+    g_variant_get(parameters, "(u@a{sv})", &response, nullptr);
+    static_cast<ResponseWatch*>(self)->response_ = response;
+  }
+
+  GDBusConnection* bus_;
+  std::string path_;
+  guint subscription_;
+  std::optional<guint32> response_;
+};
+
 bool means_unavailable(const GError* error) {
   return g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
          g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD) ||
@@ -92,8 +141,73 @@ bool means_unavailable(const GError* error) {
          g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
 }
 
-PortalOutcome failed(std::string text) {
-  return PortalOutcome{PortalOutcome::Status::failed, std::move(text)};
+// Step 4: SetWallpaperFile with the descriptor. The request's handle, or the
+// outcome when the portal is not there (unavailable) or refused the call.
+std::variant<std::string, PortalOutcome> ask_portal(GDBusConnection* bus, GUnixFDList* fds,
+                                                    const std::string& token,
+                                                    std::chrono::milliseconds time_limit) {
+  GVariantBuilder options;
+  g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+  g_variant_builder_add(&options, "{sv}", "show-preview", g_variant_new_boolean(FALSE));
+  g_variant_builder_add(&options, "{sv}", "set-on", g_variant_new_string("background"));
+  GError* raw_error = nullptr;
+  const OwnedVariant reply(g_dbus_connection_call_with_unix_fd_list_sync(
+      bus, kPortalName, kPortalPath, kWallpaperInterface, "SetWallpaperFile",
+      g_variant_new("(sha{sv})", "", 0, &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
+      static_cast<int>(time_limit.count()), fds, nullptr, nullptr, &raw_error));
+  const OwnedError error(raw_error);
+  if (!reply) {
+    if (means_unavailable(error.get())) return PortalOutcome{};
+    return failed("o portal do desktop (" + std::string(kWallpaperInterface) +
+                  ") recusou a imagem: " + error->message + ".");
+  }
+  const gchar* handle = nullptr;
+  g_variant_get(reply.get(), "(&o)", &handle);
+  return std::string(handle != nullptr ? handle : "");
+}
+
+// Step 5: runs `context` until the portal answers, `time_limit` has gone by,
+// or Korva ends.
+void wait_for_response(const PrivateContext& context, const ResponseWatch& watch,
+                       std::chrono::milliseconds time_limit) {
+  const gint64 deadline = g_get_monotonic_time() + time_limit.count() * 1000;
+  while (!watch.response() && !system::programs_ending() && g_get_monotonic_time() < deadline) {
+    // Woken by the answer, or by the tick.
+    GSource* tick = g_timeout_source_new(kWaitTickMs);
+    g_source_set_callback(
+        tick, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(tick, context.get());
+    g_main_context_iteration(context.get(), TRUE);
+    g_source_destroy(tick);
+    g_source_unref(tick);
+  }
+}
+
+// Step 6: what the answer, or its absence, means.
+PortalOutcome outcome_of(const std::optional<guint32>& response,
+                         std::chrono::milliseconds time_limit) {
+  if (!response) {
+    if (system::programs_ending()) {
+      return failed("o portal do desktop não respondeu antes de o Korva fechar.");
+    }
+    return failed("o portal do desktop não respondeu em " +
+                  std::to_string(time_limit.count() / 1000) +
+                  " s. Se ele mostrou uma pergunta, responda-a e tente de novo.");
+  }
+  switch (*response) {
+    case 0:
+      return PortalOutcome{PortalOutcome::Status::set, {}};
+    case 1:
+      return failed(
+          "o pedido ao portal do desktop foi cancelado. Permita que o Korva defina "
+          "o papel de parede e tente de novo.");
+    default:
+      return failed("o portal do desktop não definiu a imagem (resposta " +
+                    std::to_string(*response) +
+                    "). Verifique as permissões do Korva nas configurações de privacidade do "
+                    "desktop.");
+  }
 }
 
 }  // namespace
@@ -103,98 +217,21 @@ PortalOutcome set_picture_through_portal(const std::string& path, const system::
   const std::string address(env.value_or_empty("DBUS_SESSION_BUS_ADDRESS"));
   if (address.empty()) return {};
 
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return failed("não foi possível abrir " + path +
-                  " para entregá-lo ao portal: " + system::system_error_text(errno) + ".");
-  }
-  // The list owns the descriptor from here on.
-  Owned<GUnixFDList> fds(g_unix_fd_list_new_from_array(&fd, 1));
+  auto fds = open_picture(path);
+  if (auto* outcome = std::get_if<PortalOutcome>(&fds)) return std::move(*outcome);
 
-  PrivateContext context;
-  GError* raw_error = nullptr;
-  Owned<GDBusConnection> bus(g_dbus_connection_new_for_address_sync(
-      address.c_str(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &raw_error));
-  OwnedError error(raw_error);
+  const PrivateContext context;
+  const OwnedObject<GDBusConnection> bus = connect_session_bus(address);
   if (!bus) return {};
 
-  // Subscribed before the call, so that a quick answer is not missed.
   const std::string token = next_token();
-  const std::string expected_path =
-      request_path(g_dbus_connection_get_unique_name(bus.get()), token);
-  Answer answer;
-  const auto subscribe = [&](const std::string& object_path) {
-    return g_dbus_connection_signal_subscribe(
-        bus.get(), kPortalName, "org.freedesktop.portal.Request", "Response", object_path.c_str(),
-        nullptr, G_DBUS_SIGNAL_FLAGS_NO_MATCH_RULE, on_response, &answer, nullptr);
-  };
-  guint subscription = subscribe(expected_path);
-
-  GVariantBuilder options;
-  g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-  g_variant_builder_add(&options, "{sv}", "show-preview", g_variant_new_boolean(FALSE));
-  g_variant_builder_add(&options, "{sv}", "set-on", g_variant_new_string("background"));
-  raw_error = nullptr;
-  OwnedVariant reply(g_dbus_connection_call_with_unix_fd_list_sync(
-      bus.get(), kPortalName, kPortalPath, kWallpaperInterface, "SetWallpaperFile",
-      g_variant_new("(sha{sv})", "", 0, &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
-      static_cast<int>(time_limit.count()), fds.get(), nullptr, nullptr, &raw_error));
-  error.reset(raw_error);
-  if (!reply) {
-    g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
-    if (means_unavailable(error.get())) return {};
-    return failed("o portal do desktop (" + std::string(kWallpaperInterface) +
-                  ") recusou a imagem: " + error->message + ".");
-  }
-  // Older portals choose the request's path themselves.
-  const gchar* handle = nullptr;
-  g_variant_get(reply.get(), "(&o)", &handle);
-  if (handle != nullptr && handle != expected_path && !answer.response) {
-    g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
-    subscription = subscribe(handle);
-  }
-
-  const gint64 deadline = g_get_monotonic_time() + time_limit.count() * 1000;
-  while (!answer.response && !system::programs_ending() && g_get_monotonic_time() < deadline) {
-    // Woken by the answer, or every 100 ms to look at the clock and at Korva's end.
-    GSource* tick = g_timeout_source_new(100);
-    g_source_set_callback(
-        tick, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
-    g_source_attach(tick, context.get());
-    g_main_context_iteration(context.get(), TRUE);
-    g_source_destroy(tick);
-    g_source_unref(tick);
-  }
-  g_dbus_connection_signal_unsubscribe(bus.get(), subscription);
-  // Dispatches what the unsubscription left queued, before `answer` goes.
-  while (g_main_context_iteration(context.get(), FALSE)) {
-  }
-
-  if (!answer.response) {
-    if (system::programs_ending()) {
-      return failed("o portal do desktop não respondeu antes de o Korva fechar.");
-    }
-    return failed("o portal do desktop não respondeu em " +
-                  std::to_string(time_limit.count() / 1000) +
-                  " s. Se ele mostrou uma pergunta, responda-a e tente de novo.");
-  }
-  switch (*answer.response) {
-    case 0:
-      return PortalOutcome{PortalOutcome::Status::set, {}};
-    case 1:
-      return failed(
-          "o pedido ao portal do desktop foi cancelado. Permita que o Korva defina "
-          "o papel de parede e tente de novo.");
-    default:
-      return failed("o portal do desktop não definiu a imagem (resposta " +
-                    std::to_string(*answer.response) +
-                    "). Verifique as permissões do Korva nas configurações de privacidade do "
-                    "desktop.");
-  }
+  ResponseWatch watch(bus.get(), request_path(g_dbus_connection_get_unique_name(bus.get()), token));
+  auto handle =
+      ask_portal(bus.get(), std::get<OwnedObject<GUnixFDList>>(fds).get(), token, time_limit);
+  if (auto* outcome = std::get_if<PortalOutcome>(&handle)) return std::move(*outcome);
+  watch.follow(std::get<std::string>(handle).c_str());
+  wait_for_response(context, watch, time_limit);
+  return outcome_of(watch.response(), time_limit);
 }
 
 }  // namespace korva::desktop

@@ -1,9 +1,7 @@
 #include "desktop/user_dirs.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "toolbox/folders.hpp"
+#include "toolbox/text_files.hpp"
 
 namespace korva::desktop {
 namespace {
@@ -11,28 +9,6 @@ namespace {
 constexpr std::string_view kKey = "XDG_DOWNLOAD_DIR";
 // The file is a few lines; anything much larger is not one.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
-
-std::string join(std::string_view folder, std::string_view name) {
-  std::string out(folder);
-  if (out.empty() || out.back() != '/') out.push_back('/');
-  out.append(name);
-  return out;
-}
-
-std::string read_small_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text;
-  char buffer[4096];
-  while (text.size() < kMaxFileBytes) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
-}
 
 void skip_blanks(std::string_view& text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -67,7 +43,7 @@ std::string parse_line(std::string_view line, std::string_view home) {
     // "$HOMEDIR/x" names no folder of the home; only "$HOME" and "$HOME/...".
     if (!rest.empty() && rest.front() != '/') return {};
     while (rest.starts_with('/')) rest.remove_prefix(1);
-    return rest.empty() ? std::string(home) : join(home, rest);
+    return rest.empty() ? std::string(home) : toolbox::join_path(home, rest);
   }
   if (value.starts_with('/')) return value;
   return {};
@@ -77,24 +53,18 @@ std::string parse_line(std::string_view line, std::string_view home) {
 
 std::string parse_download_dir(std::string_view file_text, std::string_view home) {
   std::string found;
-  std::size_t start = 0;
-  while (start < file_text.size()) {
-    std::size_t end = file_text.find('\n', start);
-    if (end == std::string_view::npos) end = file_text.size();
-    std::string value = parse_line(file_text.substr(start, end - start), home);
+  for (const std::string_view line : toolbox::lines_of(file_text)) {
+    std::string value = parse_line(line, home);
     if (!value.empty()) found = std::move(value);
-    start = end + 1;
   }
   return found;
 }
 
 std::string downloads_folder(std::string_view home, const system::Environment& env) {
-  const std::string_view config_home = env.value_or_empty("XDG_CONFIG_HOME");
-  // Relative values are to be ignored, as the base-directory rules say.
-  const std::string config =
-      config_home.starts_with('/') ? std::string(config_home) : join(home, ".config");
-  std::string folder = parse_download_dir(read_small_file(join(config, "user-dirs.dirs")), home);
-  if (folder.empty()) folder = join(home, "Downloads");
+  const std::string config = *toolbox::config_folder(env, home);
+  std::string folder = parse_download_dir(
+      toolbox::read_text_file(toolbox::join_path(config, "user-dirs.dirs"), kMaxFileBytes), home);
+  if (folder.empty()) folder = toolbox::join_path(home, "Downloads");
   return folder;
 }
 

@@ -72,12 +72,17 @@ class Monitors {
   virtual std::optional<PixelSize> largest_monitor() const = 0;
 };
 
-// What is set up before the context exists (the first start-up step).
+// What is set up before the context exists.
 struct ShellSetup {
   Menu menu;
   bridge::CommandHandler command_handler;
   // The models of the menu's check items, by their action.
   std::map<MenuAction, MenuSwitch> switches;
+  // Called on the window's thread just before the event loop runs, with the
+  // context's asset table (which lives until the loop has ended), and just
+  // after it has ended, before the windows go.
+  std::function<void(const assets::AssetTable& assets)> loop_started;
+  std::function<void()> loop_ended;
 };
 
 // A start-up failure after which the application cannot run.

@@ -16,7 +16,8 @@
 #include <thread>
 #include <utility>
 
-#include "system/error_text.hpp"
+#include "system/program_lookup.hpp"
+#include "system/running_groups.hpp"
 
 namespace korva::system {
 namespace {
@@ -79,68 +80,6 @@ class SpawnAttributes {
   int error_ = 0;
 };
 
-std::string default_search_path() {
-  const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
-  if (size == 0) return "/bin:/usr/bin";
-  std::string path(size, '\0');
-  ::confstr(_CS_PATH, path.data(), size);
-  path.resize(size - 1);
-  return path;
-}
-
-enum class Candidate { absent, denied, executable };
-
-// What exec would make of `candidate`: a folder, a file without execute
-// permission or an unsearchable folder on the way is denied.
-Candidate examine(const std::string& candidate) {
-  struct stat info {};
-  if (::stat(candidate.c_str(), &info) != 0) {
-    return errno == EACCES ? Candidate::denied : Candidate::absent;
-  }
-  if (S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
-    return Candidate::executable;
-  }
-  return Candidate::denied;
-}
-
-struct Lookup {
-  std::string executable;  // empty when none was found
-  int error = ENOENT;      // why not: ENOENT, or EACCES when only denied ones were seen
-};
-
-Lookup look_up(std::string_view name, const Environment& env) {
-  Lookup lookup;
-  // Only bare names are looked up: a name with a folder part is never ours.
-  if (name.empty() || name.find('/') != std::string_view::npos) return lookup;
-  const auto path_value = env.get("PATH");
-  const std::string search = path_value ? std::string(*path_value) : default_search_path();
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = std::min(search.find(':', start), search.size());
-    // An empty entry means the current folder, as execvp() treats it.
-    std::string folder = search.substr(start, end - start);
-    if (folder.empty()) folder = ".";
-    std::string candidate = folder;
-    if (candidate.back() != '/') candidate.push_back('/');
-    candidate.append(name);
-    // Like execvp(), go on past one that cannot be run, but report it when
-    // nothing further along can.
-    switch (examine(candidate)) {
-      case Candidate::executable:
-        lookup.executable = std::move(candidate);
-        return lookup;
-      case Candidate::denied:
-        lookup.error = EACCES;
-        break;
-      case Candidate::absent:
-        break;
-    }
-    if (end == search.size()) break;
-    start = end + 1;
-  }
-  return lookup;
-}
-
 ProgramResult ended(ProgramResult::Status status, int code) {
   ProgramResult result;
   result.status = status;
@@ -153,51 +92,6 @@ ProgramResult not_started(int error_number) {
 }
 
 using Clock = std::chrono::steady_clock;
-
-// The process groups of the programs being waited for, so that the end of the
-// process can end them (end_all_programs).
-class RunningGroups {
- public:
-  // False once the process is ending: nothing new may start.
-  bool add(pid_t group) {
-    const std::lock_guard lock(mutex_);
-    if (ending_) return false;
-    groups_.insert(group);
-    return true;
-  }
-  void remove(pid_t group) {
-    const std::lock_guard lock(mutex_);
-    groups_.erase(group);
-  }
-  bool ending() {
-    const std::lock_guard lock(mutex_);
-    return ending_;
-  }
-  // Signals every group and refuses new ones; returns the groups signalled.
-  std::set<pid_t> end_all(int signal) {
-    const std::lock_guard lock(mutex_);
-    ending_ = true;
-    for (const pid_t group : groups_) ::kill(-group, signal);
-    return groups_;
-  }
-  bool any_of(const std::set<pid_t>& groups) {
-    const std::lock_guard lock(mutex_);
-    for (const pid_t group : groups) {
-      if (groups_.contains(group)) return true;
-    }
-    return false;
-  }
-
- private:
-  std::mutex mutex_;
-  std::set<pid_t> groups_;
-  bool ending_ = false;
-};
-
-RunningGroups& running_groups() {
-  static RunningGroups groups;
-  return groups;
-}
 
 // A descriptor that becomes readable when the child ends (Linux 5.3 and
 // later), or -1 where the kernel has none: then the wait polls.
@@ -346,12 +240,6 @@ class ChildWait {
 
 }  // namespace
 
-std::optional<std::string> find_program(std::string_view name, const Environment& env) {
-  Lookup lookup = look_up(name, env);
-  if (lookup.executable.empty()) return std::nullopt;
-  return std::move(lookup.executable);
-}
-
 ProgramResult run_program(const std::vector<std::string>& argv, const Environment& env,
                           Output output, std::chrono::milliseconds time_limit) {
   if (argv.empty()) return not_started(EINVAL);
@@ -433,66 +321,6 @@ ProgramResult run_program(const std::vector<std::string>& argv, const Environmen
   if (registered) running_groups().remove(pid);
   result.output = std::move(captured);
   return result;
-}
-
-void end_all_programs() {
-  RunningGroups& groups = running_groups();
-  const std::set<pid_t> signalled = groups.end_all(SIGTERM);
-  // The waiting calls see the end and follow with SIGKILL after the grace
-  // period; wait for them, a little longer than that.
-  const auto give_up = Clock::now() + kEndGracePeriod + std::chrono::milliseconds(500);
-  while (groups.any_of(signalled) && Clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  groups.end_all(SIGKILL);
-}
-
-bool programs_ending() { return running_groups().ending(); }
-
-std::string describe_outcome(const ProgramResult& result) {
-  switch (result.status) {
-    case ProgramResult::Status::exited:
-      return "terminou com o código " + std::to_string(result.code);
-    case ProgramResult::Status::signalled: {
-      const char* name = ::strsignal(result.code);
-      return "foi encerrado pelo sinal " + std::to_string(result.code) +
-             (name != nullptr ? std::string(" (") + name + ")" : std::string());
-    }
-    case ProgramResult::Status::lost:
-      return "rodou, mas não foi possível saber como terminou: " + system_error_text(result.code);
-    case ProgramResult::Status::timed_out:
-      return "não respondeu em " + std::to_string((result.code + 999) / 1000) +
-             " s e foi encerrado";
-    case ProgramResult::Status::cancelled:
-      return "foi interrompido porque o Korva está fechando";
-    case ProgramResult::Status::not_started:
-      break;
-  }
-  return "não pôde ser iniciado: " + system_error_text(result.code);
-}
-
-std::string command_line_text(const std::vector<std::string>& argv) {
-  std::string text;
-  for (const auto& word : argv) {
-    if (!text.empty()) text.push_back(' ');
-    const bool plain = !word.empty() && word.find_first_not_of(
-                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                            "0123456789-_./:=@%+,") == std::string::npos;
-    if (plain) {
-      text += word;
-      continue;
-    }
-    text.push_back('\'');
-    for (const char c : word) {
-      if (c == '\'') {
-        text += "'\\''";
-      } else {
-        text.push_back(c);
-      }
-    }
-    text.push_back('\'');
-  }
-  return text;
 }
 
 }  // namespace korva::system

@@ -14,11 +14,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/commands_link.hpp"
-
-#if KORVA_HAVE_COMMANDS
 #include "app/command_lanes.hpp"
-#endif
+#include "app/commands_link.hpp"
 
 namespace korva::app {
 namespace {
@@ -46,12 +43,7 @@ std::string fixture_mode() {
 
 bridge::CommandHandler application_commands(CommandRunner& runner,
                                             const shell::Monitors& monitors) {
-#if KORVA_HAVE_COMMANDS
   bridge::CommandHandler commands = commands_on_lanes(runner, monitors);
-#else
-  (void)runner;
-  (void)monitors;
-#endif
   return [=](bridge::Invocation& call, const std::shared_ptr<bridge::Reply>& reply) {
     std::printf("fixture: call %s\n", call.command.c_str());
     std::fflush(stdout);
@@ -83,11 +75,7 @@ bridge::CommandHandler application_commands(CommandRunner& runner,
       reply->resolve("null");
       return true;
     }
-#if KORVA_HAVE_COMMANDS
     return commands(call, reply);
-#else
-    return false;
-#endif
   };
 }
 

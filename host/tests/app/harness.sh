@@ -8,6 +8,8 @@
 
 set -euo pipefail
 
+HARNESS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$HARNESS_DIR/../support/retry.sh"
 KORVA_TEST_DIR=""
 KORVA_XVFB_PID=""
 KORVA_WM_PID=""   # the window manager, when a test starts one
@@ -18,6 +20,7 @@ APP_WINDOW=""     # its top-level window (X id)
 APP_LOG=""        # its standard output and error
 APP_STATUS=""     # its exit status, once it has ended
 APP_HOME=""
+HARNESS_GROUPS=() # other process groups a test started, each stopped at its end
 
 harness_fail() {
   echo "FAIL: $*" >&2
@@ -39,11 +42,18 @@ harness_stop_group() {
   kill -KILL -- "-$group" 2>/dev/null || true
 }
 
+# harness_track_group PID: a process group the test started (setsid) that is
+# stopped at its end, before the display, if the test has not stopped it.
+harness_track_group() {
+  HARNESS_GROUPS+=("$1")
+}
+
 harness_cleanup() {
   local status=$?
   # Every application started in this test, also one a later start replaced.
   local group
   for group in "${APP_GROUPS[@]}"; do harness_stop_group "$group"; done
+  for group in "${HARNESS_GROUPS[@]}"; do harness_stop_group "$group"; done
   if [[ -n "$KORVA_WM_PID" ]]; then harness_stop_group "$KORVA_WM_PID"; fi
   if [[ -n "$KORVA_XVFB_PID" ]]; then harness_stop_group "$KORVA_XVFB_PID"; fi
   if [[ -n "$KORVA_TEST_DIR" && -z "${KORVA_KEEP_TEST_DIR:-}" ]]; then rm -rf "$KORVA_TEST_DIR"; fi
@@ -251,7 +261,136 @@ app_wait_exit() {
   APP_GROUP=""
 }
 
+# app_dialogs: the application's dialogs as its accessibility bus shows them
+# (a11y_probe.py): lines "dialog<TAB>TITLE", "text<TAB>...", "button<TAB>...".
+# Debian's interpreter: it has the introspection bindings (python3-gi).
+app_dialogs() { /usr/bin/python3 "$HARNESS_DIR/a11y_probe.py" "$APP_PID" dialogs; }
+
+# app_dialog_window: the X id of a visible window titled KORVA beside the main
+# window (the application's dialog); empty when there is none.
+app_dialog_window() {
+  xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1 || true
+}
+
 # expect_equal ACTUAL EXPECTED WHAT
 expect_equal() {
   [[ "$1" == "$2" ]] || harness_fail "$3: got '$1', expected '$2'"
+}
+
+# ---- Waiting, pictures and artifacts ---------------------------------------
+
+# wait_for TIMEOUT_S WHAT COMMAND...: retries COMMAND every 0.25 s until it
+# succeeds; fails naming WHAT after TIMEOUT_S.
+wait_for() { retry_until "$1" harness_fail "$2" "${@:3}"; }
+
+# artifact FILE NAME: keeps a copy of FILE as NAME in $KORVA_TEST_ARTIFACTS, when set.
+artifact() {
+  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
+    mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$1" "$KORVA_TEST_ARTIFACTS/$2"
+  fi
+}
+
+# png_size FILE: "PNG WIDTH HEIGHT" once ImageMagick reads the whole file
+# (empty before); png_ready FILE succeeds then.
+png_size() { identify -format '%m %w %h' "$1" 2>/dev/null; }
+png_ready() { [[ -n "$(png_size "$1")" ]]; }
+
+# same_pixels EXPECTED ACTUAL: fails unless ACTUAL has EXPECTED's size and
+# not one pixel differs.
+same_pixels() {
+  local size_a size_b differing
+  size_a=$(identify -format '%w %h' "$1")
+  size_b=$(identify -format '%w %h' "$2")
+  [[ $size_a == "$size_b" ]] || harness_fail "$2 is $size_b, $1 $size_a"
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [[ $differing == 0 ]] || harness_fail "$2: $differing pixels differ from $1"
+}
+
+# root_shows PICTURE: the root window right of the application's window (x
+# 840 on, on the 1280 x 800 screen) shows PICTURE scaled to cover the screen
+# and centred, as feh's --bg-fill and pcmanfm's "crop" lay it out; compared
+# at a coarse scale, so that scaling filters do not matter.
+root_shows() {
+  local root="$KORVA_TEST_DIR/root.png" region=440x800+840+0
+  import -window root "$root"
+  convert "$root" -crop "$region" +repage -resize '22x40!' "$root.small.png"
+  convert "$1" -resize '1280x800^' -gravity center -extent 1280x800 \
+    +gravity -crop "$region" +repage -resize '22x40!' "$root.want.png"
+  local error
+  error=$( (compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')
+  awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.04) }'
+}
+
+# ---- The fixture page's report ----------------------------------------------
+
+# fixture_report TIMEOUT_S WHAT: waits until the fixture page has handed its
+# report over (fixture_commands.cpp prints it between marker lines) and sets
+# $report to its lines; fails naming WHAT.
+fixture_report() {
+  wait_for "$1" "$2" grep -q "^--- end of report ---$" "$APP_LOG"
+  report=$(sed -n '/^--- fixture report ---$/,/^--- end of report ---$/p' "$APP_LOG" | sed '1d;$d')
+}
+
+# report_line NAME: what the report says for NAME (its line after the tab).
+report_line() { echo "$report" | grep "^$1	" | cut -f2-; }
+
+# ---- The pages in the window -------------------------------------------------
+
+# probe ARGS...: finds the pages' controls in a screenshot (road_probe.py).
+probe() { python3 "$HARNESS_DIR/road_probe.py" "$@"; }
+
+# page_locate: where the page's 800 x 600 area sits in the window, below the
+# title bar and inside a thin frame: sets $border and $top (window
+# coordinates), and $shot, the file page_screen writes.
+page_locate() {
+  local width height
+  read -r _ _ width height < <(app_geometry)
+  border=$(((width - 800) / 2))
+  top=$((height - 600 - border))
+  shot="$KORVA_TEST_DIR/shot.png"
+}
+
+# page_screen: a screenshot of the window into $shot.
+page_screen() { app_screenshot "$shot"; }
+
+# page_click X Y: a click at page coordinates; the pointer then rests where it
+# hovers over nothing that the probes look at.
+page_click() {
+  app_click $((border + $1)) $((top + $2))
+  xdotool mousemove --window "$APP_WINDOW" --sync $((border + 400)) $((top + 150))
+}
+
+# page_pixel X Y: the colour at page coordinates in the last screenshot.
+page_pixel() { image_pixel "$shot" $((border + $1)) $((top + $2)); }
+
+# The viewer's bar: 20px above the bottom, its controls centred on y 552.
+bar_y=552
+# find_viewer_bar: succeeds once the viewer is painted with its apply button
+# enabled, and sets apply_x and download_x (page coordinates). The apply
+# button is the bar's only white pill (looked for on a row of its top
+# padding, above the text); the download button is 34px wide, 6px to its left.
+find_viewer_bar() {
+  page_screen
+  local found first last
+  found=$(probe white-h "$shot" $((top + bar_y - 11)) $((border + 400)) $((border + 800)) 100 300) || return 1
+  read -r first last <<<"$found"
+  apply_x=$(((first + last) / 2 - border))
+  download_x=$((first - border - 6 - 17))
+}
+
+# The middle of the home page's first card of a row: 24px section + 24px
+# carousel padding + 140.
+card_x=188
+# find_last_card: sets card_y (page coordinates) to the last row's first card.
+find_last_card() {
+  page_screen
+  card_y=$(probe card "$shot" $((border + card_x)) "$top" $((top + 600))) || return 1
+  card_y=$((card_y - top))
+}
+# card_settled: smooth scrolling has settled when the card stays put for half a second.
+card_settled() {
+  find_last_card || return 1
+  local before=$card_y
+  sleep 0.5
+  find_last_card && ((card_y == before))
 }

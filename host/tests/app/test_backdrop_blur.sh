@@ -7,20 +7,11 @@
 # when the user asks for it (KORVA_PANEL_BLUR=1).
 source "$(dirname "$0")/harness.sh"
 harness_init
-probe() { python3 "$(dirname "$0")/road_probe.py" "$@"; }
-artifact() {
-  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
-    mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$1" "$KORVA_TEST_ARTIFACTS/$2"
-  fi
-}
 
 app_start "$KORVA_APP" KORVA_PANEL_BLUR=1
 app_window 30
-read -r _ _ width height < <(app_geometry)
-border=$(((width - 800) / 2))
-top=$((height - 600 - border))
+page_locate
 app_wait_painted 500 120
-shot="$KORVA_TEST_DIR/shot.png"
 app_click $((border + 400)) $((top + 300))
 
 # Page coordinates of the left pill (x 16-152, y 16-50): its tabs are 56px

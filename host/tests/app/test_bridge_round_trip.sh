@@ -8,12 +8,7 @@ mkdir -p "$APP_HOME/Downloads"  # the command writes there but never creates it
 app_start "$KORVA_FIXTURE_APP"
 app_window 30
 
-deadline=$((SECONDS + 60))
-until grep -q "^--- end of report ---$" "$APP_LOG"; do
-  ((SECONDS < deadline)) || harness_fail "no report from the fixture page"
-  sleep 0.2
-done
-report=$(sed -n '/^--- fixture report ---$/,/^--- end of report ---$/p' "$APP_LOG" | sed '1d;$d')
+fixture_report 60 "the fixture page's report"
 
 # The title bar takes the page's background colour (#204080).
 app_screenshot "$KORVA_TEST_DIR/fixture.png"
@@ -34,13 +29,8 @@ name not a string	rejected string the command name must be a string
 arguments not JSON	rejected string JSON.stringify cannot serialize BigInt.
 END
 )
-if [[ "$KORVA_HAVE_COMMANDS" == 1 ]]; then
-  expected+=$'\n'"missing bytes	rejected string $missing_bytes"
-  expected+=$'\n'"missing filename	rejected string $missing_name"
-else
-  expected+=$'\n'"missing bytes	rejected string Command save_wallpaper not found"
-  expected+=$'\n'"missing filename	rejected string Command save_wallpaper not found"
-fi
+expected+=$'\n'"missing bytes	rejected string $missing_bytes"
+expected+=$'\n'"missing filename	rejected string $missing_name"
 
 # Compare the lines whose outcome does not depend on the command's own texts.
 actual_head=$(echo "$report" | head -n "$(echo "$expected" | wc -l)")
@@ -49,21 +39,18 @@ if [[ "$actual_head" != "$expected" ]]; then
   harness_fail "bridge outcomes differ"
 fi
 
-line() { echo "$report" | grep "^$1	" | cut -f2-; }
-[[ "$(line 'bytes of the wrong form')" == "rejected string "* ]] || harness_fail "wrong-form bytes: $(line 'bytes of the wrong form')"
-large_size=$(line 'large size')
+[[ "$(report_line 'bytes of the wrong form')" == "rejected string "* ]] || harness_fail "wrong-form bytes: $(report_line 'bytes of the wrong form')"
+large_size=$(report_line 'large size')
 ((large_size > 1000000)) || harness_fail "the large payload is only $large_size bytes"
 
-if [[ "$KORVA_HAVE_COMMANDS" == 1 ]]; then
-  expect_equal "$(line 'save small')" "resolved string \"$downloads/korva-fixture.png\"" "small save"
-  expect_equal "$(line 'save large')" "resolved string \"$downloads/korva-large.png\"" "large save"
-  expect_equal "$(head -c 8 "$downloads/korva-fixture.png" | od -An -tx1 | tr -d ' \n')" "89504e470d0a1a0a" "PNG signature"
-  expect_equal "$(stat -c %s "$downloads/korva-large.png")" "$large_size" "large file size"
-fi
+expect_equal "$(report_line 'save small')" "resolved string \"$downloads/korva-fixture.png\"" "small save"
+expect_equal "$(report_line 'save large')" "resolved string \"$downloads/korva-large.png\"" "large save"
+expect_equal "$(head -c 8 "$downloads/korva-fixture.png" | od -An -tx1 | tr -d ' \n')" "89504e470d0a1a0a" "PNG signature"
+expect_equal "$(stat -c %s "$downloads/korva-large.png")" "$large_size" "large file size"
 
 # A sandboxed frame of another origin gets no bridge, and its direct message
 # is refused natively: nothing is written.
-foreign=$(line 'foreign frame')
+foreign=$(report_line 'foreign frame')
 case "$foreign" in
   "no channel; hostBridge undefined") ;;
   "hostBridge undefined; answer {\"err\":\"bridge call refused: not sent by a page of the main window\"}") ;;

@@ -28,12 +28,6 @@ korva_run() {
   korva_status /usr/bin:/bin "$@"
   [[ $status == 0 ]] || harness_fail "korva $* exited with $status: $(cat "$KORVA_TEST_DIR/err")"
 }
-png_size() { identify -format '%w %h' "$1"; }
-same_pixels() {
-  local differing
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-  [[ $differing == 0 ]] || harness_fail "$2: $differing pixels differ from $1"
-}
 
 # 1. GNOME: gsettings on a keyfile; the keys name the picture's content-named
 #    link in TMPDIR/korva, as the application's apply leaves them.
@@ -41,7 +35,7 @@ extra=(XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile)
 korva_run apply --id wave-toxic --size 640x360
 applied="$korva_tmp/korva-wave-toxic.png"
 expect_equal "$(cat "$KORVA_TEST_DIR/out")" "$applied" "apply's answer"
-expect_equal "$(png_size "$applied")" "640 360" "size of the applied picture"
+expect_equal "$(png_size "$applied")" "PNG 640 360" "size of the applied picture"
 gsettings_get() {
   env -i PATH=/usr/bin:/bin HOME="$APP_HOME" XDG_CONFIG_HOME="$APP_HOME/.config" GSETTINGS_BACKEND=keyfile \
     gsettings get org.gnome.desktop.background "$1"
@@ -59,7 +53,7 @@ same_pixels "$KORVA_TEST_DIR/wave.png" "$applied"
 korva_run apply --pattern onda --palette "deep forest" --seed 31337
 custom="$korva_tmp/korva-custom-31337.png"
 expect_equal "$(cat "$KORVA_TEST_DIR/out")" "$custom" "apply's answer"
-expect_equal "$(png_size "$custom")" "2560 1080" "size of the applied composition"
+expect_equal "$(png_size "$custom")" "PNG 2560 1080" "size of the applied composition"
 [[ $(gsettings_get picture-uri) == *"/.korva-custom-31337."* ]] || harness_fail "picture-uri is $(gsettings_get picture-uri)"
 
 # The light and dark pair: GNOME's schema has picture-uri-dark, so --pair
@@ -80,7 +74,7 @@ same_pixels "$KORVA_TEST_DIR/wave-d.png" "$dark"
 # 2. Any other X11 session: feh paints the root window of the display.
 extra=()
 korva_run apply --id peaks-fire
-expect_equal "$(png_size "$korva_tmp/korva-peaks-fire.png")" "2560 1080" "size of the applied picture"
+expect_equal "$(png_size "$korva_tmp/korva-peaks-fire.png")" "PNG 2560 1080" "size of the applied picture"
 root="$KORVA_TEST_DIR/root.png"
 import -window root "$root"
 # feh --bg-fill at the screen's own size: the root window is the picture.

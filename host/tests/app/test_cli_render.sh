@@ -50,14 +50,10 @@ render() {
   [[ $status == 0 ]] || harness_fail "korva render $* exited with $status: $(cat "$KORVA_TEST_DIR/render.log")"
 }
 
-# same_pixels A B: the same size and not one pixel different.
-same_pixels() {
-  local size_a size_b differing
-  size_a=$(identify -format '%w %h' "$1")
-  size_b=$(identify -format '%w %h' "$2")
-  [[ $size_a == "$size_b" ]] || harness_fail "$(basename "$2") is $size_b, the page's export $size_a"
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-  [[ $differing == 0 ]] || harness_fail "$(basename "$2"): $differing pixels differ from the page's export"
+# same_as_export EXPORT RENDER: the page's export and the render have the
+# same pixels; says whether they are the same bytes too.
+same_as_export() {
+  same_pixels "$1" "$2"
   if cmp -s "$1" "$2"; then
     echo "$(basename "$2"): same pixels, same bytes"
   else
@@ -70,7 +66,7 @@ ids=(hills-stone peaks-ocean-d arcs-purple desert-fire-d)
 for id in "${ids[@]}"; do
   export_from_page "{\"id\":\"$id\"}" "korva-$id-desktop.png"
   render "$id.png" --id "$id"
-  same_pixels "$downloads/korva-$id-desktop.png" "$renders/$id.png"
+  same_as_export "$downloads/korva-$id-desktop.png" "$renders/$id.png"
 done
 
 # A composition from the create page: dunes, Cosmic Blush Nebula, light, the
@@ -78,9 +74,9 @@ done
 export_from_page '{"create":{"pattern":2,"palette":11,"light":true,"random":0.42425}}' \
   korva-desktop-4k.png korva-iphone.png
 render custom.png --pattern dunas --palette "cosmic blush nebula" --seed 4242 --light
-same_pixels "$downloads/korva-desktop-4k.png" "$renders/custom.png"
+same_as_export "$downloads/korva-desktop-4k.png" "$renders/custom.png"
 render custom-phone.png --pattern 2 --palette 11 --seed 4242 --light --size 1290x2796
-same_pixels "$downloads/korva-iphone.png" "$renders/custom-phone.png"
+same_as_export "$downloads/korva-iphone.png" "$renders/custom-phone.png"
 
 # The web process ending while it paints (killed here, as the kernel's
 # out-of-memory killer would): status 1, one line that says so, and nothing

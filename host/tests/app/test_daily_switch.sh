@@ -26,23 +26,6 @@ stop_systemd() {
   [[ -n "$systemd_pid" ]] && harness_stop_group "$systemd_pid"
   systemd_pid=""
 }
-cleanup() {
-  local status=$?
-  stop_systemd
-  (exit "$status")
-  harness_cleanup
-}
-trap cleanup EXIT
-
-wait_for() {
-  local timeout=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + timeout))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || harness_fail "$what: not within ${timeout}s"
-    sleep 0.25
-  done
-}
 
 # The menu button sits left of the window buttons in the title bar; the
 # check item is the second entry of its menu, its box at x 651. (No --sync:
@@ -81,15 +64,8 @@ toggle_item() {
 }
 # The root window's picture shows right of the 810 px wide window.
 root_shows_today() {
-  local picture="$tmp/korva/korva-daily.png" root="$KORVA_TEST_DIR/root.png" region=440x800+840+0
-  [[ -s "$picture" ]] || return 1
-  import -window root "$root"
-  convert "$root" -crop "$region" +repage -resize '22x40!' "$root.small.png"
-  convert "$picture" -resize '1280x800^' -gravity center -extent 1280x800 \
-    +gravity -crop "$region" +repage -resize '22x40!' "$root.want.png"
-  local error
-  error=$( (compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')
-  awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.04) }'
+  local picture="$tmp/korva/korva-daily.png"
+  [[ -s "$picture" ]] && root_shows "$picture"
 }
 # The picture is today's composition at the screen's size (1280x800, the
 # largest monitor's): the same pixels as `korva render` of it.
@@ -100,9 +76,8 @@ expect_todays_picture() {
   [[ $mode == Claro ]] && args=(--light)
   env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$APP_HOME" "$KORVA_APP" render --pattern "$pattern" \
     --palette "$palette" --seed "$seed" --size 1280x800 "${args[@]}" --output "$KORVA_TEST_DIR/today.png" 2>/dev/null
-  local differing
-  differing=$(compare -metric AE "$KORVA_TEST_DIR/today.png" "$tmp/korva/korva-daily.png" null: 2>&1 || true)
-  expect_equal "$differing" 0 "pixels of the applied picture that differ from today's composition ($line)"
+  echo "today's composition: $line"
+  same_pixels "$KORVA_TEST_DIR/today.png" "$tmp/korva/korva-daily.png"
 }
 
 # ---- 1. No systemd user instance: the autostart entry -----------------------
@@ -145,6 +120,7 @@ if [[ -z "${KORVA_TEST_STAND_IN_SYSTEMCTL:-}" ]] && command -v unshare >/dev/nul
     'mount -t tmpfs tmpfs /run/systemd && mkdir /run/systemd/system && exec /lib/systemd/systemd --user' \
     >"$KORVA_TEST_DIR/systemd.log" 2>&1 &
   systemd_pid=$!
+  harness_track_group "$systemd_pid"
   for _ in $(seq 1 100); do sctl show --property=Version >/dev/null 2>&1 && real_systemd=1 && break; sleep 0.1; done
 fi
 stand_ins="$KORVA_TEST_DIR/stand-ins"

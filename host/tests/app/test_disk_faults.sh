@@ -48,8 +48,7 @@ run_fault() {
   app_start "$KORVA_FIXTURE_APP" "KORVA_FIXTURE_MODE=$mode"
   app_window 30
   local dialog="" deadline=$((SECONDS + 60))
-  # Debian's interpreter: it has the introspection bindings (python3-gi).
-  until dialog=$(/usr/bin/python3 "$(dirname "$0")/a11y_probe.py" "$APP_PID" dialogs) && [[ -n "$dialog" ]]; do
+  until dialog=$(app_dialogs) && [[ -n "$dialog" ]]; do
     ((SECONDS < deadline)) || harness_fail "$name: no dialog"
     kill -0 "$APP_PID" 2>/dev/null || harness_fail "$name: the application ended"
     sleep 0.25
@@ -67,15 +66,10 @@ run_fault() {
     import -window root "$KORVA_TEST_ARTIFACTS/disk_fault_${mode}_${name// /_}.png"
   fi
   local dialog_window
-  dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
+  dialog_window=$(app_dialog_window)
   xdotool windowfocus --sync "$dialog_window" key Return
-  deadline=$((SECONDS + 30))
-  until grep -q "^--- end of report ---$" "$APP_LOG"; do
-    ((SECONDS < deadline)) || harness_fail "$name: no report after the dialog"
-    sleep 0.2
-  done
   local report
-  report=$(sed -n '/^--- fixture report ---$/,/^--- end of report ---$/p' "$APP_LOG" | sed '1d;$d')
+  fixture_report 30 "$name: the report after the dialog"
   [[ "$(grep "^$command	" <<<"$report" | cut -f2)" == "rejected Não foi possível "* ]] ||
     harness_fail "$name: the call's outcome: $report"
   (($(grep '^size	' <<<"$report" | cut -f2) > 128 * 1024)) || harness_fail "$name: the picture is too small: $report"

@@ -10,11 +10,6 @@ source "$(dirname "$0")/harness.sh"
 harness_init
 colour_file="$APP_HOME/.config/korva/page-colour"
 
-artifact() {
-  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
-    mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$1" "$KORVA_TEST_ARTIFACTS/$2"
-  fi
-}
 
 # start_sampled NAME: launches the application with the probe sampling the
 # title bar and the page from just before; leaves the samples in
@@ -68,9 +63,8 @@ expect_frames() {
 app_start "$KORVA_APP"
 app_window 30
 app_wait_painted 500 120
-read -r x y width height < <(app_geometry)
-border=$(((width - 800) / 2))
-top=$((height - 600 - border))
+read -r x y _ _ < <(app_geometry)
+page_locate
 title_point="$((x + 100)),$((y + border + 10))"
 page_point="$((x + border + 400)),$((y + top + 490))"
 app_close

@@ -34,28 +34,27 @@ until grep -q "^page's own save	" "$APP_LOG"; do
 done
 report=$(sed -n '/^--- fixture report ---$/,/^--- end of report ---$/p' "$APP_LOG" | grep -v '^--- ')
 echo "$report"
-line() { echo "$report" | grep "^$1	" | cut -f2-; }
 refused='answer {"err":"bridge call refused: not sent by a page of the main window"}'
 
 # The frames.
-expect_equal "$(line 'same-origin frame: tokens seen')" 0 "token-shaped texts the same-origin frame saw"
+expect_equal "$(report_line 'same-origin frame: tokens seen')" 0 "token-shaped texts the same-origin frame saw"
 for channel in "own channel" "page's channel"; do
   for attempt in "no token" "empty token" "guessed token"; do
-    expect_equal "$(line "same-origin frame: $channel, $attempt")" "$refused" "same-origin frame, $channel, $attempt"
+    expect_equal "$(report_line "same-origin frame: $channel, $attempt")" "$refused" "same-origin frame, $channel, $attempt"
   done
 done
-expect_equal "$(line 'foreign frame: page document')" SecurityError "the foreign frame reaching the page"
-expect_equal "$(line 'foreign frame: page bridge')" SecurityError "the foreign frame reaching the bridge"
+expect_equal "$(report_line 'foreign frame: page document')" SecurityError "the foreign frame reaching the page"
+expect_equal "$(report_line 'foreign frame: page bridge')" SecurityError "the foreign frame reaching the bridge"
 for attempt in "no token" "guessed token"; do
-  outcome=$(line "foreign frame: own channel, $attempt")
-  [[ "$outcome" == "$refused" || "$(line 'foreign frame: own channel')" == "no channel" ]] ||
+  outcome=$(report_line "foreign frame: own channel, $attempt")
+  [[ "$outcome" == "$refused" || "$(report_line 'foreign frame: own channel')" == "no channel" ]] ||
     harness_fail "foreign frame, $attempt: $outcome"
 done
 
 # The navigations: the window and the frame stay where they are.
 for scheme in file data blob web "other korva host" about:blank about:srcdoc; do
   for who in "page, window" "frame, window" "frame, itself"; do
-    expect_equal "$(line "navigation, $who, $scheme")" stayed "navigation, $who, $scheme"
+    expect_equal "$(report_line "navigation, $who, $scheme")" stayed "navigation, $who, $scheme"
   done
 done
 
@@ -69,7 +68,7 @@ for round in 1 2; do
   names=("no header" "no token" "raw, guessed token" "colour channel" "unknown command")
   ((round == 1)) || names=("no token" "raw, guessed token" "unknown command")
   for name in "${names[@]}"; do
-    outcome=$(line "huge $round, $name")
+    outcome=$(report_line "huge $round, $name")
     case "$name" in
       "colour channel") want='resolved "{\"ok\":null}"' ;;
       "unknown command") want='rejected Command no_such_command not found' ;;
@@ -82,11 +81,11 @@ for round in 1 2; do
     fi
   done
 done
-first=$(rss_of "$(line 'huge 1, unknown command')") last=$(rss_of "$(line 'huge 2, unknown command')")
+first=$(rss_of "$(report_line 'huge 1, unknown command')") last=$(rss_of "$(report_line 'huge 2, unknown command')")
 ((last - first < 64 * 1024)) || harness_fail "the native process grew from $first to $last KiB from one round to the next"
 
 # Nothing ran but the page's own calls; only the page's own file was written.
-expect_equal "$(line "page's own save")" "resolved \"$downloads/korva-page.png\"" "the page's own save"
+expect_equal "$(report_line "page's own save")" "resolved \"$downloads/korva-page.png\"" "the page's own save"
 calls=$(grep '^fixture: call ' "$APP_LOG" | cut -d' ' -f3 | sort | uniq -c | awk '{print $2 "=" $1}' | tr '\n' ' ')
 expect_equal "$calls" "fixture_memory=9 fixture_mode=1 fixture_report=22 no_such_command=4 save_wallpaper=1 " \
   "calls that reached the command handler"

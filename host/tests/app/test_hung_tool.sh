@@ -31,15 +31,6 @@ leftovers() {
     fi
   done
 }
-wait_for() {
-  local timeout=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + timeout))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || harness_fail "$what: not within ${timeout}s"
-    sleep 0.1
-  done
-}
 tool_running() { [[ -s "$records/feh" ]] && alive "$(cat "$records/feh")"; }
 reported() { grep -q "^$1" "$APP_LOG"; }
 

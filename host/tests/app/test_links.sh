@@ -8,7 +8,6 @@
 # browser takes is reported in the application's dialog.
 source "$(dirname "$0")/harness.sh"
 harness_init
-probe() { python3 "$(dirname "$0")/road_probe.py" "$@"; }
 
 records="$KORVA_TEST_DIR/records"
 mkdir -p "$records" "$APP_HOME/.local/share/applications" "$APP_HOME/.config"
@@ -43,7 +42,6 @@ wait_opened() {  # wait_opened COUNT
 
 # click_footer_link: starts the real application, scrolls the home page to
 # its end and clicks the footer's link.
-shot="$KORVA_TEST_DIR/shot.png"
 find_link() {
   app_screenshot "$shot"
   read -r link_x link_y < <(probe white-box "$shot" $((border + 400)) $((border + 560)) $((top + 520)) $((top + 600))) || return 1
@@ -57,14 +55,11 @@ link_settled() {  # smooth scrolling has stopped
 click_footer_link() {  # click_footer_link [NAME=VALUE...]: the application's environment
   app_start "$KORVA_APP" "$@"
   app_window 30
-  read -r _ _ width height < <(app_geometry)
-  border=$(((width - 800) / 2))
-  top=$((height - 600 - border))
+  page_locate
   app_wait_painted 500 120
   app_click $((border + 400)) $((top + 200))
   app_key End
-  local deadline=$((SECONDS + 30))
-  until link_settled; do ((SECONDS < deadline)) || harness_fail "no footer link after End"; sleep 0.25; done
+  wait_for 30 "the footer link after End" link_settled
   xdotool mousemove --sync "$link_x" "$link_y" click 1
 }
 href=$(sed -n 's/.*id="makerLink" href="\([^"]*\)".*/\1/p' "$(dirname "$0")/../../../dist/index.html")
@@ -91,15 +86,14 @@ done
 click_footer_link "XDG_DATA_DIRS=$KORVA_TEST_DIR/no-data"
 dialog=""
 for _ in $(seq 1 60); do
-  # Debian's interpreter: it has the introspection bindings (python3-gi).
-  dialog=$(/usr/bin/python3 "$(dirname "$0")/a11y_probe.py" "$APP_PID" dialogs) && break
+  dialog=$(app_dialogs) && break
   sleep 0.25
 done
 echo "$dialog" | grep -q $'^text\tNão foi possível abrir '"$href"' no navegador: ' ||
   harness_fail "no dialog about the browser: $dialog"
 expect_equal "$(echo "$dialog" | grep $'^button\t' | cut -f2 | tr '\n' ' ')" "OK " "dialog buttons"
 # The window is closed once the dialog (modal to it) is answered.
-dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
+dialog_window=$(app_dialog_window)
 xdotool windowfocus --sync "$dialog_window" key Return
 app_close
 app_wait_exit 20
@@ -108,11 +102,7 @@ expect_equal "$APP_STATUS" 0 "exit status"
 # The fixture page tries to leave by itself; nothing opens.
 app_start "$KORVA_FIXTURE_APP"
 app_window 30
-deadline=$((SECONDS + 60))
-until grep -q "^--- end of report ---$" "$APP_LOG"; do
-  ((SECONDS < deadline)) || harness_fail "no report from the fixture page (did it navigate away?)"
-  sleep 0.2
-done
+fixture_report 60 "the fixture page's report (did it navigate away?)"
 expect_equal "$(grep $'^navigation elsewhere\t' "$APP_LOG" | cut -f2)" "stayed; window.open null" "the fixture's navigations"
 sleep 1
 expect_equal "$(find "$records" -name 'browser.*' | wc -l)" 1 "browser starts after the fixture page"

@@ -11,7 +11,6 @@
 # private display's root window; told to, it fails instead.
 source "$(dirname "$0")/harness.sh"
 harness_init
-probe() { python3 "$(dirname "$0")/road_probe.py" "$@"; }
 
 bin="$KORVA_TEST_DIR/bin"
 records="$KORVA_TEST_DIR/records"
@@ -35,102 +34,24 @@ calls() { find "$records" -name "$1.*.args" | wc -l; }
 # called NAME N: NAME has run at least N times.
 called() { (($(calls "$1") >= $2)); }
 
-artifact() {
-  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
-    mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$1" "$KORVA_TEST_ARTIFACTS/$2"
-  fi
-}
-
-# wait_for TIMEOUT_S WHAT COMMAND...: retries COMMAND until it succeeds.
-wait_for() {
-  local timeout=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + timeout))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || harness_fail "$what: not within ${timeout}s"
-    sleep 0.25
-  done
-}
-
-# root_shows PNG: the root window beside the application's window shows PNG
-# the way feh --bg-fill lays it out (scaled to cover 1280 x 800, centred),
-# compared at a coarse scale so that scaling filters do not matter.
-root_shows() {
-  local root="$KORVA_TEST_DIR/root.png" region=440x800+840+0
-  import -window root "$root"
-  convert "$root" -crop "$region" +repage -resize '22x40!' "$root.small.png"
-  convert "$1" -resize '1280x800^' -gravity center -extent 1280x800 \
-    +gravity -crop "$region" +repage -resize '22x40!' "$root.want.png"
-  local error
-  error=$(compare -metric RMSE "$root.small.png" "$root.want.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-  awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.04) }'
-}
-
-# A file is complete once ImageMagick reads its size from it.
-png_size() { identify -format '%m %w %h' "$1" 2>/dev/null; }
-png_ready() { [[ -n "$(png_size "$1")" ]]; }
-
 launch() {
   app_start "$KORVA_APP" "PATH=$bin:/usr/local/bin:/usr/bin:/bin"
   app_window 30
-  # The page's 800 x 600 area sits below the title bar, inside a thin frame.
-  local width height
-  read -r _ _ width height < <(app_geometry)
-  border=$(((width - 800) / 2))
-  top=$((height - 600 - border))
+  page_locate
   app_wait_painted 500 120
-}
-
-shot="$KORVA_TEST_DIR/shot.png"
-screen() { app_screenshot "$shot"; }
-# click X Y: a click at page coordinates; the pointer then rests where it
-# hovers over nothing that the probes look at.
-click() {
-  app_click $((border + $1)) $((top + $2))
-  xdotool mousemove --window "$APP_WINDOW" --sync $((border + 400)) $((top + 150))
-}
-# page_pixel X Y: the colour at page coordinates in the last screenshot.
-page_pixel() { image_pixel "$shot" $((border + $1)) $((top + $2)); }
-
-# The viewer's bar: 20px above the bottom, its controls centred on y 552. The
-# apply button is its only white pill (looked for on a row of its top padding,
-# above the text); the download button is 34px wide, 6px to its left. Sets
-# apply_x and download_x (page coordinates) and succeeds once the viewer is
-# painted with its apply button enabled.
-bar_y=552
-find_viewer_bar() {
-  screen
-  local found
-  found=$(probe white-h "$shot" $((top + bar_y - 11)) $((border + 400)) $((border + 800)) 100 300) || return 1
-  read -r first last <<<"$found"
-  apply_x=$(((first + last) / 2 - border))
-  download_x=$((first - border - 6 - 17))
 }
 
 # Home page: dark by default (the first section's padding shows --bg).
 launch
-screen
+page_screen
 expect_equal "$(page_pixel 400 490)" "#000000" "home background before any choice"
 
 # 1. Scroll to the end (a click on the hero first gives the page the keys)
 #    and open the first card of the last row: the light scribbles on Fire.
-click 400 200
+page_click 400 200
 app_key End
-card_x=188  # the middle of the first card: 24px section + 24px carousel padding + 140
-find_last_card() {
-  screen
-  card_y=$(probe card "$shot" $((border + card_x)) "$top" $((top + 600))) || return 1
-  card_y=$((card_y - top))
-}
-# Smooth scrolling has settled when the card stays put for half a second.
-card_settled() {
-  find_last_card || return 1
-  local before=$card_y
-  sleep 0.5
-  find_last_card && ((card_y == before))
-}
 wait_for 30 "the last row of cards after End" card_settled
-click "$card_x" "$card_y"
+page_click "$card_x" "$card_y"
 wait_for 60 "the viewer page" find_viewer_bar
 find_viewer_bar || harness_fail "the viewer bar went away"
 artifact "$shot" road_viewer.png
@@ -139,7 +60,7 @@ id=desert-fire
 # 2. Apply it: the file lands in TMPDIR/korva at the screen's size (Xvfb's
 #    1280 x 800); feh is handed
 #    a hard link to it beside it, and the root window shows the picture.
-click "$apply_x" "$bar_y"
+page_click "$apply_x" "$bar_y"
 applied="$korva_tmp/korva-$id.png"
 wait_for 180 "feh with the applied picture" called feh 1
 expect_equal "$(png_size "$applied")" "PNG 1280 800" "applied picture"
@@ -157,10 +78,10 @@ wait_for 30 "the picture on the root window" root_shows "$applied"
 wait_for 30 "the apply button enabled again" find_viewer_bar
 menu_bottom=$((bar_y + 17 - 44))
 download_option() {  # download_option N: the menu's Nth option from the bottom
-  click "$download_x" "$bar_y"
+  page_click "$download_x" "$bar_y"
   sleep 0.5
-  screen
-  click $((download_x + 17 - 90)) $((menu_bottom - 25 - ($1 - 1) * 36))
+  page_screen
+  page_click $((download_x + 17 - 90)) $((menu_bottom - 25 - ($1 - 1) * 36))
 }
 download_option 1
 artifact "$shot" road_viewer_menu.png
@@ -173,21 +94,21 @@ wait_for 120 "the phone download" png_ready "$phone"
 expect_equal "$(png_size "$phone")" "PNG 1290 2796" "phone download"
 
 # 4. Back home, then the create page from the navigation bar.
-click 34 34
+page_click 34 34
 # Home is back when the viewer's bar is gone and the cards are painted (the
 # loading overlay, above the navigation bar, has gone).
 home_shown() { ! find_viewer_bar && (($(image_colours "$shot") >= 500)); }
 wait_for 60 "the home page again" home_shown
-click 120 32
+page_click 120 32
 # The create page's controls column (x 476 to 772): scroll it to its end with
 # the wheel. Its apply button is then the first full-width white pill (the
 # dark theme's active mode pill is white too, but narrower); it is 35px tall.
 create_page_shown() {
-  screen
+  page_screen
   probe white-v "$shot" $((border + 500)) $((top + 80)) $((top + 600)) 20 60
 }
 find_create_apply() {
-  screen
+  page_screen
   local first
   first=$(probe wide-white "$shot" $((border + 470)) $((border + 780)) $((top + 80)) $((top + 600)) 250) || return 1
   create_apply_y=$((first - top + 17))
@@ -201,7 +122,7 @@ find_create_apply || harness_fail "the create page's apply button went away"
 artifact "$shot" road_create.png
 
 # 5. Apply the composition: "korva-custom-" and a seed of at most five digits.
-click 624 "$create_apply_y"
+page_click 624 "$create_apply_y"
 wait_for 180 "feh with the composition" called feh 2
 mapfile -t custom < <(find "$korva_tmp" -name 'korva-custom-*.png' -printf '%f\n')
 expect_equal "${#custom[@]}" 1 "composition files in $korva_tmp"
@@ -220,17 +141,16 @@ echo 1 >"$records/feh-status"
 apply_y=$create_apply_y
 create_apply_enabled() { find_create_apply && ((create_apply_y == apply_y)); }
 wait_for 30 "the create page's apply button enabled again" create_apply_enabled
-click 624 "$apply_y"
+page_click 624 "$apply_y"
 wait_for 180 "the failing feh" called feh 3
 # The alert is the application's own dialog, modal to the window: titled
 # "KORVA", the page's text, one button "OK" (read through the accessibility
 # bus).
 dialog_shown() {
-  # Debian's interpreter: it has the introspection bindings (python3-gi).
-  dialog=$(/usr/bin/python3 "$(dirname "$0")/a11y_probe.py" "$APP_PID" dialogs)
+  dialog=$(app_dialogs)
 }
 wait_for 30 "the error dialog" dialog_shown
-dialog_window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^KORVA$' | grep -vx "$APP_WINDOW" | head -n1)
+dialog_window=$(app_dialog_window)
 [[ -n "$dialog_window" ]] || harness_fail "no dialog window beside the main window"
 expect_equal "$(xprop -id "$dialog_window" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" \
   "$(printf '0x%x' "$APP_WINDOW")" "the dialog's parent window"
@@ -249,15 +169,15 @@ find_create_apply && ((create_apply_y == apply_y)) && harness_fail "the apply bu
 xdotool windowfocus --sync "$dialog_window" key Return
 wait_for 30 "the create page's apply button enabled after the alert" create_apply_enabled
 # 7. The light theme, chosen on the create page, survives a restart.
-click 753 32  # the sun: the right pill's second button
+page_click 753 32  # the sun: the right pill's second button
 sleep 0.5
-screen
+page_screen
 expect_equal "$(page_pixel 400 590)" "#f0f0f0" "create page background after choosing light"
 app_close
 app_wait_exit 20
 expect_equal "$APP_STATUS" 0 "exit status"
 launch
-screen
+page_screen
 artifact "$shot" road_home_light.png
 expect_equal "$(page_pixel 400 490)" "#ffffff" "home background after the restart"
 app_close

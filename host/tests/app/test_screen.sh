@@ -16,7 +16,6 @@ size=${1:?WIDTHxHEIGHT}
 [[ -x /usr/libexec/dconf-service ]] || { echo "SKIP: dconf-service is not installed"; exit 77; }
 source "$(dirname "$0")/harness.sh"
 harness_init "$size"
-probe() { python3 "$(dirname "$0")/road_probe.py" "$@"; }
 width=${size%x*}
 height=${size#*x}
 id=wave-toxic  # the featured wallpaper: the home page's hero opens it
@@ -34,22 +33,6 @@ Name=org.freedesktop.FileManager1
 Exec=${KORVA_FILE_MANAGER_STAND_IN:?path of korva_file_manager_stand_in} $calls
 END
 
-artifact() {
-  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
-    mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$1" "$KORVA_TEST_ARTIFACTS/$2"
-  fi
-}
-wait_for() {  # wait_for TIMEOUT_S WHAT COMMAND...
-  local timeout=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + timeout))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || harness_fail "$what: not within ${timeout}s"
-    sleep 0.25
-  done
-}
-png_size() { identify -format '%m %w %h' "$1" 2>/dev/null; }
-png_ready() { [[ -n "$(png_size "$1")" ]]; }
 # gsettings as the session reads it: dconf's database in the application's XDG_CONFIG_HOME.
 setting() {
   env -i PATH=/usr/bin:/bin HOME="$APP_HOME" XDG_CONFIG_HOME="$APP_HOME/.config" GSETTINGS_BACKEND=dconf \
@@ -62,47 +45,24 @@ named_file() {
   [[ $uri =~ ^\'file://(.*)\'$ ]] || return 1
   echo "${BASH_REMATCH[1]}"
 }
-same_pixels() {
-  local differing
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-  [[ $differing == 0 ]] || harness_fail "$2: $differing pixels differ from $1"
-}
 
 app_start "$KORVA_APP" XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=dconf
 app_window 30
-read -r _ _ window_width window_height < <(app_geometry)
-border=$(((window_width - 800) / 2))
-top=$((window_height - 600 - border))
+page_locate
 app_wait_painted 500 120
-
-shot="$KORVA_TEST_DIR/shot.png"
-screen() { app_screenshot "$shot"; }
-click() {
-  app_click $((border + $1)) $((top + $2))
-  xdotool mousemove --window "$APP_WINDOW" --sync $((border + 400)) $((top + 150))
-}
 
 # 1. The hero's link is the page's fifth stop for the keyboard (after the two
 #    navigation links and the two theme buttons): the featured viewer.
 app_key Tab Tab Tab Tab Tab Return
-bar_y=552
-find_viewer_bar() {  # the white apply pill, as in test_road.sh
-  screen
-  local found
-  found=$(probe white-h "$shot" $((top + bar_y - 11)) $((border + 400)) $((border + 800)) 100 300) || return 1
-  read -r first last <<<"$found"
-  apply_x=$(((first + last) / 2 - border))
-  download_x=$((first - border - 6 - 17))
-}
 wait_for 60 "the viewer page" find_viewer_bar
 artifact "$shot" "screen_${size}_viewer.png"
 # The switch's white knob is left of the download button.
 knob=$(probe white-h "$shot" $((top + bar_y)) $((border + 200)) $((border + download_x - 17)) 10 16) ||
   harness_fail "no switch on the viewer's bar"
 read -r knob_first knob_last <<<"$knob"
-click $(((knob_first + knob_last) / 2 - border)) "$bar_y"
+page_click $(((knob_first + knob_last) / 2 - border)) "$bar_y"
 sleep 0.5
-click "$apply_x" "$bar_y"
+page_click "$apply_x" "$bar_y"
 
 light="$korva_tmp/korva-$id.png"
 dark="$korva_tmp/korva-$id-d.png"
@@ -118,9 +78,9 @@ expect_equal "$(stat -c %i "$(named_file picture-uri-dark)")" "$(stat -c %i "$da
 #    white pill at the right of the notice at the top of the page (looked for
 #    on a row above its text, which splits the pill's middle rows).
 wait_for 30 "the apply button enabled again" find_viewer_bar
-click "$download_x" "$bar_y"
+page_click "$download_x" "$bar_y"
 sleep 0.5
-click $((download_x + 17 - 90)) $((bar_y + 17 - 44 - 25))
+page_click $((download_x + 17 - 90)) $((bar_y + 17 - 44 - 25))
 for_screen="$downloads/korva-$id-${width}x${height}.png"
 wait_for 120 "the download for this screen" png_ready "$for_screen"
 expect_equal "$(png_size "$for_screen")" "PNG $width $height" "the download for this screen"
@@ -130,7 +90,7 @@ jiggle=0
 find_show_button() {
   jiggle=$((1 - jiggle))
   xdotool mousemove --window "$APP_WINDOW" --sync $((border + 400 + jiggle)) $((top + 38))
-  screen
+  page_screen
   local found
   found=$(probe white-h "$shot" $((top + 28)) $((border + 400)) $((border + 800)) 40 110) || return 1
   read -r first last <<<"$found"
@@ -138,7 +98,7 @@ find_show_button() {
 }
 wait_for 10 "the notice's Mostrar button" find_show_button
 artifact "$shot" "screen_${size}_notice.png"
-click "$show_x" 38
+page_click "$show_x" 38
 wait_for 30 "the file manager's call" test -s "$calls"
 IFS=$'\t' read -r method uri rest <"$calls"
 shown=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(urllib.parse.urlparse(sys.argv[1]).path))' "$uri")

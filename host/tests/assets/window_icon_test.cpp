@@ -1,13 +1,13 @@
 // The window icon: a grey rounded square, lighter at the top, with a white
 // star at its centre, transparent outside.
-#include "app/window_icon.hpp"
+#include "assets/window_icon.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 
-namespace korva::app {
+namespace korva::assets {
 namespace {
 
 std::array<int, 4> pixel(int x, int y) {
@@ -40,4 +40,4 @@ TEST(WindowIcon, ShowsTheDescribedPicture) {
 }
 
 }  // namespace
-}  // namespace korva::app
+}  // namespace korva::assets

@@ -7,26 +7,25 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.hpp"
 #include "support/temp_folder.hpp"
 
 namespace korva::cli {
 namespace {
 
+using apply::Painting;
+using apply::PictureFile;
+using apply::Png;
+using korva::testing::read_file;
 using korva::testing::TempFolder;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Size = catalogue::PictureSize;
 
 // Stand-in services: the renderer makes a small "PNG" naming its job, the
 // setter records what it was given.
 struct Fake {
   std::ostringstream out;
   std::ostringstream err;
-  std::vector<RenderJob> rendered;
+  std::vector<Painting> rendered;
   std::string render_failure;
   std::vector<std::pair<std::string, std::string>> set;  // (file name, bytes)
   std::string set_failure;
@@ -34,28 +33,33 @@ struct Fake {
   bool dark_picture = false;
   std::optional<daily::Style> style;
   Services services{
-      .render = [this](std::span<const RenderJob> jobs) -> commands::Result<std::vector<Png>> {
-        if (!render_failure.empty()) return commands::Failure{render_failure};
-        std::vector<Png> pngs;
-        for (const RenderJob& job : jobs) {
-          rendered.push_back(job);
-          const std::string text = "png " + std::to_string(job.composition.pattern) + " " +
-                                   std::to_string(job.composition.inverted) + " " +
-                                   std::to_string(job.size.width);
-          pngs.emplace_back(text.begin(), text.end());
-        }
-        return pngs;
-      },
-      .set_picture = [this](const PictureFile& light,
-                            const PictureFile* dark) -> commands::Result<std::string> {
-        if (!set_failure.empty()) return commands::Failure{set_failure};
-        set.emplace_back(light.file_name, std::string(light.png.begin(), light.png.end()));
-        if (dark != nullptr)
-          set.emplace_back(dark->file_name, std::string(dark->png.begin(), dark->png.end()));
-        return "/tmp/korva/" + light.file_name;
-      },
-      .screen_size = [this] { return screen; },
-      .desktop_keeps_dark_picture = [this] { return dark_picture; },
+      .picture =
+          {
+              .paint =
+                  [this](std::span<const Painting> paintings) -> toolbox::Result<std::vector<Png>> {
+                if (!render_failure.empty()) return toolbox::Failure{render_failure};
+                std::vector<Png> pngs;
+                for (const Painting& painting : paintings) {
+                  rendered.push_back(painting);
+                  const std::string text = "png " + std::to_string(painting.composition.pattern) +
+                                           " " + std::to_string(painting.composition.inverted) +
+                                           " " + std::to_string(painting.size.width);
+                  pngs.emplace_back(text.begin(), text.end());
+                }
+                return pngs;
+              },
+              .set_picture = [this](const PictureFile& light,
+                                    const PictureFile* dark) -> toolbox::Result<std::string> {
+                if (!set_failure.empty()) return toolbox::Failure{set_failure};
+                set.emplace_back(light.file_name, std::string(light.png.begin(), light.png.end()));
+                if (dark != nullptr)
+                  set.emplace_back(dark->file_name,
+                                   std::string(dark->png.begin(), dark->png.end()));
+                return "/tmp/korva/" + light.file_name;
+              },
+              .screen_size = [this] { return screen; },
+              .desktop_keeps_dark_picture = [this] { return dark_picture; },
+          },
       .desktop_style = [this] { return style; },
       .today =
           [] {

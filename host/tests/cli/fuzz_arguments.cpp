@@ -19,10 +19,11 @@
 #include <variant>
 #include <vector>
 
+#include "apply/apply.hpp"
 #include "catalogue/catalogue.hpp"
 #include "cli/arguments.hpp"
 #include "commands/file_name.hpp"
-#include "commands/text.hpp"
+#include "toolbox/text.hpp"
 
 namespace {
 
@@ -30,12 +31,14 @@ using namespace korva;
 using namespace korva::cli;
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "%s: %s\n", what, commands::debug_quoted(detail).c_str());
+  std::fprintf(stderr, "%s: %s\n", what, toolbox::debug_quoted(detail).c_str());
   std::abort();
 }
 
-void check_size(const Size& size) {
-  if (size.width < 1 || size.width > kMaxWidth || size.height < 1 || size.height > kMaxHeight)
+void check_size(const catalogue::PictureSize& size) {
+  const catalogue::PictureSize& largest = catalogue::kLargestPicture;
+  if (size.width < 1 || size.width > largest.width || size.height < 1 ||
+      size.height > largest.height)
     fail("a size out of range", std::to_string(size.width) + "x" + std::to_string(size.height));
 }
 
@@ -50,7 +53,7 @@ void check_picture(const Picture& picture) {
       c.palette >= catalogue::kPaletteCount || c.seed < 0 || c.seed > kMaxSeed) {
     fail("a composition out of range", picture.file_name);
   }
-  for (const std::string& name : {picture.file_name, dark_file_name(picture.file_name)}) {
+  for (const std::string& name : {picture.file_name, apply::dark_file_name(picture.file_name)}) {
     if (!commands::check_file_name(name).ok()) fail("a file name the commands refuse", name);
   }
 }
@@ -65,7 +68,7 @@ std::string summary(const std::variant<Command, UsageError>& parsed) {
            std::to_string(c.palette) + " " + std::to_string(c.seed) + " " +
            std::to_string(c.inverted);
   };
-  const auto size = [](const Size& s) {
+  const auto size = [](const catalogue::PictureSize& s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
   };
   if (const auto* text = std::get_if<ShowText>(&command)) return "text " + text->text;
@@ -102,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error->message.empty()) fail("an empty usage error", input);
     if (error->message.find('\n') != std::string::npos)
       fail("a usage error of several lines", error->message);
-    if (!commands::is_valid_utf8(error->message))
+    if (!toolbox::is_valid_utf8(error->message))
       fail("a usage error that is not UTF-8", error->message);
     return 0;
   }

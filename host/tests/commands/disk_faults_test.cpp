@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_handler.hpp"
-#include "recording_reply.hpp"
-#include "test_support.hpp"
+#include "commands/dispatch.hpp"
+#include "support/child.hpp"
+#include "support/files.hpp"
+#include "support/recording_reply.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korva::commands {
+using toolbox::success;
+
 namespace {
 
 using testing::folder_entries;
@@ -96,7 +100,9 @@ std::string run_fault(const Fault& fault, const std::string& root) {
     const std::string folder = root + "/" + fault.folder;
     std::string entries;
     for (const std::string& name : folder_entries(folder)) entries += " " + name;
-    const std::string earlier = read_file(folder + "/korva-a.png");
+    const std::string earlier_path = folder + "/korva-a.png";
+    const std::string earlier =
+        testing::exists(earlier_path) ? read_file(earlier_path) : "<missing>";
     return reply.only() + "\ndesktop asked: " + (asked ? "yes" : "no") +
            "\nin the folder:" + entries + "\nearlier file: " +
            (earlier == kEarlier      ? "whole"
@@ -189,7 +195,7 @@ TEST(DiskFaults, EachFailsWithOneClearTextAndLeavesNothingOfItsOwn) {
        "desktop asked: no\nin the folder: korva-a.png\nearlier file: whole"},
   };
   for (const Fault& fault : faults) {
-    testing::ScratchFolder scratch;
+    korva::testing::TempFolder scratch;
     const std::string outcome = run_fault(fault, scratch.path());
     if (outcome.starts_with(kNoMount)) {
       GTEST_SKIP() << "no file system can be mounted here: " << outcome;

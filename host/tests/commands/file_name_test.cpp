@@ -5,6 +5,8 @@
 #include <string>
 
 namespace korva::commands {
+using toolbox::Status;
+
 namespace {
 
 TEST(FileNameCheck, AcceptsPlainNames) {

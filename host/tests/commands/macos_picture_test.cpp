@@ -9,9 +9,11 @@
 
 #include <string>
 
-#include "commands/command_handler.hpp"
-#include "recording_reply.hpp"
-#include "test_support.hpp"
+#include "commands/dispatch.hpp"
+#include "support/child.hpp"
+#include "support/files.hpp"
+#include "support/recording_reply.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korva::commands {
 namespace {
@@ -113,7 +115,7 @@ class SetWallpaperRun : public ::testing::Test {
   }
   std::string run() const { return run(home.c_str(), tmp.c_str(), bin + ":/usr/bin:/bin"); }
 
-  testing::ScratchFolder scratch;
+  korva::testing::TempFolder scratch;
   std::string home = scratch / "home";
   std::string tmp = scratch / "tmp";
   std::string bin = scratch / "bin";

@@ -5,16 +5,16 @@
 
 #include <filesystem>
 
-#include "desktop/stand_ins.hpp"
+#include "support/stand_ins.hpp"
 #include "system/program.hpp"
 
 namespace korva::daily {
 namespace {
 
-using desktop::testing::read_file;
-using desktop::testing::StandIns;
-using desktop::testing::TempFolder;
-using desktop::testing::write_file;
+using korva::testing::read_file;
+using korva::testing::StandIns;
+using korva::testing::TempFolder;
+using korva::testing::write_file;
 
 bool exists(const std::string& path) {
   struct stat info {};

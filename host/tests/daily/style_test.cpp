@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/stand_ins.hpp"
+#include "support/stand_ins.hpp"
 #include "system/program.hpp"
 
 namespace korva::daily {
 namespace {
 
-using desktop::testing::StandIns;
-using desktop::testing::TempFolder;
+using korva::testing::StandIns;
+using korva::testing::TempFolder;
 
 TEST(StyleReadings, GsettingsValues) {
   struct Case {

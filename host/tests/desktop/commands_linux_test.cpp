@@ -3,8 +3,6 @@
 // XDG Downloads folder. Each call runs in a forked child, which may change its
 // own environment freely.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +11,11 @@
 #include <vector>
 
 #include "bridge/command_handler.hpp"
-#include "commands/command_handler.hpp"
 #include "commands/desktop_picture.hpp"
-#include "stand_ins.hpp"
+#include "commands/dispatch.hpp"
+#include "support/child.hpp"
+#include "support/recording_reply.hpp"
+#include "support/stand_ins.hpp"
 
 namespace korva::desktop {
 namespace {
@@ -25,44 +25,16 @@ using testing::read_file;
 using testing::StandIns;
 using testing::TempFolder;
 
-class RecordingReply : public bridge::Reply {
- public:
-  void resolve(std::string json_value) override { text_ += "resolve " + json_value; }
-  void reject(std::string message) override { text_ += "reject " + message; }
-  [[nodiscard]] const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
 using Variables = std::vector<std::pair<std::string, std::string>>;
 
 // Runs `work` in a child whose environment is exactly `variables`; returns
 // the text it returned.
 std::string in_child(const Variables& variables, const std::function<std::string()>& work) {
-  int channel[2];
-  if (::pipe(channel) != 0) return "<pipe failed>";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
+  return testing::in_child([&] {
     ::clearenv();
-    for (const auto& [name, value] : variables) ::setenv(name.c_str(), value.c_str(), 1);
-    const std::string text = work();
-    const ssize_t ignored = ::write(channel[1], text.data(), text.size());
-    (void)ignored;
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return text;
+    for (const auto& [name, value] : variables) testing::set_env(name.c_str(), value.c_str());
+    return work();
+  });
 }
 
 // Runs one call in a child whose environment is exactly `variables`.
@@ -70,9 +42,9 @@ std::string call_in_child(const std::string& command, const std::string& args,
                           const Variables& variables) {
   return in_child(variables, [&] {
     bridge::Invocation call{command, args};
-    RecordingReply reply;
+    testing::RecordingReply reply;
     const bool taken = commands::handle(call, reply);
-    return (taken ? "" : "<not taken>") + reply.text();
+    return taken ? reply.only() : "<not taken>";
   });
 }
 
@@ -134,7 +106,7 @@ TEST_F(LinuxCommands, SetterPassesTheDarkPictureOn) {
       [&] {
         const commands::DesktopPicture picture{tmp() + "/light.png", tmp() + "/light.png",
                                                tmp() + "/dark.png"};
-        const commands::Status status = commands::platform_desktop_picture_setter()(picture);
+        const toolbox::Status status = commands::platform_desktop_picture_setter()(picture);
         return status.ok() ? std::string("ok") : status.error();
       });
   EXPECT_EQ(answer, "ok");

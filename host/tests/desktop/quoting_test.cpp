@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stand_ins.hpp"
+#include "support/stand_ins.hpp"
 #include "system/program.hpp"
 
 namespace korva::desktop {

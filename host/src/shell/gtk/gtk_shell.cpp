@@ -3,15 +3,14 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bridge/bridge.hpp"
 #include "shell/gtk/gobject.hpp"
-#include "shell/gtk/hidden_render.hpp"
 #include "shell/gtk/painting.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/shutdown.hpp"
@@ -45,6 +44,8 @@ class Application {
   Owned<GdkPixbuf> icon_;
   std::vector<std::unique_ptr<MainWindow>> windows_;
   int open_windows_ = 0;
+  // A failure while the windows were being made; the loop then ends at once.
+  std::optional<FatalError> start_failure_;
 };
 
 int Application::run() {
@@ -77,14 +78,15 @@ int Application::run() {
   register_asset_scheme(web_context_.get(), assets_);
 
   g_idle_add_full(G_PRIORITY_DEFAULT, on_ready, this, nullptr);
-  begin_application_renders(assets_);
+  if (setup_.loop_started) setup_.loop_started(assets_);
   gtk_main();
-  end_application_renders();
+  if (setup_.loop_ended) setup_.loop_ended();
   windows_.clear();
   // What the pages stored (the theme) is written when the network process
   // ends, which releasing the web context asks of it.
   web_context_.reset();
   wait_for_web_processes(std::chrono::seconds(2));
+  if (start_failure_) throw *start_failure_;
   return 0;
 }
 
@@ -103,8 +105,10 @@ void Application::create_windows() {
       ++open_windows_;
     }
   } catch (const FatalError& error) {
-    g_printerr("%s\n", error.what());
-    std::exit(101);
+    // The loop ends, the application is taken down as after its last window,
+    // and run() reports the failure.
+    start_failure_ = error;
+    gtk_main_quit();
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include <gdk/gdk.h>
 
-#include "shell/gtk/hidden_render.hpp"
-
 namespace korva::shell::gtk {
 namespace {
 
@@ -39,10 +37,5 @@ class DisplayMonitors final : public Monitors {
 }  // namespace
 
 std::unique_ptr<Monitors> display_monitors() { return std::make_unique<DisplayMonitors>(); }
-
-std::optional<PixelSize> largest_monitor_opening_display() {
-  if (!open_command_line_display()) return std::nullopt;
-  return largest_of(gdk_display_get_default());
-}
 
 }  // namespace korva::shell::gtk

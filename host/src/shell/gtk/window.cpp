@@ -231,7 +231,7 @@ gboolean MainWindow::on_key(GtkWidget*, GdkEventKey* event, gpointer self) {
   // Before the shortcuts and the page: Esc leaves full screen (and goes no
   // further), F10 opens the menu wherever it is shown.
   auto* window = static_cast<MainWindow*>(self);
-  const auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  const guint modifiers = event->state & static_cast<guint>(gtk_accelerator_get_default_mod_mask());
   if (modifiers != 0) return FALSE;
   if (event->keyval == GDK_KEY_Escape && window->full_screen_) {
     gtk_window_unfullscreen(window->window_);

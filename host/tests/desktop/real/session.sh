@@ -16,6 +16,7 @@
 # Skips (exit 77) when a program the test needs is missing: session_need PROG...
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/retry.sh"
 
 SESSION_DIR=""
 SESSION_GROUPS=()   # process groups we started
@@ -175,15 +176,7 @@ session_start() {
 }
 
 # session_wait WHAT TIMEOUT_S CMD...: retries CMD until it succeeds.
-session_wait() {
-  local what=$1 timeout=$2
-  shift 2
-  local deadline=$((SECONDS + timeout))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || session_fail "$what: not within ${timeout}s"
-    sleep 0.25
-  done
-}
+session_wait() { retry_until "$2" session_fail "$1" "${@:3}"; }
 
 # The screen as PNG; a desktop that X11 cannot see (Wayland) replaces it.
 session_screenshot() {

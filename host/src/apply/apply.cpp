@@ -1,0 +1,51 @@
+#include "apply/apply.hpp"
+
+#include <utility>
+
+namespace korva::apply {
+
+catalogue::PictureSize picture_size(const std::optional<catalogue::PictureSize>& given,
+                                    const PictureServices& services) {
+  if (given) return *given;
+  if (services.screen_size) {
+    if (const auto screen = services.screen_size();
+        screen && screen->width > 0 && screen->height > 0)
+      return catalogue::screen_picture_size(*screen);
+  }
+  return catalogue::kDefaultPicture;
+}
+
+toolbox::Result<std::string> paint_and_set(const catalogue::Composition& composition,
+                                           const std::string& file_name, Variants variants,
+                                           catalogue::PictureSize size,
+                                           const PictureServices& services) {
+  if (variants == Variants::one) {
+    const Painting painting{composition, size};
+    auto painted = services.paint(std::span(&painting, 1));
+    if (!painted.ok()) return std::move(painted.failure());
+    return services.set_picture(PictureFile{std::move(painted.value().front()), file_name},
+                                nullptr);
+  }
+  catalogue::Composition light = composition;
+  light.inverted = true;
+  catalogue::Composition dark = composition;
+  dark.inverted = false;
+  const Painting paintings[] = {{light, size}, {dark, size}};
+  auto painted = services.paint(paintings);
+  if (!painted.ok()) return std::move(painted.failure());
+  const PictureFile dark_file{std::move(painted.value()[1]), dark_file_name(file_name)};
+  return services.set_picture(PictureFile{std::move(painted.value()[0]), file_name}, &dark_file);
+}
+
+std::string dark_file_name(std::string_view light_file_name) {
+  std::string name(light_file_name);
+  const std::string_view suffix = ".png";
+  if (name.ends_with(suffix)) {
+    name.insert(name.size() - suffix.size(), "-d");
+  } else {
+    name += "-d";
+  }
+  return name;
+}
+
+}  // namespace korva::apply

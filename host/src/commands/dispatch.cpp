@@ -1,0 +1,87 @@
+#include "commands/dispatch.hpp"
+
+#include "commands/wallpaper_arguments.hpp"
+#include "commands/wallpaper_commands.hpp"
+#include "toolbox/text.hpp"
+
+namespace korva::commands {
+using toolbox::lossy_utf8;
+using toolbox::Result;
+using toolbox::Status;
+
+namespace {
+
+constexpr std::string_view kSave = "save_wallpaper";
+constexpr std::string_view kSet = "set_wallpaper";
+constexpr std::string_view kScreenInfo = "screen_info";
+constexpr std::string_view kShowDownload = "show_download";
+
+// `result` holds the success value as JSON text.
+void answer(bridge::Reply& reply, const Result<std::string>& result) {
+  if (result.ok()) {
+    reply.resolve(result.value());
+  } else {
+    // Error texts are built as UTF-8; make sure, since the bridge quotes them as JSON.
+    reply.reject(lossy_utf8(result.error()));
+  }
+}
+
+Result<std::string> as_json_text(Result<std::string> path) {
+  if (!path.ok()) return std::move(path.failure());
+  return bridge::json_quote(path.value());
+}
+
+Result<std::string> run(bridge::Invocation& call, const Platform& platform) {
+  if (call.command == kScreenInfo) {
+    ScreenFacts facts;
+    if (platform.largest_monitor) facts.monitor = platform.largest_monitor();
+    if (platform.keeps_dark_style_picture)
+      facts.dark_style_picture = platform.keeps_dark_style_picture();
+    return screen_info_json(facts);
+  }
+  if (call.command == kShowDownload) {
+    auto path = decode_string_argument(call.args_json, "path", call.command);
+    if (!path.ok()) return std::move(path.failure());
+    Status shown = show_download(path.value(), platform.show_file);
+    if (!shown.ok()) return std::move(shown.failure());
+    return std::string("null");
+  }
+  auto arguments = decode_wallpaper_arguments(call);
+  if (!arguments.ok()) return std::move(arguments.failure());
+  if (call.command == kSave) return as_json_text(save_wallpaper(arguments.value()));
+  return as_json_text(set_wallpaper(arguments.value(), platform.set_picture));
+}
+
+}  // namespace
+
+Platform platform() {
+  return Platform{platform_desktop_picture_setter(), nullptr, desktop_keeps_dark_style_picture,
+                  platform_file_shower()};
+}
+
+bool takes(std::string_view command) {
+  return command == kSave || command == kSet || command == kScreenInfo || command == kShowDownload;
+}
+
+bool runs_desktop_tools(std::string_view command) { return command == kSet; }
+
+bool asks_for_monitor(std::string_view command) { return command == kScreenInfo; }
+
+bool handle(bridge::Invocation& call, bridge::Reply& reply, const Platform& platform) {
+  if (!takes(call.command)) return false;
+  answer(reply, run(call, platform));
+  return true;
+}
+
+bool handle(bridge::Invocation& call, bridge::Reply& reply) {
+  return handle(call, reply, platform());
+}
+
+bool handle(bridge::Invocation& call, bridge::Reply& reply,
+            const DesktopPictureSetter& set_picture) {
+  Platform chosen = platform();
+  chosen.set_picture = set_picture;
+  return handle(call, reply, chosen);
+}
+
+}  // namespace korva::commands

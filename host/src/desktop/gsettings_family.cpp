@@ -1,0 +1,82 @@
+// The GNOME family, Cinnamon and MATE: gsettings, each value read back.
+//
+// gsettings stores through dconf over the session bus. Without a reachable
+// bus it falls back to an in-memory store, exits 0 and stores nothing; so a
+// value counts as set only once `gsettings get` returns it.
+#include <glib.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "desktop/families.hpp"
+#include "desktop/quoting.hpp"
+#include "toolbox/text_files.hpp"
+
+namespace korva::desktop {
+namespace {
+
+// The text that `gsettings get` printed, parsed as GVariant text the way
+// gsettings wrote it: the string it holds, or nothing if it holds no string.
+std::optional<std::string> printed_string(const std::string& printed) {
+  GError* error = nullptr;
+  GVariant* value =
+      g_variant_parse(G_VARIANT_TYPE_STRING, printed.c_str(), nullptr, nullptr, &error);
+  if (value == nullptr) {
+    g_clear_error(&error);
+    return std::nullopt;
+  }
+  std::string text = g_variant_get_string(value, nullptr);
+  g_variant_unref(value);
+  return text;
+}
+
+// Sets a string (or enumeration) key and reads it back.
+bool set_key(ToolSteps& steps, std::string_view schema, std::string_view key,
+             const std::string& value, Effect effect) {
+  const Argv set = {"gsettings", "set", std::string(schema), std::string(key),
+                    gvariant_string(value)};
+  if (!steps.run(set, effect)) return false;
+  const Argv get = {"gsettings", "get", std::string(schema), std::string(key)};
+  const std::optional<std::string> printed = steps.read(get);
+  if (!printed) return false;
+  if (printed_string(*printed) == value) return true;
+  steps.fail_unconfirmed(set, get, toolbox::trimmed_end(*printed, "\r\n"));
+  return false;
+}
+
+}  // namespace
+
+bool has_dark_key(std::string_view keys) {
+  const std::vector<std::string_view> lines = toolbox::lines_of(keys);
+  return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+    return toolbox::trimmed_end(line, "\r ") == "picture-uri-dark";
+  });
+}
+
+bool set_on_gnome(ToolSteps& steps, Shown& shown) {
+  // GNOME 42 and later show picture-uri-dark in dark mode; older releases have
+  // no such key, and setting it there would fail although the picture is set.
+  const std::optional<std::string> keys =
+      steps.read({"gsettings", "list-keys", std::string(kGnomeSchema)});
+  if (!keys) return false;
+  const std::string uri = file_uri(shown.light.path());
+  if (!set_key(steps, kGnomeSchema, "picture-uri", uri, Effect::names_picture)) return false;
+  if (has_dark_key(*keys)) {
+    const std::string dark_uri = shown.dark.given() ? file_uri(shown.dark.path()) : uri;
+    if (!set_key(steps, kGnomeSchema, "picture-uri-dark", dark_uri, Effect::names_picture))
+      return false;
+  }
+  return set_key(steps, kGnomeSchema, "picture-options", "zoom", Effect::other);
+}
+
+bool set_on_cinnamon(ToolSteps& steps, Shown& shown) {
+  return set_key(steps, kCinnamonSchema, "picture-uri", file_uri(shown.light.path()),
+                 Effect::names_picture);
+}
+
+bool set_on_mate(ToolSteps& steps, Shown& shown) {
+  return set_key(steps, kMateSchema, "picture-filename", shown.light.path(), Effect::names_picture);
+}
+
+}  // namespace korva::desktop

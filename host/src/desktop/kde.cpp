@@ -1,0 +1,96 @@
+// KDE Plasma: plasmashell's own scripting over the session bus (what
+// plasma-apply-wallpaperimage does too, but that tool refuses a path with a
+// single quote in it). Every desktop gets the image wallpaper with the
+// picture's file URI, which percent-encodes every quote and backslash, so the
+// path cannot change what the script does. Then the same scripting reads each
+// desktop's picture back, one line each.
+#include <glib.h>
+
+#include <string>
+#include <vector>
+
+#include "desktop/families.hpp"
+#include "desktop/quoting.hpp"
+#include "toolbox/text_files.hpp"
+
+namespace korva::desktop {
+namespace {
+
+std::string plasma_set_script(const std::string& uri) {
+  return "var all = desktops(); for (var i = 0; i < all.length; i++) { "
+         "all[i].wallpaperPlugin = 'org.kde.image'; "
+         "all[i].currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General']; "
+         "all[i].writeConfig('Image', '" +
+         uri + "'); }";
+}
+
+constexpr std::string_view kPlasmaReadScript =
+    "var all = desktops(); for (var i = 0; i < all.length; i++) { "
+    "all[i].currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General']; "
+    "print(all[i].readConfig('Image')); }";
+
+Argv plasma_script(std::string_view script) {
+  return {"gdbus",
+          "call",
+          "--session",
+          "--dest",
+          "org.kde.plasmashell",
+          "--object-path",
+          "/PlasmaShell",
+          "--method",
+          "org.kde.PlasmaShell.evaluateScript",
+          gvariant_string(script)};
+}
+
+// "file:///a%20b" and "file:///a b" (as Qt writes it) both name "/a b".
+std::string local_path(std::string_view uri) {
+  if (!uri.starts_with("file://")) return std::string(uri);
+  uri.remove_prefix(7);
+  std::string path;
+  for (std::size_t i = 0; i < uri.size(); ++i) {
+    const int high = i + 2 < uri.size() ? g_ascii_xdigit_value(uri[i + 1]) : -1;
+    const int low = i + 2 < uri.size() ? g_ascii_xdigit_value(uri[i + 2]) : -1;
+    if (uri[i] == '%' && high >= 0 && low >= 0) {
+      path.push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    } else {
+      path.push_back(uri[i]);
+    }
+  }
+  return path;
+}
+
+// The text of the script's reply, "('...',)", or empty.
+std::string printed_text(const std::string& reply) {
+  GVariant* value =
+      g_variant_parse(G_VARIANT_TYPE("(s)"), reply.c_str(), nullptr, nullptr, nullptr);
+  if (value == nullptr) return {};
+  const gchar* text = nullptr;
+  g_variant_get(value, "(&s)", &text);
+  std::string printed = text;
+  g_variant_unref(value);
+  return printed;
+}
+
+}  // namespace
+
+bool set_on_kde(ToolSteps& steps, Shown& shown) {
+  const std::string& picture = shown.light.path();
+  if (!steps.run(plasma_script(plasma_set_script(file_uri(picture))), Effect::names_picture))
+    return false;
+  const std::optional<std::string> reply = steps.read(plasma_script(kPlasmaReadScript));
+  if (!reply) return false;
+  const std::string images = printed_text(*reply);
+  const std::vector<std::string_view> each = toolbox::lines_of(images);
+  bool all_shown = !each.empty();
+  for (const std::string_view image : each) {
+    all_shown = all_shown && local_path(toolbox::trimmed_end(image, "\r ")) == picture;
+  }
+  if (all_shown) return true;
+  steps.fail("o plasmashell aceitou a imagem, mas os desktops do Plasma mostram \"" + images +
+             "\" (lido com org.kde.PlasmaShell.evaluateScript). " +
+             std::string(failure_advice(Desktop::kde)));
+  return false;
+}
+
+}  // namespace korva::desktop

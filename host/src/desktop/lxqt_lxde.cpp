@@ -1,0 +1,75 @@
+// LXQt and LXDE, whose desktops pcmanfm-qt and pcmanfm draw: their tool
+// hands the picture to the running desktop instance, which stores it in its
+// profile (pcmanfm.hpp), where it is read back.
+#include <string>
+
+#include "desktop/families.hpp"
+#include "desktop/pcmanfm.hpp"
+#include "desktop/settle.hpp"
+#include "toolbox/text_files.hpp"
+
+namespace korva::desktop {
+namespace {
+
+// How one pcmanfm desktop takes a picture and where it keeps it.
+struct PcmanfmDesktop {
+  std::string_view tool;         // the program that hands the picture over
+  std::string_view mode;         // its --wallpaper-mode
+  std::string_view file_prefix;  // its profiles' settings files
+  std::string_view key;          // the picture's key in them
+  SettingsFormat format;
+};
+
+// A fresh pcmanfm-qt profile has the wallpaper mode "none": without a mode
+// the picture is stored and never shown. "stretch" and "fit" show it on a
+// fresh profile, "zoom" does not; "fit" leaves bars where the picture's shape
+// differs from the screen's, and Korva paints for the screen.
+constexpr PcmanfmDesktop kLxqt{"pcmanfm-qt", "stretch", "settings.conf", "Wallpaper",
+                               SettingsFormat::qsettings};
+constexpr PcmanfmDesktop kLxde{"pcmanfm", "crop", "desktop-items-", "wallpaper",
+                               SettingsFormat::keyfile};
+
+// Whether some profile of `desktop` stores `picture`.
+bool stored_in_profile(const ToolSteps& steps, const PcmanfmDesktop& desktop,
+                       const std::string& picture) {
+  for (const auto& file : profile_settings_files(steps.env(), desktop.tool, desktop.file_prefix)) {
+    for (const auto& value :
+         settings_values(toolbox::read_text_file(file), desktop.key, desktop.format)) {
+      if (value == picture) return true;
+    }
+  }
+  return false;
+}
+
+// Hands the picture to the running desktop instance and waits until it has
+// stored it. Without an instance pcmanfm-qt exits 0 and stores nothing.
+bool hand_over(ToolSteps& steps, const PcmanfmDesktop& desktop, const std::string& picture) {
+  const Argv set = {std::string(desktop.tool), "--set-wallpaper", picture,
+                    "--wallpaper-mode=" + std::string(desktop.mode)};
+  if (!steps.run(set, Effect::names_picture)) return false;
+  if (settles([&] { return stored_in_profile(steps, desktop, picture); })) return true;
+  steps.fail_unconfirmed(set, {}, "");
+  return false;
+}
+
+}  // namespace
+
+bool set_on_lxqt(ToolSteps& steps, Shown& shown) {
+  return hand_over(steps, kLxqt, shown.light.path());
+}
+
+bool set_on_lxde(ToolSteps& steps, Shown& shown) {
+  // With no desktop instance to hand the picture to, `pcmanfm
+  // --set-wallpaper` becomes that instance itself and never exits.
+  const std::string socket = pcmanfm_socket_path(steps.env());
+  if (!socket_listened_on(socket)) {
+    steps.fail(
+        "nenhuma área de trabalho do pcmanfm está em execução neste display (ela "
+        "atenderia em " +
+        socket + "). " + std::string(failure_advice(Desktop::lxde)));
+    return false;
+  }
+  return hand_over(steps, kLxde, shown.light.path());
+}
+
+}  // namespace korva::desktop

@@ -1,0 +1,40 @@
+// The files a desktop is pointed at: each picture's content-named snapshot
+// (snapshot.hpp), made when a desktop's way first asks for it, and tidied
+// once the way has succeeded or failed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "desktop/snapshot.hpp"
+
+namespace korva::desktop {
+
+class ShownFile {
+ public:
+  explicit ShownFile(std::string path) : path_(std::move(path)) {}
+
+  [[nodiscard]] bool given() const { return !path_.empty(); }
+  [[nodiscard]] const std::string& original() const { return path_; }
+  // The snapshot's path; the file itself when no snapshot can be made (right,
+  // except that a desktop may keep showing an earlier picture of that name).
+  const std::string& path();
+  [[nodiscard]] bool used() const { return asked_; }
+
+  // After success: earlier snapshots of the same name go. After a failure
+  // before any setting named it: a snapshot that nothing points at would only
+  // collect in the folder.
+  void settle(bool applied, bool named);
+
+ private:
+  std::string path_;
+  bool asked_ = false;
+  std::optional<Snapshot> snapshot_;
+};
+
+struct Shown {
+  ShownFile light;
+  ShownFile dark;  // not given: the light one serves both styles
+};
+
+}  // namespace korva::desktop

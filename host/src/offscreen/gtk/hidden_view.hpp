@@ -1,0 +1,68 @@
+// One web view that is never shown, painting a list of jobs with the pages'
+// engine on the window's thread. The view loads an empty document in the
+// pages' origin and, for each job, runs the page script (painting_script.js)
+// that draws on a canvas and posts the PNG to the job's painted-picture
+// address (offscreen/render.hpp), which only this view's web context answers.
+// RenderProgress decides what comes next; this class is its hands in WebKit.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "assets/asset_service.hpp"
+#include "offscreen/render.hpp"
+#include "offscreen/render_progress.hpp"
+#include "shell/gtk/gobject.hpp"
+
+namespace korva::offscreen::gtk {
+
+class HiddenView {
+ public:
+  // `done` is called once, from inside the loop; the object may be destroyed
+  // only after that call has returned (or at any time, which abandons the
+  // work). `assets` outlives the object.
+  HiddenView(const assets::AssetTable& assets, std::span<const RenderJob> jobs,
+             std::function<void(RenderOutcome)> done);
+  HiddenView(const HiddenView&) = delete;
+  HiddenView& operator=(const HiddenView&) = delete;
+  ~HiddenView();
+
+  // Creates the view and starts loading; the painting follows in the loop.
+  void start();
+
+ private:
+  static void on_load(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
+                                 GError* error, gpointer self);
+  static void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                            gpointer self);
+  static gboolean on_time_limit(gpointer self);
+  static void on_request(WebKitURISchemeRequest* request, gpointer context);
+  static gboolean on_next_step(gpointer self);
+  static void on_painted(GObject* view, GAsyncResult* result, gpointer self);
+  static gboolean on_failure(gpointer self);
+
+  void take_picture(WebKitURISchemeRequest* request, std::size_t job);
+  void paint_next();
+  void fail_soon(std::string error);
+  void finish(std::string error);
+
+  const assets::AssetTable& assets_;
+  RenderProgress progress_;
+  std::function<void(RenderOutcome)> done_;
+  shell::gtk::Owned<WebKitWebContext> context_;
+  shell::gtk::Owned<WebKitWebView> view_;
+  shell::gtk::Owned<GCancellable> cancellable_;
+  std::vector<std::unique_ptr<shell::gtk::Connection>> connections_;
+  guint timer_ = 0;
+  guint next_step_ = 0;
+  guint failure_ = 0;
+  std::string pending_error_;
+};
+
+}  // namespace korva::offscreen::gtk

@@ -1,0 +1,40 @@
+#include "offscreen/render_progress.hpp"
+
+#include <utility>
+
+namespace korva::offscreen {
+
+RenderProgress::RenderProgress(std::span<const RenderJob> jobs) : jobs_(jobs.begin(), jobs.end()) {}
+
+RenderProgress::Step RenderProgress::next() {
+  if (finished_) return {};
+  const std::size_t painted = outcome_.pngs.size();
+  if (painted == jobs_.size()) return {Step::Kind::finish, 0};
+  if (asked_ > painted) return {};  // this job's picture is on its way
+  ++asked_;
+  return {Step::Kind::paint, painted};
+}
+
+bool RenderProgress::expects(std::size_t job, std::string_view method) const {
+  return method == "POST" && job == outcome_.pngs.size() && job < jobs_.size();
+}
+
+void RenderProgress::take(std::vector<std::uint8_t> png) {
+  outcome_.pngs.push_back(std::move(png));
+}
+
+std::optional<std::string> RenderProgress::painting_ended() {
+  ++answered_;
+  if (outcome_.pngs.size() < answered_) return std::string("o motor não devolveu uma imagem");
+  return std::nullopt;
+}
+
+std::optional<RenderOutcome> RenderProgress::finish(std::string error) {
+  if (finished_) return std::nullopt;
+  finished_ = true;
+  outcome_.error = std::move(error);
+  if (!outcome_.ok()) outcome_.pngs.clear();
+  return std::move(outcome_);
+}
+
+}  // namespace korva::offscreen
