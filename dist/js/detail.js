@@ -7,11 +7,11 @@ import {
 } from './engine.js';
 import { getWallpaper } from './wallpapers.js';
 import {
-  screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, sleep,
+  afterDisplayChanges, devicePicture, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, sleep,
 } from './shared.js';
 
-const VIEW_W = 1920;
-const VIEW_H = 1080;
+// The picture's size at ratio 1 (and its smallest at any ratio).
+const VIEW = { w: 1920, h: 1080 };
 // The bar waits this long at most for the screen's facts before it shows.
 const SCREEN_WAIT_MS = 1000;
 // The catalogue names the dark variant of an entry by this suffix.
@@ -132,10 +132,17 @@ async function init() {
     return;
   }
 
+  // The window's size in device pixels, up to the screen's.
   const canvas = document.getElementById('wallpaperCanvas');
-  canvas.width = VIEW_W;
-  canvas.height = VIEW_H;
-  drawPattern(canvas.getContext('2d'), VIEW_W, VIEW_H, wp.pattern, wp.palette, wp.seed, wp.inverted);
+  const ratio = () => window.devicePixelRatio || 1;
+  const picture = devicePicture(
+    canvas, VIEW,
+    (ctx, w, h) => drawPattern(ctx, w, h, wp.pattern, wp.palette, wp.seed, wp.inverted),
+    () => ({ w: Math.ceil(window.screen.width * ratio()), h: Math.ceil(window.screen.height * ratio()) }));
+  picture.paint();
+  afterDisplayChanges([canvas], () => {
+    if (!picture.current()) picture.paint();
+  });
   canvas.setAttribute('aria-label', wp.name);
 
   document.title = TITLE_PREFIX + wp.name;
