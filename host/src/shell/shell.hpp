@@ -55,6 +55,8 @@ struct MenuSwitch {
 struct PixelSize {
   int width = 0;
   int height = 0;
+
+  bool operator==(const PixelSize&) const = default;
 };
 
 // Facts about the connected monitors, asked of the shell's display. Asked on
@@ -67,8 +69,9 @@ class Monitors {
   virtual ~Monitors() = default;
 
   // The native size of the largest connected monitor (by its number of
-  // pixels): its logical size times its scale factor. Nothing while no
-  // display is open or no monitor is known.
+  // pixels) in device pixels: its current mode as the display server reports
+  // it (shell/monitor_size.hpp). Nothing while no display is open or no
+  // monitor is known.
   virtual std::optional<PixelSize> largest_monitor() const = 0;
 };
 
