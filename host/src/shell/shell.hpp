@@ -3,11 +3,9 @@
 // toolkit types appear here; src/shell/gtk is the one implementation.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,8 +35,6 @@ struct AppContext {
   assets::AssetTable assets;
   std::string run_token;    // known to the native side and the injected script only
   std::string page_script;  // injected at document start into the top frame
-  std::span<const std::uint8_t> window_icon_rgba;  // 32 x 32, straight alpha
-  int window_icon_size = 0;
 };
 
 // The model behind a check item of the menu.
