@@ -3,7 +3,7 @@
 // bridge, painted for this screen, in both desktop styles where the desktop
 // keeps a picture for each.
 import {
-  drawPattern, PALETTES, PATTERN_LABELS, DESKTOP_W, DESKTOP_H, MOBILE_W, MOBILE_H,
+  drawPattern, screenPictureSize, PALETTES, PATTERN_LABELS, DESKTOP_W, DESKTOP_H, MOBILE_W, MOBILE_H,
 } from './engine.js';
 import { getWallpaper } from './wallpapers.js';
 import {
@@ -132,13 +132,18 @@ async function init() {
     return;
   }
 
-  // The window's size in device pixels, up to the screen's.
+  // The window's size in device pixels, with at most the pixels painted for
+  // the largest screen (the engine's screenPictureSize keeps its shape).
   const canvas = document.getElementById('wallpaperCanvas');
-  const ratio = () => window.devicePixelRatio || 1;
   const picture = devicePicture(
     canvas, VIEW,
     (ctx, w, h) => drawPattern(ctx, w, h, wp.pattern, wp.palette, wp.seed, wp.inverted),
-    () => ({ w: Math.ceil(window.screen.width * ratio()), h: Math.ceil(window.screen.height * ratio()) }));
+    () => {
+      const ratio = window.devicePixelRatio || 1;
+      return screenPictureSize({
+        width: Math.ceil(canvas.clientWidth * ratio), height: Math.ceil(canvas.clientHeight * ratio),
+      });
+    });
   picture.paint();
   afterDisplayChanges([canvas], () => {
     if (!picture.current()) picture.paint();

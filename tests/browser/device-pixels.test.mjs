@@ -166,8 +166,9 @@ describe('the viewer at ratios 1, 1.5 and 2', () => {
     [1, windowSize, screen, [1920, 1080]],
     [1.5, windowSize, screen, [1920, 1200]],
     [2, windowSize, screen, [2560, 1600]],
-    // Up to the screen's size in device pixels.
-    [2, windowSize, { width: 1024, height: 640 }, [2048, 1280]],
+    // The window's size, whatever the screen says: WebKitGTK's screen size
+    // lags behind a change of scale, so it is not asked.
+    [2, windowSize, { width: 1024, height: 640 }, [2560, 1600]],
   ];
   for (const [ratio, viewport, screenSize, expected] of cases) {
     test(`at ${ratio} in a ${viewport.width}×${viewport.height} window on a ${screenSize.width}×${screenSize.height} screen: ${expected.join('×')}, painted natively`, async () => {
