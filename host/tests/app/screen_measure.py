@@ -12,9 +12,9 @@ printing one line:
 
   card SHOT SCALE           where the home page's card at the left of the
                             lowest row fully in SHOT is: X Y W H in device
-                            pixels (SHOT's left edge the page's, the page at
-                            SCALE device pixels per CSS pixel, its carousels
-                            not scrolled); exits 1 when there is none
+                            pixels (SHOT's left edge near the page's, the page
+                            at SCALE device pixels per CSS pixel, its
+                            carousels not scrolled); exits 1 when there is none
   card-ratio SHOT SCALE NATIVE
                             that card's sharpness over NATIVE's (a render of
                             the card's size), both inside the rounded corners
@@ -103,8 +103,8 @@ def find_card(shot, scale):
     left = round(CARD_LEFT * scale)
     width = round(CARD_W * scale)
     height = round(CARD_H * scale)
-    lit = shot[:, left:left + width, :].max(axis=2) > BLACK
-    rows = lit.mean(axis=1) > CARD_ROW_SHARE
+    lit = shot.max(axis=2) > BLACK
+    rows = lit[:, left:left + width].mean(axis=1) > CARD_ROW_SHARE
     # The lowest run of card rows about a card's height long.
     y = len(rows) - 1
     while y >= 0:
@@ -116,8 +116,16 @@ def find_card(shot, scale):
             y -= 1
         top = y + 1
         if abs((bottom + 1 - top) - height) <= max(2, scale * 2):
-            return left, top, width, bottom + 1 - top
-    sys.exit(1)
+            break
+    else:
+        sys.exit(1)
+    # Its left edge: on a row below the rounded corner, the first lit pixel
+    # after the page's black left of the card.
+    row = lit[top + round(CARD_INSET * scale * 1.5)]
+    x = left + width // 2
+    while x > 0 and row[x - 1]:
+        x -= 1
+    return x, top, width, bottom + 1 - top
 
 
 def card_ratio(shot_path, scale, native_path):

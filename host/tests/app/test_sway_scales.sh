@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# test_sway_scales.sh: the real application, native on Wayland, full screen on
-# a 3840x2160 output of headless sway 1.7 at scales 2, 1 and 1.5, the scale
-# changed while it runs (as when its window moves to another monitor), and
-# `korva apply` beside it:
+# test_sway_scales.sh: the real application, native on Wayland, on a 3840x2160
+# output of headless sway 1.7 at scales 2, 1 and 1.5, the scale changed while
+# it runs, and `korva apply` beside it. The home page is in a floating window
+# of 1280x720 logical pixels, which it keeps at every scale: only the device
+# pixel ratio changes, as when a window moves to a monitor of another scale.
+# The viewer is full screen, so a change of scale changes its size too.
 #   - `korva apply` without --size paints 3840x2160 at every scale, and so
 #     does the application's own apply (at 1.5, where GDK's logical size times
 #     its rounded-up scale is 5120x2880);
@@ -10,7 +12,8 @@
 #     home page's last row and the viewer's picture are as sharp as `korva
 #     render` paints a picture of the size they show: the variance of the
 #     Laplacian of brightness at least MIN_SHARPNESS of the render's. Each
-#     picture is checked both as first painted and as painted again after a
+#     card is checked as first painted and as painted again after a change
+#     of scale, the viewer after its window went full screen and after each
 #     change of scale. At scale 1 the card keeps the 320x200 picture it
 #     always had (ratio 1 sees what it saw), shown in its 280x175 box: its
 #     reference there is that render scaled to the box by ImageMagick's
@@ -45,7 +48,8 @@ cat >"$config" <<END
 output * mode $OUTPUT_MODE scale 2
 default_border none
 xwayland disable
-for_window [app_id="korva"] fullscreen enable
+default_floating_border none
+for_window [app_id="korva"] floating enable, resize set 1280 720, move position 0 0
 END
 session_set WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland
@@ -120,6 +124,8 @@ check_apply() {
   [[ $(png_size "$file") == "$OUTPUT_MODE" ]] ||
     session_fail "korva apply at scale $1 painted $(png_size "$file"), not the output's $OUTPUT_MODE"
   say "korva apply at scale $1: $(png_size "$file")"
+  # Setting the background rearranges the outputs, and with them floating windows.
+  session_run swaymsg '[app_id="korva"]' move position 0 0 >/dev/null 2>&1 || true
 }
 
 # logical SCALE: the output's size in the layout's logical pixels, "W H".
@@ -128,10 +134,9 @@ logical() { awk -v m="$OUTPUT_MODE" -v s="$1" 'BEGIN { split(m, d, "x"); printf 
 # check_card SCALE: the card, once steady on screen, against a render of the
 # size it shows (a picture painted again after a change of scale may take a
 # moment: the check is retried until the time is up). The screenshot is the
-# bottom left corner of the screen, where the last row's first card is.
+# bottom left corner of the window (at 0,0), where the last row's first card is.
 check_card() {
-  local scale=$1 shot="$SESSION_DIR/home-$1.ppm" native="$tmp/card-$1.png" width height
-  read -r width height < <(logical "$scale")
+  local scale=$1 shot="$SESSION_DIR/home-$1.ppm" native="$tmp/card-$1.png"
   render "$CARD" "$(device 280 "$scale")x$(device 175 "$scale")" "$native"
   local reference=$native
   if [[ $scale == 1 ]]; then
@@ -140,7 +145,7 @@ check_card() {
     convert "$tmp/card-320x200.png" -filter Triangle -resize '280x175!' "$reference"
   fi
   LAST_RATIO="(no card found)"
-  steady_screen "$shot" "0,$((height - 480)) 360x480" "the card as sharp as a render at scale $scale" 60 \
+  steady_screen "$shot" "0,240 360x480" "the card as sharp as a render at scale $scale" 60 \
     card_sharp "$scale" "$reference"
   artifact "$shot" "sway_home_$scale.png"
   if [[ $scale == 1 ]]; then
@@ -177,13 +182,10 @@ steady_screen "$SESSION_DIR/home.ppm" "" "the home page" 90 sharpness painted
 say "the home page painted"
 keys End
 check_card 2
-# The page scrolled to its end again: the window's height changed.
 set_scale 1
-keys End
 check_card 1
 check_apply 1
 set_scale 1.5
-keys End
 check_card 1.5
 check_apply 1.5
 
@@ -191,6 +193,7 @@ check_apply 1.5
 render "$VIEWED" "$OUTPUT_MODE" "$tmp/viewed.png"
 say "rendered $VIEWED at $OUTPUT_MODE"
 session_run wtype -M shift -k Tab -k Tab -m shift -k Return
+session_run swaymsg '[app_id="korva"]' fullscreen enable >/dev/null
 check_viewer 1.5
 # The application's apply: back link, download, apply.
 keys Tab Tab Tab Return
