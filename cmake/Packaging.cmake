@@ -10,11 +10,14 @@ include(GNUInstallDirs)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/korva.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# The icon in every size of the hicolor theme (the executable carries the same
-# files for its window and About dialog).
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/host/icons/hicolor/
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
-  FILES_MATCHING PATTERN "korva.png")
+# The bundle icons by pixel size: 128x128@2x.png is the 256 x 256 one.
+foreach(size_and_file IN ITEMS "32;32x32.png" "128;128x128.png" "256;128x128@2x.png")
+  list(GET size_and_file 0 size)
+  list(GET size_and_file 1 file)
+  install(FILES ${PROJECT_SOURCE_DIR}/host/icons/${file}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME korva.png)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korva)

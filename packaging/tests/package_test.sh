@@ -57,14 +57,13 @@ fi
   >"$KORVA_TEST_DIR/apt-install.log" 2>&1 ||
   harness_fail "apt-get install failed: $(tail -n 20 "$KORVA_TEST_DIR/apt-install.log")"
 installed=yes
-icon_sizes=(16 24 32 48 64 128 256 512)
-icons=()
-for size in "${icon_sizes[@]}"; do icons+=("/usr/share/icons/hicolor/${size}x${size}/apps/korva.png"); done
-for file in /usr/bin/korva /usr/share/applications/korva.desktop "${icons[@]}"; do
+for file in /usr/bin/korva /usr/share/applications/korva.desktop \
+  /usr/share/icons/hicolor/32x32/apps/korva.png /usr/share/icons/hicolor/128x128/apps/korva.png \
+  /usr/share/icons/hicolor/256x256/apps/korva.png; do
   dpkg -S "$file" >/dev/null 2>&1 || harness_fail "the package does not own $file"
   [[ -f $file ]] || harness_fail "$file is not installed"
 done
-for size in "${icon_sizes[@]}"; do
+for size in 32 128 256; do
   actual=$(identify -format '%wx%h' "/usr/share/icons/hicolor/${size}x${size}/apps/korva.png")
   expect_equal "$actual" "${size}x${size}" "size of the ${size}x${size} icon"
 done

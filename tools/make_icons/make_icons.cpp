@@ -3,10 +3,8 @@
 //   korva_make_icons [--check] <icons-dir>
 //
 // <icons-dir> gets 32x32.png, 128x128.png, 128x128@2x.png, icon.icns and
-// icon.ico, and the icon theme's sizes hicolor/<N>x<N>/apps/korva.png (16 to
-// 512 pixels), which the executable carries as resources for its window and
-// About dialog and the package installs. With --check nothing is written: the
-// tool exits 1 naming every file that differs from what it would write.
+// icon.ico. With --check nothing is written: the tool exits 1 naming every
+// file that differs from what it would write.
 //
 // The picture: a dark grey rounded square, lighter at the top, with a white
 // four-pointed star (a square whose sides curve inwards) at its centre, on a
@@ -26,6 +24,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -268,7 +267,6 @@ Bytes read_file(const std::filesystem::path& path) {
 }
 
 void write_file(const std::filesystem::path& path, const Bytes& data) {
-  std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   out.close();
@@ -289,14 +287,13 @@ int main(int argc, char** argv) {
   }
   try {
     const std::filesystem::path icons = args[0];
-    constexpr std::array kSizes = {16, 24, 32, 48, 64, 128, 256, 512};
     std::vector<Image> images;
-    for (const int size : kSizes) images.push_back(draw(size));
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) images.push_back(draw(size));
     const auto image = [&](int size) -> const Image& {
       return *std::find_if(images.begin(), images.end(),
                            [&](const Image& i) { return i.size == size; });
     };
-    std::vector<std::pair<std::filesystem::path, Bytes>> outputs = {
+    const std::vector<std::pair<std::filesystem::path, Bytes>> outputs = {
         {icons / "32x32.png", encode_png(image(32))},
         {icons / "128x128.png", encode_png(image(128))},
         {icons / "128x128@2x.png", encode_png(image(256))},
@@ -314,11 +311,6 @@ int main(int argc, char** argv) {
         {icons / "icon.ico", encode_ico({image(16), image(24), image(32), image(48), image(64),
                                          image(256)})},
     };
-    for (const int size : kSizes) {
-      const std::string side = std::to_string(size);
-      outputs.emplace_back(icons / "hicolor" / (side + "x" + side) / "apps" / "korva.png",
-                           encode_png(image(size)));
-    }
     int stale = 0;
     for (const auto& [path, data] : outputs) {
       if (check) {

@@ -2,8 +2,8 @@
 # test_window_scale.sh: the real application on X11 at scale 2 (GDK_SCALE=2 on
 # a 2560x1600 Xvfb screen), its web view painting without compositing, as it
 # does unless KORVA_PANEL_BLUR=1:
-#   1. the window's icon comes in the sizes 16 to 128 pixels (_NET_WM_ICON),
-#      for the window manager to take the one its scale asks for;
+#   1. the window's icon comes in its sizes up to 128 pixels (_NET_WM_ICON),
+#      32 and 128, for the window manager to take the one its scale asks for;
 #   2. as the page scrolls the hero's text under the navigation pills, none of
 #      it shows through them: between the pill's two tabs no two pixels differ
 #      by a contrast ratio above MAX_CONTRAST, while beside the pill the text
@@ -12,7 +12,7 @@
 #      pixel, not its 128-pixel picture blown up.
 source "$(dirname "$0")/harness.sh"
 here=$(cd "$(dirname "$0")" && pwd)
-icons="$here/../../icons/hicolor"
+icons="$here/../../icons"
 MAX_CONTRAST=1.1
 TEXT_CONTRAST=3
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || { echo "SKIP: python3-numpy is not installed"; exit 77; }
@@ -31,7 +31,7 @@ app_wait_painted 500 120
 
 # 1. The window's icons.
 sizes=$(xprop -id "$APP_WINDOW" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sed 's/Icon (\([0-9]*\) x \([0-9]*\))/\1x\2/' | paste -sd' ')
-expect_equal "$sizes" "16x16 24x24 32x32 48x48 64x64 128x128" "the window's icon sizes"
+expect_equal "$sizes" "32x32 128x128" "the window's icon sizes"
 
 # 2. The pills over the hero. The web view's corner in the window (device
 #    pixels: the 800 x 600 view at scale 2); the home pill at 16,14 CSS pixels,
@@ -77,7 +77,7 @@ sleep 1
 import -window "$dialog" "$KORVA_TEST_DIR/about.png"
 artifact "$KORVA_TEST_DIR/about.png" window_scale_about.png
 convert "$KORVA_TEST_DIR/about.png" "$KORVA_TEST_DIR/about.ppm"
-read -r side differing < <(measure logo "$KORVA_TEST_DIR/about.ppm" "$icons/256x256/apps/korva.png")
+read -r side differing < <(measure logo "$KORVA_TEST_DIR/about.ppm" "$icons/128x128@2x.png")
 echo "the logo's square: $side pixels, $differing of it off the 256-pixel icon"
 expect_equal "$side" 224 "the side of the logo's square (the icon's 256 pixels at scale 2)"
 at_least 0.001 "$differing" || harness_fail "the logo differs from the 256-pixel icon in $differing of its pixels"

@@ -1,6 +1,7 @@
-// The icon in the theme's sizes: a grey rounded square, lighter at the top,
-// with a white star at its centre, transparent outside; each file has its
-// size, as the toolkit's image loader reads it.
+// The icon's files that the window, the About dialog and the package take: a
+// grey rounded square, lighter at the top, with a white star at its centre,
+// transparent outside; each file has its size, as the toolkit's image loader
+// reads it.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
@@ -16,10 +17,15 @@ struct Unref {
 };
 using Pixbuf = std::unique_ptr<GdkPixbuf, Unref>;
 
-Pixbuf load(int size) {
+// The file of each size (the 256-pixel one has the macOS bundle's name).
+std::string file_of(int size) {
+  if (size == 256) return "128x128@2x.png";
   const std::string side = std::to_string(size);
-  const std::string path =
-      std::string(KORVA_ICON_THEME_DIR) + "/" + side + "x" + side + "/apps/korva.png";
+  return side + "x" + side + ".png";
+}
+
+Pixbuf load(int size) {
+  const std::string path = std::string(KORVA_ICONS_DIR) + "/" + file_of(size);
   GError* error = nullptr;
   Pixbuf pixbuf(gdk_pixbuf_new_from_file(path.c_str(), &error));
   if (!pixbuf) {
@@ -40,8 +46,8 @@ bool is_grey(const std::array<int, 4>& p) {
   return std::abs(p[0] - p[1]) <= 8 && std::abs(p[1] - p[2]) <= 8 && p[0] < 128;
 }
 
-TEST(ThemeIcons, EachSizeIsItsSize) {
-  for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+TEST(IconFiles, EachSizeIsItsSize) {
+  for (const int size : {32, 128, 256}) {
     const Pixbuf pixbuf = load(size);
     if (!pixbuf) continue;
     EXPECT_EQ(gdk_pixbuf_get_width(pixbuf.get()), size);
@@ -50,7 +56,7 @@ TEST(ThemeIcons, EachSizeIsItsSize) {
   }
 }
 
-TEST(ThemeIcons, ShowTheDescribedPicture) {
+TEST(IconFiles, ShowTheDescribedPicture) {
   // The same points at 32 pixels and at 256 (the logo at scale 2), in
   // 32ths of the side.
   for (const int size : {32, 256}) {
