@@ -9,7 +9,8 @@
 // Splits, all in ms from navigation start (performance.timeOrigin):
 //   scripts   the last of the home page's modules (home, shared, engine, wallpapers) received
 //   pass      DOMContentLoaded: deferred module scripts have run, so this
-//             closes the synchronous pass (hero + 168 thumbnails)
+//             closes the synchronous pass (the hero and the cards on screen;
+//             the rest of the catalogue is painted after the overlay lifts)
 //   hidden    the overlay got its hidden state (the next animation frame)
 import { launchBrowser } from '../tests/support/browser.mjs';
 import { startStaticServer } from '../tests/support/static-server.mjs';

@@ -13,13 +13,15 @@ import {
   MOBILE_H,
 } from './engine.js';
 import {
-  markPressed, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, setUpTheme,
+  afterDisplayChanges, devicePicture, markPressed, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle,
+  setUpTheme,
 } from './shared.js';
 
+// The previews' and pattern buttons' sizes at ratio 1 (and their smallest at
+// any ratio); the clock is laid out for the previews' sizes.
 const PREVIEW_DESKTOP = { w: 640, h: 360 };
 const PREVIEW_MOBILE = { w: 145, h: 314 };
-const THUMB_W = 120;
-const THUMB_H = 75;
+const THUMB = { w: 120, h: 75 };
 // Pattern buttons always show the same neutral composition.
 const THUMB_PALETTE = 0;
 const THUMB_SEED = 42;
@@ -67,32 +69,51 @@ function namePreviews() {
   }
 }
 
-function render() {
-  namePreviews();
-  const desktop = $('previewDesktop').getContext('2d');
-  const mobile = $('previewMobile').getContext('2d');
-  drawPattern(desktop, PREVIEW_DESKTOP.w, PREVIEW_DESKTOP.h, currentPattern, currentPalette, seed, inverted);
-  drawPattern(mobile, PREVIEW_MOBILE.w, PREVIEW_MOBILE.h, currentPattern, currentPalette, seed, inverted);
-  drawClockOverlay(desktop, PREVIEW_DESKTOP.w, PREVIEW_DESKTOP.h, 'desktop', currentPalette, inverted);
-  drawClockOverlay(mobile, PREVIEW_MOBILE.w, PREVIEW_MOBILE.h, 'mobile', currentPalette, inverted);
+// The previews at device pixels; render() draws them (the composition is the
+// page's state, not the picture's).
+const previews = [
+  devicePicture($('previewDesktop'), PREVIEW_DESKTOP, () => render()),
+  devicePicture($('previewMobile'), PREVIEW_MOBILE, () => render()),
+];
+
+// The clock at the preview's own layout, scaled to its backing store.
+function drawClock(ctx, size, laidOut, type) {
+  const scale = size.w / laidOut.w;
+  ctx.setTransform(scale, 0, 0, scale, 0, 0);
+  drawClockOverlay(ctx, size.w / scale, size.h / scale, type, currentPalette, inverted);
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
 }
 
+function render() {
+  namePreviews();
+  const [desktopSize, mobileSize] = previews.map((preview) => preview.size());
+  const desktop = $('previewDesktop').getContext('2d');
+  const mobile = $('previewMobile').getContext('2d');
+  drawPattern(desktop, desktopSize.w, desktopSize.h, currentPattern, currentPalette, seed, inverted);
+  drawPattern(mobile, mobileSize.w, mobileSize.h, currentPattern, currentPalette, seed, inverted);
+  drawClock(desktop, desktopSize, PREVIEW_DESKTOP, 'desktop');
+  drawClock(mobile, mobileSize, PREVIEW_MOBILE, 'mobile');
+}
+
+// Returns the buttons' pictures, painted.
 function buildPatternButtons() {
   const grid = $('patternGrid');
+  const pictures = [];
   const buttons = PATTERN_LABELS.map((label, i) => {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'pattern-btn';
     button.title = label;
     const canvas = document.createElement('canvas');
-    canvas.width = THUMB_W;
-    canvas.height = THUMB_H;
     canvas.setAttribute('aria-hidden', 'true');
-    drawPattern(canvas.getContext('2d'), THUMB_W, THUMB_H, i, THUMB_PALETTE, THUMB_SEED, false);
+    pictures.push(devicePicture(canvas, THUMB, (ctx, w, h) =>
+      drawPattern(ctx, w, h, i, THUMB_PALETTE, THUMB_SEED, false)));
     button.appendChild(canvas);
     grid.appendChild(button);
     return button;
   });
+  // Painted once all are laid out, at their displayed size.
+  for (const picture of pictures) picture.paint();
   buttons.forEach((button, i) => {
     button.addEventListener('click', () => {
       currentPattern = i;
@@ -101,6 +122,7 @@ function buildPatternButtons() {
     });
   });
   markPressed(buttons, currentPattern);
+  return pictures;
 }
 
 function buildSwatches() {
@@ -178,7 +200,7 @@ function setUpApplyButton(followStyle) {
 }
 
 setUpTheme(THEMES);
-buildPatternButtons();
+const patternPictures = buildPatternButtons();
 buildSwatches();
 setUpMode();
 $('btnGenerate').addEventListener('click', () => {
@@ -190,3 +212,8 @@ const followStyle = setUpFollowStyle();
 setUpApplyButton(followStyle);
 render();
 setUpScreen(followStyle);
+// Painted again at device pixels when the ratio or their displayed size changes.
+afterDisplayChanges([...previews, ...patternPictures].map((picture) => picture.canvas), () => {
+  if (previews.some((preview) => !preview.current())) render();
+  for (const picture of patternPictures) if (!picture.current()) picture.paint();
+});

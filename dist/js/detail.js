@@ -3,15 +3,15 @@
 // bridge, painted for this screen, in both desktop styles where the desktop
 // keeps a picture for each.
 import {
-  drawPattern, PALETTES, PATTERN_LABELS, DESKTOP_W, DESKTOP_H, MOBILE_W, MOBILE_H,
+  drawPattern, screenPictureSize, PALETTES, PATTERN_LABELS, DESKTOP_W, DESKTOP_H, MOBILE_W, MOBILE_H,
 } from './engine.js';
 import { getWallpaper } from './wallpapers.js';
 import {
-  screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, sleep,
+  afterDisplayChanges, devicePicture, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, sleep,
 } from './shared.js';
 
-const VIEW_W = 1920;
-const VIEW_H = 1080;
+// The picture's size at ratio 1 (and its smallest at any ratio).
+const VIEW = { w: 1920, h: 1080 };
 // The bar waits this long at most for the screen's facts before it shows.
 const SCREEN_WAIT_MS = 1000;
 // The catalogue names the dark variant of an entry by this suffix.
@@ -132,10 +132,22 @@ async function init() {
     return;
   }
 
+  // The window's size in device pixels, with at most the pixels painted for
+  // the largest screen (the engine's screenPictureSize keeps its shape).
   const canvas = document.getElementById('wallpaperCanvas');
-  canvas.width = VIEW_W;
-  canvas.height = VIEW_H;
-  drawPattern(canvas.getContext('2d'), VIEW_W, VIEW_H, wp.pattern, wp.palette, wp.seed, wp.inverted);
+  const picture = devicePicture(
+    canvas, VIEW,
+    (ctx, w, h) => drawPattern(ctx, w, h, wp.pattern, wp.palette, wp.seed, wp.inverted),
+    () => {
+      const ratio = window.devicePixelRatio || 1;
+      return screenPictureSize({
+        width: Math.ceil(canvas.clientWidth * ratio), height: Math.ceil(canvas.clientHeight * ratio),
+      });
+    });
+  picture.paint();
+  afterDisplayChanges([canvas], () => {
+    if (!picture.current()) picture.paint();
+  });
   canvas.setAttribute('aria-label', wp.name);
 
   document.title = TITLE_PREFIX + wp.name;

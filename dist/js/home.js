@@ -1,14 +1,21 @@
 // Home page: the featured hero and one carousel of thumbnails per pattern
-// section, all painted by the engine in one synchronous pass while the loading
-// overlay covers the page.
+// section, painted by the engine at device pixels. While the loading overlay
+// covers the page, the pictures on screen are painted in one synchronous pass;
+// the rest of the catalogue follows right after, nearest to the view first,
+// and a picture that comes into view before its turn is painted as it comes.
 import { drawPattern, PALETTES, PATTERN_LABELS } from './engine.js';
 import { wallpapers, PATTERN_SECTIONS, getFeatured } from './wallpapers.js';
-import { setUpTheme } from './shared.js';
+import { afterDisplayChanges, devicePicture, setUpTheme } from './shared.js';
 
-const THUMB_W = 320;
-const THUMB_H = 200;
-const HERO_W = 1920;
-const HERO_H = 820;
+// The pictures' sizes at ratio 1 (and their smallest at any ratio).
+const THUMB = { w: 320, h: 200 };
+const HERO = { w: 1920, h: 820 };
+// The pictures further from the view are painted in tasks of about this long
+// (at least one picture each), so the page keeps answering meanwhile.
+const PAINT_SLICE_MS = 24;
+// A picture this many view sizes away or nearer is painted as soon as a
+// scroll brings it there.
+const NEAR_VIEWS = 0.5;
 const SCROLL_STEP = 300;
 const VIEWER_PAGE = 'wallpaper/index.html?id=';
 
@@ -45,12 +52,13 @@ const SVG_ATTRS =
 const CHEVRON_LEFT = `<svg aria-hidden="true" ${SVG_ATTRS}><path d="M15 6l-6 6 6 6"/></svg>`;
 const CHEVRON_RIGHT = `<svg aria-hidden="true" ${SVG_ATTRS}><path d="M9 6l6 6-6 6"/></svg>`;
 
-function renderToCanvas(wp, w, h) {
+// A canvas for the wallpaper, not painted yet.
+function pictureOf(wp, base) {
   const canvas = document.createElement('canvas');
-  canvas.width = w;
-  canvas.height = h;
-  drawPattern(canvas.getContext('2d'), w, h, wp.pattern, wp.palette, wp.seed, wp.inverted);
-  return canvas;
+  // The title or the card's name names the picture.
+  canvas.setAttribute('aria-hidden', 'true');
+  return devicePicture(canvas, base, (ctx, w, h) =>
+    drawPattern(ctx, w, h, wp.pattern, wp.palette, wp.seed, wp.inverted));
 }
 
 const modeLabel = (wp) => (wp.inverted ? MODE_LABELS.light : MODE_LABELS.dark);
@@ -65,10 +73,8 @@ function el(tag, className, text) {
 
 function buildHero() {
   const featured = getFeatured();
-  // The title below names the picture.
-  const picture = renderToCanvas(featured, HERO_W, HERO_H);
-  picture.setAttribute('aria-hidden', 'true');
-  document.getElementById('heroImage').replaceWith(picture);
+  const picture = pictureOf(featured, HERO);
+  document.getElementById('heroImage').replaceWith(picture.canvas);
   document.getElementById('heroTitle').textContent = featured.name;
   document.getElementById('heroMeta').textContent = [
     PATTERN_LABELS[featured.pattern],
@@ -76,18 +82,19 @@ function buildHero() {
     modeLabel(featured),
   ].join(' · ');
   document.getElementById('heroLink').href = viewerHref(featured);
+  return picture;
 }
 
 // A link to the entry's viewer page, named after the wallpaper; its palette
 // and mode describe it.
-function buildCard(wp) {
+function buildCard(wp, pictures) {
   const card = el('a', 'carousel-card');
   card.href = viewerHref(wp);
   card.dataset.id = wp.id;
   card.setAttribute('aria-label', wp.name);
-  const picture = renderToCanvas(wp, THUMB_W, THUMB_H);
-  picture.setAttribute('aria-hidden', 'true');
-  card.appendChild(picture);
+  const picture = pictureOf(wp, THUMB);
+  pictures.push(picture);
+  card.appendChild(picture.canvas);
   const overlay = el('div', 'card-overlay');
   const desc = el('div', 'card-desc', `${PALETTES[wp.palette].name} · ${modeLabel(wp)}`);
   desc.id = `card-desc-${wp.id}`;
@@ -110,13 +117,13 @@ function arrowButton(direction, icon, carousel, title) {
   return button;
 }
 
-function buildSection(section, entries) {
+function buildSection(section, entries, pictures) {
   const root = el('section', 'section');
   root.dataset.pattern = String(section.pattern);
 
   const carousel = el('div', 'carousel');
   carousel.id = `carousel-${section.pattern}`;
-  for (const wp of entries) carousel.appendChild(buildCard(wp));
+  for (const wp of entries) carousel.appendChild(buildCard(wp, pictures));
   // The browser leaves a card that is partly in view where it is: the row
   // brings the whole card (and its ring) into view as it takes the keyboard's
   // focus. Not for a click, which must end on the card it started on.
@@ -141,19 +148,94 @@ function buildSection(section, entries) {
   return root;
 }
 
+// Returns the cards' pictures, in the page's order.
 function buildSections() {
   const container = document.getElementById('sections');
+  const pictures = [];
   for (const section of PATTERN_SECTIONS) {
     const entries = wallpapers.filter((wp) => wp.pattern === section.pattern);
     if (entries.length === 0) continue;
-    container.appendChild(buildSection(section, entries));
+    container.appendChild(buildSection(section, entries, pictures));
   }
+  return pictures;
+}
+
+// How far a canvas is from the view, in CSS pixels (0 when any of it shows).
+function distanceFromView(canvas) {
+  const box = canvas.getBoundingClientRect();
+  const dx = Math.max(0, box.left - window.innerWidth, -box.right);
+  const dy = Math.max(0, box.top - window.innerHeight, -box.bottom);
+  return Math.hypot(dx, dy);
+}
+
+const nearView = (canvas, views) => {
+  const box = canvas.getBoundingClientRect();
+  const mx = window.innerWidth * views;
+  const my = window.innerHeight * views;
+  return box.width > 0 && box.right > -mx && box.left < window.innerWidth + mx
+    && box.bottom > -my && box.top < window.innerHeight + my;
+};
+
+// Paints `pictures` at device pixels: those on screen now; the others get
+// their size now and their picture once the returned function is called, in
+// the tasks after it, nearest to the view first, or at once when a scroll or
+// a resize brings them near the view. Afterwards, when the ratio or the
+// window's size changes, the pictures whose size changes are painted again
+// the same way, those on screen in one task.
+function paintPictures(pictures) {
+  const waiting = new Set();
+  let slice = null;
+
+  const paint = (picture) => {
+    waiting.delete(picture);
+    picture.paint();
+  };
+  const nextSlice = () => {
+    if (slice !== null || waiting.size === 0) return;
+    slice = setTimeout(() => {
+      slice = null;
+      const started = performance.now();
+      const order = [...waiting].map((picture) => [distanceFromView(picture.canvas), picture]);
+      order.sort((a, b) => a[0] - b[0]);
+      for (const [, picture] of order) {
+        paint(picture);
+        if (performance.now() - started >= PAINT_SLICE_MS) break;
+      }
+      nextSlice();
+    }, 0);
+  };
+  const paintArrivals = () => {
+    for (const picture of waiting) if (nearView(picture.canvas, NEAR_VIEWS)) paint(picture);
+  };
+  // A picture waiting to be painted again keeps its old picture meanwhile.
+  const paintOrQueue = (picture) => {
+    if (nearView(picture.canvas, 0)) paint(picture);
+    else waiting.add(picture);
+  };
+
+  for (const picture of pictures) {
+    paintOrQueue(picture);
+    if (waiting.has(picture)) picture.size();
+  }
+  // Scrolls of the page and of each carousel (which do not bubble).
+  document.addEventListener('scroll', paintArrivals, { capture: true, passive: true });
+  window.addEventListener('resize', paintArrivals);
+  afterDisplayChanges(pictures.map((picture) => picture.canvas), () => {
+    for (const picture of pictures) {
+      if (!waiting.has(picture) && !picture.current()) paintOrQueue(picture);
+    }
+    nextSlice();
+  });
+  return nextSlice;
 }
 
 setUpTheme(THEMES);
-buildHero();
-buildSections();
-// The overlay lifts on the frame after the whole synchronous pass.
+const hero = buildHero();
+const cards = buildSections();
+const paintTheRest = paintPictures([hero, ...cards]);
+// The overlay lifts on the frame after the pictures on screen are painted;
+// the rest of the catalogue is painted after that frame.
 requestAnimationFrame(() => {
   document.getElementById('loadingOverlay').classList.add('hidden');
+  paintTheRest();
 });

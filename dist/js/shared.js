@@ -1,7 +1,8 @@
-// What the page modules share: the theme switch (home and create), and the
-// viewer's and the create page's actions: the screen's facts, the "Claro e
-// escuro" switch, downloads with their notice, applying the picture through
-// the host bridge, and the alert for a failure.
+// What the page modules share: pictures painted at device pixels (all three
+// pages), the theme switch (home and create), and the viewer's and the create
+// page's actions: the screen's facts, the "Claro e escuro" switch, downloads
+// with their notice, applying the picture through the host bridge, and the
+// alert for a failure.
 import { drawPattern, exportWallpaper, screenPictureSize } from './engine.js';
 
 const THEME_KEY = 'korva-theme';
@@ -17,9 +18,89 @@ const ERROR_PREFIX = 'Erro: ';
 const SAVED_PREFIX = 'Salvo em ';
 const PNG_FAILED_TEXT = 'Não foi possível gerar a imagem PNG.';
 
+// How long a display change (a window dragged to a new size, moved to a
+// screen of another ratio, put in full screen) must hold still before the
+// pictures are painted again at the new size.
+const REPAINT_SETTLE_MS = 150;
+// A device side computed as 280 × 1.1 is 308.00000000000006: within this of a
+// whole pixel it is that pixel.
+const PIXEL_TOLERANCE = 1e-6;
+
 const byId = (id) => document.getElementById(id);
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * The backing store, { w, h }, that shows a picture at device pixels on a
+ * canvas displayed at `shown` ({ w, h } in CSS pixels) with `ratio` device
+ * pixels to the CSS pixel: the displayed size in device pixels (rounded up,
+ * so the last device pixel is covered), each side at least `base`'s (the
+ * size the page paints at ratio 1, so such a screen sees what it always saw)
+ * and, with `limit`, no larger than its sides otherwise.
+ */
+export function backingSize(base, shown, ratio, limit = null) {
+  const side = (css, least, most) => {
+    const device = Math.ceil(css * ratio - PIXEL_TOLERANCE);
+    return Math.max(least, most === undefined ? device : Math.min(device, most));
+  };
+  return { w: side(shown.w, base.w, limit?.w), h: side(shown.h, base.h, limit?.h) };
+}
+
+/**
+ * A canvas whose picture is painted at device pixels: `draw(context, w, h)`
+ * paints the picture at w × h. `size()` gives the backing store the size
+ * backingSize asks for now (from the canvas's displayed size, without its
+ * border, and devicePixelRatio; `limit()` may cap it) and returns it; `paint()`
+ * sizes and draws in one go, so the cleared canvas is never seen; `current()`
+ * says whether the backing store has that size already.
+ */
+export function devicePicture(canvas, base, draw, limit = () => null) {
+  const target = () => backingSize(
+    base, { w: canvas.clientWidth, h: canvas.clientHeight }, window.devicePixelRatio || 1, limit());
+  const size = () => {
+    const { w, h } = target();
+    // Setting a side clears the canvas even to the same value: only when it changes.
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    return { w, h };
+  };
+  return {
+    canvas,
+    size,
+    current() {
+      const { w, h } = target();
+      return canvas.width === w && canvas.height === h;
+    },
+    paint() {
+      const { w, h } = size();
+      draw(canvas.getContext('2d'), w, h);
+    },
+  };
+}
+
+/**
+ * Calls `changed()` once after devicePixelRatio or the displayed size of one
+ * of `elements` changes and holds still for REPAINT_SETTLE_MS: one call per
+ * change, however many steps a resize takes. (The first call may come soon
+ * after the start, when the sizes are first observed.)
+ */
+export function afterDisplayChanges(elements, changed) {
+  let timer = null;
+  const settle = () => {
+    clearTimeout(timer);
+    timer = setTimeout(changed, REPAINT_SETTLE_MS);
+  };
+  const observer = new ResizeObserver(settle);
+  for (const element of elements) observer.observe(element);
+  // A media query for the ratio of the moment: it changes when the ratio does.
+  const watchRatio = () => {
+    window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      settle();
+      watchRatio();
+    }, { once: true });
+  };
+  watchRatio();
+}
 
 /** Marks the button at `index` of a group of toggles as chosen, the others not. */
 export function markPressed(buttons, index) {

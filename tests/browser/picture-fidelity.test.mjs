@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useBrowserSession } from '../support/browser.mjs';
 import { openEngineHarness } from './fixtures/engine-harness.mjs';
+import { waitForCataloguePainted } from './pictures-support.mjs';
 
 const MAX_CHANNEL_DIFFERENCE = 16;
 const NOTICEABLE_DIFFERENCE = 8; // levels in any channel
@@ -75,7 +76,8 @@ async function compareWithFaithful(noticeable) {
 test('every home-page canvas stays within a few levels of the fill-by-fill picture', async (t) => {
   const page = await newComparingPage();
   await page.goto(`${session.server.url}index.html`);
-  await page.waitForSelector('#loadingOverlay.hidden', { state: 'attached' });
+  // What is off screen is painted after the overlay lifts.
+  await waitForCataloguePainted(page);
   const rows = await page.evaluate(compareWithFaithful, NOTICEABLE_DIFFERENCE);
   await page.close();
 

@@ -1,7 +1,6 @@
 #include "app/context.hpp"
 
 #include "assets/asset_service.hpp"
-#include "assets/window_icon.hpp"
 #include "bridge/scripts.hpp"
 #include "bridge/sender.hpp"
 
@@ -23,8 +22,6 @@ shell::AppContext build_context() {
   context.assets = assets::embedded_assets();
   context.run_token = bridge::make_run_token();
   context.page_script = bridge::injected_script(context.run_token);
-  context.window_icon_rgba = assets::window_icon_rgba();
-  context.window_icon_size = assets::kWindowIconSize;
   return context;
 }
 

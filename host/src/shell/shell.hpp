@@ -3,11 +3,9 @@
 // toolkit types appear here; src/shell/gtk is the one implementation.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,8 +35,6 @@ struct AppContext {
   assets::AssetTable assets;
   std::string run_token;    // known to the native side and the injected script only
   std::string page_script;  // injected at document start into the top frame
-  std::span<const std::uint8_t> window_icon_rgba;  // 32 x 32, straight alpha
-  int window_icon_size = 0;
 };
 
 // The model behind a check item of the menu.
@@ -55,6 +51,8 @@ struct MenuSwitch {
 struct PixelSize {
   int width = 0;
   int height = 0;
+
+  bool operator==(const PixelSize&) const = default;
 };
 
 // Facts about the connected monitors, asked of the shell's display. Asked on
@@ -67,8 +65,9 @@ class Monitors {
   virtual ~Monitors() = default;
 
   // The native size of the largest connected monitor (by its number of
-  // pixels): its logical size times its scale factor. Nothing while no
-  // display is open or no monitor is known.
+  // pixels) in device pixels: its current mode as the display server reports
+  // it (shell/monitor_size.hpp). Nothing while no display is open or no
+  // monitor is known.
   virtual std::optional<PixelSize> largest_monitor() const = 0;
 };
 

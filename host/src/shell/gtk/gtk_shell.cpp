@@ -11,6 +11,7 @@
 
 #include "bridge/bridge.hpp"
 #include "shell/gtk/gobject.hpp"
+#include "shell/gtk/icons.hpp"
 #include "shell/gtk/painting.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/shutdown.hpp"
@@ -41,7 +42,6 @@ class Application {
   assets::AssetTable assets_;  // read by the scheme handler
   bridge::Bridge bridge_;
   Owned<WebKitWebContext> web_context_;
-  Owned<GdkPixbuf> icon_;
   std::vector<std::unique_ptr<MainWindow>> windows_;
   int open_windows_ = 0;
   // A failure while the windows were being made; the loop then ends at once.
@@ -61,11 +61,7 @@ int Application::run() {
                      (display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)"));
   }
 
-  if (!context_.window_icon_rgba.empty() && context_.window_icon_size > 0) {
-    icon_.reset(gdk_pixbuf_new_from_data(context_.window_icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE,
-                                         8, context_.window_icon_size, context_.window_icon_size,
-                                         context_.window_icon_size * 4, nullptr, nullptr));
-  }
+  use_application_icon(name);
 
   // Website data (local storage: the theme) persists under the user's folders.
   GText data_dir(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
@@ -101,7 +97,7 @@ void Application::create_windows() {
       windows_.push_back(std::make_unique<MainWindow>(
           settings,
           WindowServices{context_, setup_.menu, setup_.switches, bridge_, web_context_.get(),
-                         icon_.get(), [this] { window_destroyed(); }}));
+                         [this] { window_destroyed(); }}));
       ++open_windows_;
     }
   } catch (const FatalError& error) {

@@ -2,29 +2,32 @@
 
 #include <gdk/gdk.h>
 
+#include <vector>
+
+#include "shell/gtk/output_modes.hpp"
+#include "shell/monitor_size.hpp"
+
 namespace korva::shell::gtk {
 namespace {
 
-// The native size of the largest of `display`'s monitors (by pixel count):
-// its logical size times its scale factor.
+// The device-pixel size of the largest of `display`'s monitors (by pixel
+// count): the current mode the display server reports for each output, else
+// GDK's logical size times its scale factor.
 std::optional<PixelSize> largest_of(GdkDisplay* display) {
   if (display == nullptr) return std::nullopt;
-  std::optional<PixelSize> largest;
-  long long largest_area = 0;
+  if (const auto largest = largest_device_size(output_modes(display))) return largest;
+  std::vector<OutputFacts> monitors;
   const int count = gdk_display_get_n_monitors(display);
   for (int i = 0; i < count; ++i) {
     GdkMonitor* monitor = gdk_display_get_monitor(display, i);
     if (monitor == nullptr) continue;
     GdkRectangle geometry{};
     gdk_monitor_get_geometry(monitor, &geometry);  // logical pixels
-    const int scale = gdk_monitor_get_scale_factor(monitor);
-    const PixelSize size{geometry.width * scale, geometry.height * scale};
-    const long long area = static_cast<long long>(size.width) * size.height;
-    if (size.width <= 0 || size.height <= 0 || area <= largest_area) continue;
-    largest = size;
-    largest_area = area;
+    monitors.push_back(OutputFacts{std::nullopt, OutputTurn::none,
+                                   PixelSize{geometry.width, geometry.height},
+                                   gdk_monitor_get_scale_factor(monitor)});
   }
-  return largest;
+  return largest_device_size(monitors);
 }
 
 class DisplayMonitors final : public Monitors {

@@ -5,6 +5,21 @@
 namespace korva::shell::gtk {
 namespace {
 
+// The root element may not exist yet at document start.
+constexpr const char* kFlatPanelsScript = R"JS((() => {
+  const mark = () => document.documentElement.classList.add('flat-panels');
+  if (document.documentElement) {
+    mark();
+    return;
+  }
+  new MutationObserver((_, observer) => {
+    if (!document.documentElement) return;
+    observer.disconnect();
+    mark();
+  }).observe(document, { childList: true });
+})();
+)JS";
+
 // KORVA_PANEL_BLUR=1 asks for the panels' blur.
 bool panels_blurred() {
   const char* value = g_getenv("KORVA_PANEL_BLUR");
@@ -28,6 +43,15 @@ void choose_painting(WebKitSettings* settings) {
                                  : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Canvases in CPU memory: an export encodes them without a read-back.
   webkit_settings_set_enable_2d_canvas_acceleration(settings, FALSE);
+}
+
+void mark_flat_panels(WebKitUserContentManager* content, const char* const* allowed) {
+  if (panels_blurred()) return;
+  WebKitUserScript* script =
+      webkit_user_script_new(kFlatPanelsScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
 }
 
 }  // namespace korva::shell::gtk

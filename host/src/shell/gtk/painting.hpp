@@ -20,4 +20,10 @@ void prepare_painting_environment();
 // The web view's settings for that way of painting.
 void choose_painting(WebKitSettings* settings);
 
+// Without compositing, tells the pages of `allowed` origins so from the start
+// of each document: the root element gets the class "flat-panels", and the
+// panels' backgrounds turn near opaque (dist/styles.css), since no blur keeps
+// what lies under them from being read through. Nothing when it composites.
+void mark_flat_panels(WebKitUserContentManager* content, const char* const* allowed);
+
 }  // namespace korva::shell::gtk

@@ -38,6 +38,7 @@ PageView::PageView(WebKitWebContext* web_context, const AppContext& context,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   webkit_user_script_unref(script);
+  mark_flat_panels(content_.get(), allow_list);
   const std::string call_handler(bridge::kCallHandler);
   const std::string colour_handler(bridge::kChromeHandler);
   webkit_user_content_manager_register_script_message_handler_with_reply(

@@ -13,7 +13,6 @@ MainWindow::MainWindow(const WindowSettings& settings, WindowServices services)
   if (window_ == nullptr) throw FatalError("Failed to setup app: the window could not be created");
   gtk_window_set_title(window_, settings.title.c_str());
   gtk_window_set_resizable(window_, settings.resizable ? TRUE : FALSE);
-  if (services_.icon != nullptr) gtk_window_set_icon(window_, services_.icon);
 
   // The colour of the page the window showed last (black, the dark theme's,
   // on a first run) until the page reports its own: from the first frame the
@@ -145,7 +144,8 @@ void MainWindow::show_about() {
   GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
   gtk_about_dialog_set_program_name(about, context.product_name.c_str());
   gtk_about_dialog_set_version(about, context.version.c_str());
-  if (services_.icon != nullptr) gtk_about_dialog_set_logo(about, services_.icon);
+  // The theme's icon at the dialog's scale (shell/gtk/icons.hpp).
+  gtk_about_dialog_set_logo_icon_name(about, context.identifier.c_str());
   gtk_window_set_transient_for(GTK_WINDOW(dialog), window_);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);

@@ -28,7 +28,6 @@ struct WindowServices {
   const std::map<MenuAction, MenuSwitch>& switches;  // the models of the menu's check items
   const bridge::Bridge& bridge;
   WebKitWebContext* web_context;
-  GdkPixbuf* icon;                     // may be null
   std::function<void()> on_destroyed;  // the window is gone (closed by the user or the system)
 };
 
