@@ -1,5 +1,8 @@
 #include "app/command_line.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -12,6 +15,8 @@
 #include "cli/execute.hpp"
 #include "offscreen/gtk/renderer.hpp"
 #include "shell/gtk/monitors.hpp"
+#include "system/error_text.hpp"
+#include "system/output_stream.hpp"
 
 namespace korva::app {
 namespace {
@@ -21,6 +26,20 @@ namespace {
 std::optional<shell::PixelSize> command_line_screen() {
   if (!offscreen::gtk::open_command_line_display()) return std::nullopt;
   return shell::gtk::display_monitors()->largest_monitor();
+}
+
+// Standard output written whole, or the command failed: what it printed (the
+// list, the help, a path) is what it was for. A reader that went away (a
+// closed pipe, where SIGPIPE is ignored) is the usual quiet end; any other
+// failure (a full disk) is one line on standard error and status 1.
+int finish_output(system::DescriptorStream& out, int status) {
+  const int error = out.finish();
+  if (error == 0) return status;
+  if (error != EPIPE) {
+    std::cerr << "korva: não foi possível escrever na saída padrão: "
+              << system::system_error_text(error) << "\n";
+  }
+  return status == 0 ? 1 : status;
 }
 
 }  // namespace
@@ -35,14 +54,13 @@ int main_entry(int argc, char** argv) {
   }
   const cli::Command& command = std::get<cli::Command>(parsed);
   if (std::holds_alternative<cli::StartApplication>(command)) return run();
+  system::DescriptorStream out(STDOUT_FILENO);
   cli::Services services = command_line_services(
       [](std::span<const offscreen::RenderJob> jobs) {
         return offscreen::gtk::render_pictures(assets::embedded_assets(), jobs);
       },
-      command_line_screen, std::cout, std::cerr);
-  const int status = cli::execute(command, services);
-  std::cout.flush();
-  return status;
+      command_line_screen, out, std::cerr);
+  return finish_output(out, cli::execute(command, services));
 }
 
 }  // namespace korva::app

@@ -58,4 +58,17 @@ grep -q "não há tela" "$work/err" || fail "render without a display: $(cat "$w
 [[ -z "$(ls -A "$work" | grep -v '^bin$\|^home$\|^out$\|^err$')" ]] || fail "files left: $(ls -A "$work")"
 expect 1 "$work/out" "$work/err" render --id hills-stone --output "$work/nao/x.png"
 grep -q "não existe" "$work/err" || fail "missing folder: $(cat "$work/err")"
+
+# Standard output that cannot be written is a failure: status 1 and one line
+# that says why. A reader that goes away early ends it quietly.
+for args in "list" "--help" "daily --date 2026-12-16 --print"; do
+  status=0
+  # shellcheck disable=SC2086
+  run $args >/dev/full 2>"$work/err" || status=$?
+  [[ $status == 1 ]] || fail "korva $args >/dev/full exited with $status"
+  [[ $(wc -l <"$work/err") == 1 ]] && grep -q "^korva: .*No space left on device" "$work/err" ||
+    fail "korva $args >/dev/full: $(cat "$work/err")"
+done
+run list 2>"$work/err" | head -n1 >/dev/null
+[[ ! -s "$work/err" ]] || fail "korva list | head: $(cat "$work/err")"
 echo "PASS"
