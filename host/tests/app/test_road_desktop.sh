@@ -57,7 +57,8 @@ artifact "$shot" road_lxde.png
 # then does nothing, so click until the alert shows.
 stop_desktop
 alert_shown() {
-  app_dialogs | grep -q $'^text\tErro: '
+  # (The whole answer first: grep -q would end the pipe before the probe has written it.)
+  grep -q $'^text\tErro: ' <<<"$(app_dialogs)"
 }
 apply_fails() {
   page_click "$apply_x" "$bar_y"
