@@ -9,9 +9,6 @@ endif()
 
 include(GNUInstallDirs)
 
-# The reverse-DNS application id (the product's domain, korva.app): the names
-# of the desktop entry, the metainfo and the icons.
-set(KORVA_APP_ID app.korva.Korva)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
 

@@ -11,6 +11,7 @@ shell::AppContext build_context() {
   context.product_name = kProductName;
   context.version = kVersion;
   context.identifier = kIdentifier;
+  context.application_id = kApplicationId;
   context.windows.push_back(shell::WindowSettings{
       .label = "main",
       .title = kProductName,

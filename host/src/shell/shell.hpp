@@ -30,7 +30,10 @@ struct WindowSettings {
 struct AppContext {
   std::string product_name;  // "KORVA": menu and About dialog
   std::string version;       // "0.1.0": About dialog
-  std::string identifier;    // "korva": program and window class name, data folder
+  std::string identifier;    // "korva": data folders, the icon's resources
+  // "app.korva.Korva": the application's name on the session bus, its program
+  // name and window class, as the desktop entry (its file name, StartupWMClass) has it
+  std::string application_id;
   std::vector<WindowSettings> windows;
   assets::AssetTable assets;
   std::string run_token;    // known to the native side and the injected script only

@@ -20,6 +20,7 @@ APP_WINDOW=""     # its top-level window (X id)
 APP_LOG=""        # its standard output and error
 APP_STATUS=""     # its exit status, once it has ended
 APP_HOME=""
+HARNESS_SESSION_BUS="" # a session bus every later start shares (session_bus_start)
 HARNESS_GROUPS=() # other process groups a test started, each stopped at its end
 
 harness_fail() {
@@ -103,8 +104,35 @@ wm_start() {
   harness_fail "openbox did not take the screen"
 }
 
+# session_bus_start: starts a session bus that the applications started after
+# it share (as the launches of one desktop session do) instead of one bus each.
+session_bus_start() {
+  local address="unix:path=$KORVA_TEST_DIR/session-bus"
+  setsid dbus-daemon --session --nofork --address="$address" >"$KORVA_TEST_DIR/session-bus.log" 2>&1 &
+  harness_track_group $!
+  for _ in $(seq 1 100); do
+    if DBUS_SESSION_BUS_ADDRESS=$address dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+      /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1; then
+      HARNESS_SESSION_BUS=$address
+      return 0
+    fi
+    sleep 0.05
+  done
+  harness_fail "the session bus did not start: $(cat "$KORVA_TEST_DIR/session-bus.log")"
+}
+
+# session_env: the clean environment an application starts with (see app_start).
+session_env() {
+  printf '%s\n' "PATH=/usr/local/bin:/usr/bin:/bin" "HOME=$APP_HOME" "TMPDIR=$KORVA_TEST_DIR/tmp" \
+    "XDG_DATA_HOME=$APP_HOME/.local/share" "XDG_CACHE_HOME=$APP_HOME/.cache" \
+    "XDG_CONFIG_HOME=$APP_HOME/.config" "LANG=C.UTF-8"
+  if [[ -n "${DISPLAY:-}" ]]; then echo "DISPLAY=$DISPLAY"; fi
+  if [[ -n "$HARNESS_SESSION_BUS" ]]; then echo "DBUS_SESSION_BUS_ADDRESS=$HARNESS_SESSION_BUS"; fi
+}
+
 # app_start EXECUTABLE [NAME=VALUE...]: starts the application with a clean
-# environment: the display, a session bus of its own, and HOME, TMPDIR and the
+# environment: the display, a session bus of its own (or the one of
+# session_bus_start), and HOME, TMPDIR and the
 # XDG folders inside the test folder (override any of them with NAME=VALUE,
 # e.g. PATH=/stand-ins:/usr/bin). HOME is $APP_HOME, which persists between
 # starts in one test (local storage survives a restart). Sets APP_PID,
@@ -117,19 +145,14 @@ app_start() {
   APP_LOG="$KORVA_TEST_DIR/app.log"
   APP_STATUS=""
   APP_WINDOW=""
-  local environment=(
-    "PATH=/usr/local/bin:/usr/bin:/bin"
-    "HOME=$APP_HOME"
-    "TMPDIR=$KORVA_TEST_DIR/tmp"
-    "XDG_DATA_HOME=$APP_HOME/.local/share"
-    "XDG_CACHE_HOME=$APP_HOME/.cache"
-    "XDG_CONFIG_HOME=$APP_HOME/.config"
-    "LANG=C.UTF-8"
-  )
-  if [[ -n "${DISPLAY:-}" ]]; then environment+=("DISPLAY=$DISPLAY"); fi
+  local environment
+  mapfile -t environment < <(session_env)
   environment+=("$@")
-  # The group leader is the session bus runner; the application is its child.
-  setsid env -i "${environment[@]}" dbus-run-session -- "$executable" >"$APP_LOG" 2>&1 &
+  # The group leader is the session bus runner, the application its child; or,
+  # on a shared bus, the application itself.
+  local bus=(dbus-run-session --)
+  if [[ -n "$HARNESS_SESSION_BUS" ]]; then bus=(); fi
+  setsid env -i "${environment[@]}" "${bus[@]}" "$executable" >"$APP_LOG" 2>&1 &
   APP_GROUP=$!
   APP_GROUPS+=("$APP_GROUP")
   local name

@@ -49,7 +49,7 @@ output * mode $OUTPUT_MODE scale 2
 default_border none
 xwayland disable
 default_floating_border none
-for_window [app_id="korva"] floating enable, resize set 1280 720, move position 0 0
+for_window [app_id="app.korva.Korva"] floating enable, resize set 1280 720, move position 0 0
 END
 session_set WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland
@@ -125,7 +125,7 @@ check_apply() {
     session_fail "korva apply at scale $1 painted $(png_size "$file"), not the output's $OUTPUT_MODE"
   say "korva apply at scale $1: $(png_size "$file")"
   # Setting the background rearranges the outputs, and with them floating windows.
-  session_run swaymsg '[app_id="korva"]' move position 0 0 >/dev/null 2>&1 || true
+  session_run swaymsg '[app_id="app.korva.Korva"]' move position 0 0 >/dev/null 2>&1 || true
 }
 
 # logical SCALE: the output's size in the layout's logical pixels, "W H".
@@ -180,6 +180,14 @@ check_apply 2
 session_start app "$korva"
 steady_screen "$SESSION_DIR/home.ppm" "" "the home page" 90 sharpness painted
 say "the home page painted"
+# The compositor knows the window by the application id, as the desktop entry's name.
+app_ids=$(session_run swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id"): yield node["app_id"]
+    for child in node.get("nodes", []) + node.get("floating_nodes", []): yield from walk(child)
+print(" ".join(walk(json.load(sys.stdin))))')
+[[ $app_ids == "app.korva.Korva" ]] || session_fail "the windows' app_id: '$app_ids', expected app.korva.Korva"
 keys End
 check_card 2
 set_scale 1
@@ -193,7 +201,7 @@ check_apply 1.5
 render "$VIEWED" "$OUTPUT_MODE" "$tmp/viewed.png"
 say "rendered $VIEWED at $OUTPUT_MODE"
 session_run wtype -M shift -k Tab -k Tab -m shift -k Return
-session_run swaymsg '[app_id="korva"]' fullscreen enable >/dev/null
+session_run swaymsg '[app_id="app.korva.Korva"]' fullscreen enable >/dev/null
 check_viewer 1.5
 # The application's apply: back link, download, apply.
 keys Tab Tab Tab Return

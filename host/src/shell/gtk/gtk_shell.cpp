@@ -20,8 +20,13 @@
 namespace korva::shell::gtk {
 namespace {
 
-// The toolkit, the web context with the private scheme, the windows; the
-// process's one event loop.
+// The toolkit, the application's identity on the session bus, the web
+// context with the private scheme, the windows; the process's one event loop.
+//
+// One instance per session: the first process to own the application id on
+// the session bus is the primary one and makes the windows; a later launch
+// hands its activation to it (which brings the window forward) and ends with
+// status 0. Without a session bus every launch is a primary one.
 class Application {
  public:
   Application(const ShellSetup& setup, const AppContext& context)
@@ -33,34 +38,81 @@ class Application {
   int run();
 
  private:
-  void window_destroyed();
-  static gboolean on_ready(gpointer self);
+  static void on_startup(GApplication*, gpointer self);
+  static void on_activate(GApplication*, gpointer self);
+  void start_up();
+  void activate();
   void create_windows();
+  void window_destroyed();
+  void quit();
 
   const ShellSetup& setup_;
   const AppContext& context_;
   assets::AssetTable assets_;  // read by the scheme handler
   bridge::Bridge bridge_;
+  Owned<GtkApplication> application_;
+  std::vector<std::unique_ptr<Connection>> connections_;
   Owned<WebKitWebContext> web_context_;
   std::vector<std::unique_ptr<MainWindow>> windows_;
   int open_windows_ = 0;
+  bool started_ = false;  // this process is the primary instance
   // A failure while the windows were being made; the loop then ends at once.
   std::optional<FatalError> start_failure_;
 };
 
 int Application::run() {
-  const std::string name = context_.identifier;
-  // The window's class is then "korva", "Korva": the desktop entry matches
-  // the second (StartupWMClass).
-  g_set_prgname(name.c_str());
+  // The window is known by the application id, as the desktop entry names
+  // it: the program name is the Wayland app_id and, with the program class,
+  // the X11 WM_CLASS (the class is what StartupWMClass matches).
+  g_set_prgname(context_.application_id.c_str());
   g_set_application_name(context_.product_name.c_str());
 
+  // The display first: the toolkit's own start-up would end the process with
+  // a status of its own when there is none.
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     throw FatalError(std::string("error while running the application: cannot open display ") +
                      (display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)"));
   }
+  // (Set once the toolkit is up: its start-up derives one from the program
+  // name, capitalised.)
+  gdk_set_program_class(context_.application_id.c_str());
 
+  application_.reset(
+      gtk_application_new(context_.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  connections_.push_back(
+      std::make_unique<Connection>(application_.get(), "startup", G_CALLBACK(on_startup), this));
+  connections_.push_back(
+      std::make_unique<Connection>(application_.get(), "activate", G_CALLBACK(on_activate), this));
+
+  // No arguments reach the toolkit: the command line is Korva's own.
+  const int status = g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+
+  if (started_ && setup_.loop_ended) setup_.loop_ended();
+  windows_.clear();
+  connections_.clear();
+  application_.reset();
+  // What the pages stored (the theme) is written when the network process
+  // ends, which releasing the web context asks of it.
+  if (web_context_) {
+    web_context_.reset();
+    wait_for_web_processes(std::chrono::seconds(2));
+  }
+  if (start_failure_) throw *start_failure_;
+  return status;
+}
+
+void Application::on_startup(GApplication*, gpointer self) {
+  static_cast<Application*>(self)->start_up();
+}
+
+void Application::on_activate(GApplication*, gpointer self) {
+  static_cast<Application*>(self)->activate();
+}
+
+void Application::start_up() {
+  started_ = true;
+  const std::string& name = context_.identifier;
   use_application_icon(name);
 
   // Website data (local storage: the theme) persists under the user's folders.
@@ -72,23 +124,17 @@ int Application::run() {
   prepare_painting_environment();
   web_context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
   register_asset_scheme(web_context_.get(), assets_);
-
-  g_idle_add_full(G_PRIORITY_DEFAULT, on_ready, this, nullptr);
   if (setup_.loop_started) setup_.loop_started(assets_);
-  gtk_main();
-  if (setup_.loop_ended) setup_.loop_ended();
-  windows_.clear();
-  // What the pages stored (the theme) is written when the network process
-  // ends, which releasing the web context asks of it.
-  web_context_.reset();
-  wait_for_web_processes(std::chrono::seconds(2));
-  if (start_failure_) throw *start_failure_;
-  return 0;
 }
 
-gboolean Application::on_ready(gpointer self) {
-  static_cast<Application*>(self)->create_windows();
-  return G_SOURCE_REMOVE;
+void Application::activate() {
+  // The first activation makes the windows; a later one (another launch)
+  // brings the main window forward.
+  if (windows_.empty()) {
+    create_windows();
+  } else if (open_windows_ > 0) {
+    gtk_window_present(windows_.front()->window());
+  }
 }
 
 void Application::create_windows() {
@@ -97,21 +143,24 @@ void Application::create_windows() {
       windows_.push_back(std::make_unique<MainWindow>(
           settings,
           WindowServices{context_, setup_.menu, setup_.switches, bridge_, web_context_.get(),
-                         [this] { window_destroyed(); }}));
+                         [this] { window_destroyed(); }, [this] { quit(); }}));
+      gtk_window_set_application(windows_.back()->window(), application_.get());
       ++open_windows_;
     }
   } catch (const FatalError& error) {
     // The loop ends, the application is taken down as after its last window,
     // and run() reports the failure.
     start_failure_ = error;
-    gtk_main_quit();
+    quit();
   }
 }
 
 void Application::window_destroyed() {
   // With no window left the application ends; it never vetoes.
-  if (--open_windows_ == 0) gtk_main_quit();
+  if (--open_windows_ == 0) quit();
 }
+
+void Application::quit() { g_application_quit(G_APPLICATION(application_.get())); }
 
 }  // namespace
 

@@ -93,7 +93,7 @@ void MainWindow::perform(MenuAction action) {
       show_about();
       break;
     case MenuAction::quit:
-      gtk_main_quit();
+      services_.quit();
       break;
     case MenuAction::close_window:
       close();

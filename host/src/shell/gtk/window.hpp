@@ -29,6 +29,7 @@ struct WindowServices {
   const bridge::Bridge& bridge;
   WebKitWebContext* web_context;
   std::function<void()> on_destroyed;  // the window is gone (closed by the user or the system)
+  std::function<void()> quit;          // ends the application (the menu's Quit)
 };
 
 class MainWindow final : public bridge::WindowModule {
