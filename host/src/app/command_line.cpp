@@ -10,6 +10,7 @@
 #include "assets/asset_service.hpp"
 #include "cli/arguments.hpp"
 #include "cli/execute.hpp"
+#include "language/setup.hpp"
 #include "offscreen/gtk/renderer.hpp"
 #include "shell/gtk/monitors.hpp"
 
@@ -26,6 +27,8 @@ std::optional<shell::PixelSize> command_line_screen() {
 }  // namespace
 
 int main_entry(int argc, char** argv) {
+  // Before any text is made, any thread or program started.
+  language::set_up_process(language::catalogue_folder());
   if (argc <= 1) return run();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   auto parsed = cli::parse_command_line(arguments);
