@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
       const std::string_view argument = argv[i];
       const std::size_t equals = argument.find('=');
       if (equals == std::string_view::npos || equals == 0) {
-        throw std::runtime_error("expected <language>=<catalogue.mo>, got " + std::string(argument));
+        throw std::runtime_error("expected <language>=<catalogue.mo>, got " +
+                                 std::string(argument));
       }
       const std::string file(argument.substr(equals + 1));
       languages.emplace_back(std::string(argument.substr(0, equals)),

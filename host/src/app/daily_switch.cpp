@@ -24,7 +24,8 @@ std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize>
     return std::nullopt;
   }
   const auto executable = own_executable();
-  if (!executable) return std::string(language::tr("Não foi possível saber o caminho do executável do Korva."));
+  if (!executable)
+    return std::string(language::tr("Não foi possível saber o caminho do executável do Korva."));
   const auto enabled = daily::enable_schedule(*executable, env);
   if (!enabled.ok()) return enabled.error();
 
@@ -38,7 +39,8 @@ std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize>
   if (!applied.ok()) {
     // TRANSLATORS: why today's picture could not be set.
     return language::fill(
-        language::tr("O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: %s"),
+        language::tr(
+            "O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: %s"),
         {applied.error()});
   }
   return std::nullopt;

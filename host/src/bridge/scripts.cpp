@@ -190,7 +190,8 @@ void replace_all(std::string& text, std::string_view placeholder, std::string_vi
 std::string tag_text(std::string_view tag) {
   std::string text;
   for (const char c : tag) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     if (allowed) text.push_back(c);
   }
   return text;

@@ -139,7 +139,8 @@ const Wallpaper* find_wallpaper(std::string_view id) {
 std::optional<int> find_pattern(std::string_view text) {
   if (const auto index = find_index(text, kPatternLabels)) return index;
   std::array<std::string_view, kPatternCount> shown{};
-  for (int i = 0; i < kPatternCount; ++i) shown[static_cast<std::size_t>(i)] = shown_pattern_label(i);
+  for (int i = 0; i < kPatternCount; ++i)
+    shown[static_cast<std::size_t>(i)] = shown_pattern_label(i);
   return find_index(text, shown);
 }
 
@@ -156,8 +157,9 @@ std::string shown_name(const Wallpaper& entry) {
   const Composition& c = entry.composition;
   // TRANSLATORS: a wallpaper's name: its pattern's word ("Colinas") and its
   // palette's ("Fogo"), as in "Colinas Fogo".
-  std::string name = language::fill(language::tr_context("wallpaper name", "%1$s %2$s"),
-                                    {tr(group_of(c.pattern).name_prefix), tr(word_of(c.palette).name_word)});
+  std::string name =
+      language::fill(language::tr_context("wallpaper name", "%1$s %2$s"),
+                     {tr(group_of(c.pattern).name_prefix), tr(word_of(c.palette).name_word)});
   if (c.inverted) return name;
   // TRANSLATORS: the name of a dark wallpaper, made from its light twin's ("Colinas Fogo").
   return language::fill(language::tr_context("dark wallpaper name", "%s Escuro"), {name});

@@ -30,7 +30,8 @@ class Options {
       std::string_view word = arguments[i];
       if (!word.starts_with("-") || word == "-") {
         // TRANSLATORS: the subcommand ("render"), and the word, quoted.
-        fail(fill(tr("argumento inesperado para korva %1$s: %2$s"), {subcommand, debug_quoted(word)}));
+        fail(fill(tr("argumento inesperado para korva %1$s: %2$s"),
+                  {subcommand, debug_quoted(word)}));
         break;
       }
       std::optional<std::string_view> inline_value;
@@ -44,7 +45,8 @@ class Options {
       }
       if (spec == nullptr) {
         // TRANSLATORS: the subcommand ("render"), and the option, quoted.
-        fail(fill(tr("opção desconhecida para korva %1$s: %2$s"), {subcommand, debug_quoted(word)}));
+        fail(
+            fill(tr("opção desconhecida para korva %1$s: %2$s"), {subcommand, debug_quoted(word)}));
         break;
       }
       if (values_.contains(spec->name)) {
@@ -109,7 +111,8 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
     const std::string id = *options.value("--id");
     const catalogue::Wallpaper* entry = catalogue::find_wallpaper(id);
     if (entry == nullptr) {
-      return UsageError{fill(tr("id desconhecido: %s (a lista está em `korva list`)"), {debug_quoted(id)})};
+      return UsageError{
+          fill(tr("id desconhecido: %s (a lista está em `korva list`)"), {debug_quoted(id)})};
     }
     return Picture{entry->composition, "korva-" + entry->id + ".png", entry->id};
   }
@@ -118,8 +121,8 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
   for (const std::string_view required : {"--pattern", "--palette", "--seed"}) {
     if (!options.has(required)) {
       // TRANSLATORS: %s is an option's name ("--seed").
-      return UsageError{fill(tr("falta %s (uma composição precisa de --pattern, --palette e --seed)"),
-                             {required})};
+      return UsageError{fill(
+          tr("falta %s (uma composição precisa de --pattern, --palette e --seed)"), {required})};
     }
   }
   const std::string pattern_text = *options.value("--pattern");
@@ -136,13 +139,15 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
   const std::string palette_text = *options.value("--palette");
   const auto palette = catalogue::find_palette(palette_text);
   if (!palette) {
-    return UsageError{fill(tr("paleta desconhecida: %s (use de 0 a 13, ou um nome que `korva render --help` mostra)"),
-                           {debug_quoted(palette_text)})};
+    return UsageError{fill(
+        tr("paleta desconhecida: %s (use de 0 a 13, ou um nome que `korva render --help` mostra)"),
+        {debug_quoted(palette_text)})};
   }
   const std::string seed_text = *options.value("--seed");
   const auto seed = parse_seed(seed_text);
   if (!seed) {
-    return UsageError{fill(tr("semente inválida: %s (use um inteiro de 0 a 2147483647)"), {debug_quoted(seed_text)})};
+    return UsageError{fill(tr("semente inválida: %s (use um inteiro de 0 a 2147483647)"),
+                           {debug_quoted(seed_text)})};
   }
   const catalogue::Composition composition{*pattern, *palette, *seed, options.has("--light")};
   return Picture{composition, "korva-custom-" + std::to_string(*seed) + ".png", ""};
@@ -151,7 +156,8 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
 std::variant<catalogue::PictureSize, UsageError> size_option(const Options& options) {
   const std::string text = *options.value("--size");
   if (const auto size = parse_size(text)) return *size;
-  return UsageError{fill(tr("tamanho inválido: %s (use LxA, de 1x1 a 7680x4320, como 3840x2160)"), {debug_quoted(text)})};
+  return UsageError{fill(tr("tamanho inválido: %s (use LxA, de 1x1 a 7680x4320, como 3840x2160)"),
+                         {debug_quoted(text)})};
 }
 
 std::variant<Command, UsageError> parse_render(std::span<const std::string_view> arguments) {
@@ -171,7 +177,8 @@ std::variant<Command, UsageError> parse_render(std::span<const std::string_view>
   const std::string_view name =
       std::string_view(command.output).substr(command.output.rfind('/') + 1);
   if (name.empty() || name == "." || name == "..") {
-    return UsageError{fill(tr("--output precisa nomear um arquivo, não uma pasta: %s"), {debug_quoted(command.output)})};
+    return UsageError{fill(tr("--output precisa nomear um arquivo, não uma pasta: %s"),
+                           {debug_quoted(command.output)})};
   }
   return command;
 }
@@ -203,7 +210,8 @@ std::variant<Command, UsageError> parse_daily(std::span<const std::string_view> 
     const std::string text = *options.value("--date");
     command.date = daily::parse_date(text);
     if (!command.date) {
-      return UsageError{fill(tr("data inválida: %s (use AAAA-MM-DD, um dia que exista)"), {debug_quoted(text)})};
+      return UsageError{
+          fill(tr("data inválida: %s (use AAAA-MM-DD, um dia que exista)"), {debug_quoted(text)})};
     }
   }
   return command;
@@ -260,9 +268,11 @@ std::variant<Command, UsageError> parse_command_line(std::span<const std::string
   if (first == "daily") return parse_daily(rest);
   if (first == "list") return parse_list(rest);
   if (first.starts_with("-")) {
-    return UsageError{fill(tr("opção desconhecida: %s (veja `korva --help`)"), {debug_quoted(first)})};
+    return UsageError{
+        fill(tr("opção desconhecida: %s (veja `korva --help`)"), {debug_quoted(first)})};
   }
-  return UsageError{fill(tr("comando desconhecido: %s (veja `korva --help`)"), {debug_quoted(first)})};
+  return UsageError{
+      fill(tr("comando desconhecido: %s (veja `korva --help`)"), {debug_quoted(first)})};
 }
 
 }  // namespace korva::cli

@@ -39,7 +39,8 @@ std::optional<std::string> output_problem(const OutputPath& path, const std::str
   struct stat info {};
   if (::stat(path.folder.c_str(), &info) != 0) {
     // TRANSLATORS: a folder's path, quoted, and the system's text.
-    return fill(tr("a pasta %1$s não existe (%2$s)"), {debug_quoted(path.folder), system::system_error_text(errno)});
+    return fill(tr("a pasta %1$s não existe (%2$s)"),
+                {debug_quoted(path.folder), system::system_error_text(errno)});
   }
   if (!S_ISDIR(info.st_mode)) return fill(tr("%s não é uma pasta"), {debug_quoted(path.folder)});
   if (::access(path.folder.c_str(), W_OK | X_OK) != 0) {
@@ -56,15 +57,16 @@ int run_render(const RenderCommand& command, Services& services) {
   const OutputPath path = split_output(command.output);
   if (const auto problem = output_problem(path, command.output)) {
     // TRANSLATORS: the output file, quoted, and why it cannot be written.
-    return fail(services, fill(tr("não foi possível gravar %1$s: %2$s"), {debug_quoted(command.output), *problem}));
+    return fail(services, fill(tr("não foi possível gravar %1$s: %2$s"),
+                               {debug_quoted(command.output), *problem}));
   }
   const apply::Painting painting{command.picture.composition, command.size};
   auto painted = services.picture.paint(std::span(&painting, 1));
   if (!painted.ok()) return fail(services, painted.error());
   const apply::Png& png = painted.value().front();
   if (auto written = toolbox::replace_file(path.folder, path.name, png); !written.ok()) {
-    return fail(services,
-                fill(tr("não foi possível gravar %1$s: %2$s"), {debug_quoted(command.output), written.error()}));
+    return fail(services, fill(tr("não foi possível gravar %1$s: %2$s"),
+                               {debug_quoted(command.output), written.error()}));
   }
   return kExitSuccess;
 }

@@ -27,7 +27,8 @@ Status check_file_name(std::string_view name) {
   }
   if (reason == nullptr) return success();
   // TRANSLATORS: the name, quoted, and what is wrong with it.
-  return Failure{fill(tr("nome de arquivo inválido %1$s: %2$s"), {shortened(debug_quoted(name), 200), reason})};
+  return Failure{fill(tr("nome de arquivo inválido %1$s: %2$s"),
+                      {shortened(debug_quoted(name), 200), reason})};
 }
 
 }  // namespace korva::commands

@@ -71,8 +71,9 @@ Status show_download(const std::string& path, const FileShower& show) {
   struct stat info {};
   if (folder_of(real_file.value()) != real_folder.value() ||
       ::stat(real_file.value().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return Failure{language::fill(language::tr("Só arquivos da pasta de Downloads podem ser mostrados: %s"),
-                                  {lossy_utf8(path)})};
+    return Failure{
+        language::fill(language::tr("Só arquivos da pasta de Downloads podem ser mostrados: %s"),
+                       {lossy_utf8(path)})};
   }
   return show(join_path(*folder, base_name(real_file.value())));
 }

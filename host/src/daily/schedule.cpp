@@ -148,7 +148,8 @@ Status run_systemctl(std::vector<std::string> arguments, const system::Environme
       system::run_program(argv, env, system::Output::discard, kSystemctlTimeLimit);
   if (result.succeeded()) return toolbox::success();
   // TRANSLATORS: a command line, and how it ended ("terminou com o código 1").
-  return Failure{fill(tr("`%1$s` %2$s."), {system::command_line_text(argv), system::describe_outcome(result)})};
+  return Failure{fill(tr("`%1$s` %2$s."),
+                      {system::command_line_text(argv), system::describe_outcome(result)})};
 }
 
 // A systemd user instance that this session's graphical-session.target runs
@@ -210,9 +211,10 @@ Result<std::string> service_unit_text(std::string_view executable) {
   if (has_control_character(executable)) return unusable_path(executable);
   if (executable.find_first_of("\"\\") != std::string_view::npos) {
     // TRANSLATORS: %s is the executable's path, quoted.
-    return Failure{fill(tr("O caminho do Korva, %s, tem aspas ou barra invertida, que o systemd não "
-                           "aceita no nome de um programa."),
-                        {toolbox::debug_quoted(executable)})};
+    return Failure{
+        fill(tr("O caminho do Korva, %s, tem aspas ou barra invertida, que o systemd não "
+                "aceita no nome de um programa."),
+             {toolbox::debug_quoted(executable)})};
   }
   std::string text = unit_head();
   text += lines({
@@ -258,7 +260,8 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
     auto service = service_unit_text(executable);
     if (!service.ok()) return std::move(service.failure());
     if (Status made = toolbox::create_folders(paths->units); !made.ok()) {
-      return Failure{fill(tr("Não foi possível criar %1$s: %2$s"), {toolbox::lossy_utf8(paths->units), made.error()})};
+      return Failure{fill(tr("Não foi possível criar %1$s: %2$s"),
+                          {toolbox::lossy_utf8(paths->units), made.error()})};
     }
     Status done = write_text(paths->units, kServiceUnit, service.value());
     if (done.ok()) done = write_text(paths->units, kTimerUnit, timer_unit_text());
@@ -279,7 +282,8 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
   if (!entry.ok()) return std::move(entry.failure());
   if (Status made = toolbox::create_folders(paths->autostart); !made.ok()) {
     // TRANSLATORS: a folder's path, and why it could not be made.
-    return Failure{fill(tr("Não foi possível criar %1$s: %2$s"), {toolbox::lossy_utf8(paths->autostart), made.error()})};
+    return Failure{fill(tr("Não foi possível criar %1$s: %2$s"),
+                        {toolbox::lossy_utf8(paths->autostart), made.error()})};
   }
   if (Status written = write_text(paths->autostart, kAutostartEntry, entry.value());
       !written.ok()) {

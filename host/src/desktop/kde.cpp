@@ -89,9 +89,10 @@ bool set_on_kde(ToolSteps& steps, Shown& shown) {
   }
   if (all_shown) return true;
   // TRANSLATORS: the pictures the desktops show, and what to do.
-  steps.fail(language::fill(language::tr("o plasmashell aceitou a imagem, mas os desktops do Plasma mostram "
-                                         "\"%1$s\" (lido com org.kde.PlasmaShell.evaluateScript). %2$s"),
-                            {images, failure_advice(Desktop::kde)}));
+  steps.fail(language::fill(
+      language::tr("o plasmashell aceitou a imagem, mas os desktops do Plasma mostram "
+                   "\"%1$s\" (lido com org.kde.PlasmaShell.evaluateScript). %2$s"),
+      {images, failure_advice(Desktop::kde)}));
   return false;
 }
 

@@ -65,9 +65,10 @@ bool set_on_lxde(ToolSteps& steps, Shown& shown) {
   const std::string socket = pcmanfm_socket_path(steps.env());
   if (!socket_listened_on(socket)) {
     // TRANSLATORS: the socket the desktop would listen on, and what to do.
-    steps.fail(language::fill(language::tr("nenhuma área de trabalho do pcmanfm está em execução neste "
-                                           "display (ela atenderia em %1$s). %2$s"),
-                              {socket, failure_advice(Desktop::lxde)}));
+    steps.fail(
+        language::fill(language::tr("nenhuma área de trabalho do pcmanfm está em execução neste "
+                                    "display (ela atenderia em %1$s). %2$s"),
+                       {socket, failure_advice(Desktop::lxde)}));
     return false;
   }
   return hand_over(steps, kLxde, shown.light.path());

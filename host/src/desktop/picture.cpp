@@ -40,7 +40,8 @@ std::string absolute(std::string_view path) {
 
 // The failure `text`, then where the picture is.
 std::string with_saved_at(const std::string& text, const std::string& path) {
-  return text + " " + fill(tr("A imagem está salva em %s; defina-a como papel de parede manualmente."), {path});
+  return text + " " +
+         fill(tr("A imagem está salva em %s; defina-a como papel de parede manualmente."), {path});
 }
 
 // The portal copies the picture itself, so it gets the written file.
@@ -55,7 +56,8 @@ PictureOutcome through_portal(const std::string& path, const system::Environment
       return outcome;
     case PortalOutcome::Status::failed:
       outcome.error = with_saved_at(
-          fill(tr("Não foi possível definir o papel de parede pelo portal do desktop: %s"), {portal.error}),
+          fill(tr("Não foi possível definir o papel de parede pelo portal do desktop: %s"),
+               {portal.error}),
           path);
       return outcome;
     case PortalOutcome::Status::unavailable:

@@ -206,8 +206,9 @@ PortalOutcome outcome_of(const std::optional<guint32>& response,
     case 0:
       return PortalOutcome{PortalOutcome::Status::set, {}};
     case 1:
-      return failed(tr("o pedido ao portal do desktop foi cancelado. Permita que o Korva defina "
-                       "o papel de parede e tente de novo."));
+      return failed(
+          tr("o pedido ao portal do desktop foi cancelado. Permita que o Korva defina "
+             "o papel de parede e tente de novo."));
     default:
       // TRANSLATORS: %s is the portal's answer, a number.
       return failed(fill(tr("o portal do desktop não definiu a imagem (resposta %s). Verifique as "

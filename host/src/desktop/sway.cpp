@@ -62,9 +62,10 @@ bool set_on_sway(ToolSteps& steps, Shown& shown) {
   if (!steps.run(set, Effect::names_picture)) return false;
   if (settles([&] { return swaybg_shows(picture); })) return true;
   // TRANSLATORS: the command line that set the background.
-  steps.fail(language::fill(language::tr("`%s` terminou sem erro, mas nenhum swaybg foi iniciado com a "
-                                         "imagem. Instale o swaybg (pacote Debian swaybg) e tente de novo."),
-                            {system::command_line_text(set)}));
+  steps.fail(language::fill(
+      language::tr("`%s` terminou sem erro, mas nenhum swaybg foi iniciado com a "
+                   "imagem. Instale o swaybg (pacote Debian swaybg) e tente de novo."),
+      {system::command_line_text(set)}));
   return false;
 }
 

@@ -40,19 +40,23 @@ const char* failure_advice(Desktop desktop) {
     case Desktop::gnome:
     case Desktop::cinnamon:
     case Desktop::mate:
-      return tr("O gsettings guarda a configuração pelo barramento de mensagens da sessão (D-Bus): "
-             "inicie o Korva de dentro da sessão do desktop.");
+      return tr(
+          "O gsettings guarda a configuração pelo barramento de mensagens da sessão (D-Bus): "
+          "inicie o Korva de dentro da sessão do desktop.");
     case Desktop::xfce:
-      return tr("Inicie o Korva de dentro da sessão do XFCE, com a área de trabalho (xfdesktop) "
-             "em execução.");
+      return tr(
+          "Inicie o Korva de dentro da sessão do XFCE, com a área de trabalho (xfdesktop) "
+          "em execução.");
     case Desktop::kde:
       return tr("Inicie o Korva de dentro da sessão do Plasma, com o plasmashell em execução.");
     case Desktop::sway:
-      return tr("Inicie o Korva de dentro da sessão do sway (SWAYSOCK indica o seu socket), com o "
-             "swaybg instalado.");
+      return tr(
+          "Inicie o Korva de dentro da sessão do sway (SWAYSOCK indica o seu socket), com o "
+          "swaybg instalado.");
     case Desktop::lxqt:
-      return tr("Deixe o pcmanfm-qt desenhar a área de trabalho (pcmanfm-qt --desktop) e tente de "
-             "novo.");
+      return tr(
+          "Deixe o pcmanfm-qt desenhar a área de trabalho (pcmanfm-qt --desktop) e tente de "
+          "novo.");
     case Desktop::lxde:
       return tr("Deixe o pcmanfm desenhar a área de trabalho (pcmanfm --desktop) e tente de novo.");
     case Desktop::x11:
@@ -81,7 +85,8 @@ std::optional<ProgramResult> ToolSteps::succeed(const Argv& argv, system::Output
               {argv[0], debian_package(argv[0])}));
   } else {
     // TRANSLATORS: a command line, how it ended ("terminou com o código 1"), and what to do.
-    fail(fill(tr("%1$s %2$s. %3$s"), {quoted_command(argv), describe_outcome(result), failure_advice(desktop_)}));
+    fail(fill(tr("%1$s %2$s. %3$s"),
+              {quoted_command(argv), describe_outcome(result), failure_advice(desktop_)}));
   }
   return std::nullopt;
 }
@@ -107,8 +112,9 @@ void ToolSteps::fail_unconfirmed(const Argv& set_argv, const Argv& read_argv,
     fail(fill(tr("%1$s terminou sem erro, mas o valor não ficou guardado. %2$s"), {set, advice}));
   } else if (found.empty()) {
     // TRANSLATORS: the command lines that set and read the value, and what to do.
-    fail(fill(tr("%1$s terminou sem erro, mas o valor não ficou guardado (%2$s devolve nada). %3$s"),
-              {set, quoted_command(read_argv), advice}));
+    fail(
+        fill(tr("%1$s terminou sem erro, mas o valor não ficou guardado (%2$s devolve nada). %3$s"),
+             {set, quoted_command(read_argv), advice}));
   } else {
     // TRANSLATORS: the command lines that set and read the value, what was read, and what to do.
     fail(fill(tr("%1$s terminou sem erro, mas o valor não ficou guardado (%2$s devolve "
@@ -120,8 +126,9 @@ void ToolSteps::fail_unconfirmed(const Argv& set_argv, const Argv& read_argv,
 void ToolSteps::fail(const std::string& what) {
   if (failed()) return;
   // TRANSLATORS: the desktop's name ("GNOME"), what went wrong, and the picture's path.
-  error_ = fill(tr("Não foi possível definir o papel de parede no %1$s: %2$s A imagem está salva em %3$s."),
-                {desktop_label(desktop_), what, saved_path_});
+  error_ = fill(
+      tr("Não foi possível definir o papel de parede no %1$s: %2$s A imagem está salva em %3$s."),
+      {desktop_label(desktop_), what, saved_path_});
   if (desktop_ == Desktop::x11) {
     // TRANSLATORS: how the desktop was looked for, what went wrong, and the picture's path.
     error_ = fill(tr("Não foi possível definir o papel de parede: nenhum desktop compatível foi "

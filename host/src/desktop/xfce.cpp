@@ -28,10 +28,11 @@ bool set_on_xfce(ToolSteps& steps, Shown& shown) {
   }
   if (properties.empty()) {
     // TRANSLATORS: the command line that listed the properties.
-    steps.fail(language::fill(language::tr("`%s` não listou nenhuma propriedade last-image ou image-path. "
-                                           "Abra uma vez as configurações da área de trabalho do XFCE, "
-                                           "para que sejam criadas, e tente de novo."),
-                              {system::command_line_text(list)}));
+    steps.fail(
+        language::fill(language::tr("`%s` não listou nenhuma propriedade last-image ou image-path. "
+                                    "Abra uma vez as configurações da área de trabalho do XFCE, "
+                                    "para que sejam criadas, e tente de novo."),
+                       {system::command_line_text(list)}));
     return false;
   }
   for (const auto& property : properties) {

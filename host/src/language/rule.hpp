@@ -18,10 +18,10 @@ inline constexpr std::string_view kFallbackLanguage = "en";
 
 // The variables that name the user's languages; an empty value counts as unset.
 struct LocaleVariables {
-  std::optional<std::string> language;     // LANGUAGE: "de_AT:de:en", a preference list
-  std::optional<std::string> lc_all;       // LC_ALL
-  std::optional<std::string> lc_messages;  // LC_MESSAGES
-  std::optional<std::string> lang;         // LANG
+  std::optional<std::string> language = {};     // LANGUAGE: "de_AT:de:en", a preference list
+  std::optional<std::string> lc_all = {};       // LC_ALL
+  std::optional<std::string> lc_messages = {};  // LC_MESSAGES
+  std::optional<std::string> lang = {};         // LANG
 };
 
 // The language to speak, `kSourceLanguage` or one of `catalogues`:

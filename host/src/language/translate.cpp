@@ -3,7 +3,7 @@
 #include <libintl.h>
 
 #include <atomic>
-#include <vector>
+#include <utility>
 
 namespace korva::language {
 namespace {
@@ -43,8 +43,7 @@ const char* tr_context(const char* context, const char* source) {
   return translated == key.c_str() ? source : translated;
 }
 
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-  const std::vector<std::string_view> list(values);
+std::string fill(std::string_view pattern, std::span<const std::string_view> list) {
   std::string text;
   text.reserve(pattern.size());
   std::size_t next = 0;

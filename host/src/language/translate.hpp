@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,10 @@ constexpr const char* N_(const char* source) { return source; }
 // value, "%N$s" by the Nth (from 1; a translation may put them in another
 // order), "%%" by "%". A directive without a value stays as it is. These are
 // the directives of C's printf that msgfmt checks translations against.
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+std::string fill(std::string_view pattern, std::span<const std::string_view> values);
+inline std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  return fill(pattern, std::span(values.begin(), values.size()));
+}
 
 // Whether tr and tr_context look texts up (false: they give the source texts).
 void set_translating(bool on);

@@ -27,7 +27,8 @@ void RenderProgress::take(std::vector<std::uint8_t> png) {
 
 std::optional<std::string> RenderProgress::painting_ended() {
   ++answered_;
-  if (outcome_.pngs.size() < answered_) return std::string(language::tr("o motor não devolveu uma imagem"));
+  if (outcome_.pngs.size() < answered_)
+    return std::string(language::tr("o motor não devolveu uma imagem"));
   return std::nullopt;
 }
 

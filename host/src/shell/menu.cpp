@@ -26,7 +26,8 @@ Menu default_menu(std::string_view product_name) {
                    {MenuAction::paste, tr("Colar"), "<Control>v", true},
                    {MenuAction::select_all, tr("Selecionar Tudo"), "<Control>a", true},
                }},
-              {tr("Visualizar"), {{MenuAction::toggle_full_screen, tr("Alternar Tela Cheia"), "F11"}}},
+              {tr("Visualizar"),
+               {{MenuAction::toggle_full_screen, tr("Alternar Tela Cheia"), "F11"}}},
               {tr("Janela"),
                {
                    {MenuAction::minimize, tr("Minimizar"), ""},

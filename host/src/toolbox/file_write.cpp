@@ -179,8 +179,9 @@ Result<std::string> write_new_file(const std::string& folder, std::string_view n
     if (holds_exactly(target, content)) return candidate;
   }
   // TRANSLATORS: the folder, the first and the last of the names tried.
-  return Failure{language::fill(language::tr("Não há nome livre em %1$s: de \"%2$s\" a \"%3$s\", todos já existem"),
-                                {folder, name, numbered_name(name, kMaxNumberedNames)})};
+  return Failure{language::fill(
+      language::tr("Não há nome livre em %1$s: de \"%2$s\" a \"%3$s\", todos já existem"),
+      {folder, name, numbered_name(name, kMaxNumberedNames)})};
 }
 
 Result<std::string> write_new_file(const std::string& folder, std::string_view name,

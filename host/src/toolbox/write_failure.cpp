@@ -53,10 +53,12 @@ Failure write_failure(WriteStep step, std::string_view folder, std::string_view 
   switch (step) {
     case WriteStep::save:
       // TRANSLATORS: a file's name and the folder it was to go into.
-      what = fill(tr("Não foi possível salvar \"%1$s\" na pasta %2$s"), {lossy_utf8(name), folder_text});
+      what = fill(tr("Não foi possível salvar \"%1$s\" na pasta %2$s"),
+                  {lossy_utf8(name), folder_text});
       break;
     case WriteStep::store:
-      what = fill(tr("Não foi possível gravar \"%1$s\" na pasta %2$s"), {lossy_utf8(name), folder_text});
+      what = fill(tr("Não foi possível gravar \"%1$s\" na pasta %2$s"),
+                  {lossy_utf8(name), folder_text});
       break;
     case WriteStep::create_folder:
       what = fill(tr("Não foi possível criar a pasta %s"), {folder_text});
@@ -64,8 +66,9 @@ Failure write_failure(WriteStep step, std::string_view folder, std::string_view 
   }
   const std::string_view reason = plain_reason(step, cause.error_number);
   // TRANSLATORS: what failed, why in plain words, and the system's own text.
-  std::string text = reason.empty() ? fill(tr("%1$s. Erro do sistema: %2$s"), {what, cause.text})
-                                    : fill(tr("%1$s: %2$s. Erro do sistema: %3$s"), {what, reason, cause.text});
+  std::string text =
+      reason.empty() ? fill(tr("%1$s. Erro do sistema: %2$s"), {what, cause.text})
+                     : fill(tr("%1$s: %2$s. Erro do sistema: %3$s"), {what, reason, cause.text});
   return Failure{std::move(text), cause.error_number};
 }
 

@@ -40,7 +40,8 @@ std::vector<std::string> source_files() {
 std::string read_source(const std::string& relative) {
   const auto generated = listed(KORVA_GENERATED_FILES);
   const bool made = std::find(generated.begin(), generated.end(), relative) != generated.end();
-  const std::string path = std::string(made ? KORVA_GENERATED_DIR : KORVA_SOURCE_DIR) + "/" + relative;
+  const std::string path =
+      std::string(made ? KORVA_GENERATED_DIR : KORVA_SOURCE_DIR) + "/" + relative;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in) << "cannot read " << path;
   std::ostringstream text;

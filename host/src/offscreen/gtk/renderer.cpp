@@ -38,9 +38,10 @@ std::string no_display_text() {
     which = tr("DISPLAY e WAYLAND_DISPLAY não estão definidos");
   }
   // TRANSLATORS: %s says which display could not be opened.
-  return fill(tr("não há tela: o Korva pinta com o motor das páginas numa visão web, que precisa de "
-                 "uma tela gráfica (%s)"),
-              {which});
+  return fill(
+      tr("não há tela: o Korva pinta com o motor das páginas numa visão web, que precisa de "
+         "uma tela gráfica (%s)"),
+      {which});
 }
 
 // The renders asked from other threads, and (on the window's thread only)
