@@ -48,6 +48,18 @@ export async function launchBrowser({ locale = 'pt-BR' } = {}) {
 }
 
 /**
+ * One headless Chromium for pages in several languages: `newContext(locale)`
+ * opens a fresh context (its own storage) whose preferred language is `locale`.
+ */
+export async function launchMultilingualBrowser() {
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: CHROMIUM_ARGS });
+  return {
+    newContext: (locale) => browser.newContext({ locale, viewport: { width: 800, height: 600 }, acceptDownloads: true }),
+    close: () => browser.close(),
+  };
+}
+
+/**
  * One static server for dist/ and one browser for the calling test file,
  * started before its tests and stopped after them. Returns a live handle:
  * `session.server` and `session.browser` are set once the tests run.
