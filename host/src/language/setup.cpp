@@ -17,8 +17,7 @@ namespace {
 std::mutex language_mutex;
 std::string chosen_language(kSourceLanguage);
 
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
+std::optional<std::string> variable(const char* value) {
   if (value == nullptr) return std::nullopt;
   return std::string(value);
 }
@@ -43,10 +42,10 @@ std::span<const std::string_view> catalogues() {
 
 LocaleVariables process_variables() {
   return LocaleVariables{
-      .language = variable("LANGUAGE"),
-      .lc_all = variable("LC_ALL"),
-      .lc_messages = variable("LC_MESSAGES"),
-      .lang = variable("LANG"),
+      .language = variable(std::getenv("LANGUAGE")),
+      .lc_all = variable(std::getenv("LC_ALL")),
+      .lc_messages = variable(std::getenv("LC_MESSAGES")),
+      .lang = variable(std::getenv("LANG")),
   };
 }
 
