@@ -13,6 +13,8 @@
 #                                lacks a translation or has a fuzzy one
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tools' output, and the letters looked for below, the same everywhere.
+export LC_ALL=C.UTF-8
 check=false
 [[ ${1:-} == --check ]] && check=true
 
@@ -34,10 +36,26 @@ xgettext "${common[@]}" --sort-by-file --keyword=tr --keyword=tr_context:1c,2 --
   --keyword=N_ --keyword=NC_:1c,2 -o "$work/korva.pot" "${native[@]}" "${scripts[@]}" "$work/pages.pot" \
   packaging/app.korva.Korva.desktop packaging/app.korva.Korva.metainfo.xml
 
+# A text written in Portuguese but not marked for the catalogues: any literal
+# of the native sources and the pages' scripts with a Portuguese letter that
+# is no text of the template.
+xgettext --from-code=UTF-8 --extract-all --language=C++ -o "$work/native-all.pot" "${native[@]}" 2>/dev/null
+xgettext --from-code=UTF-8 --extract-all --language=JavaScript -o "$work/scripts-all.pot" "${scripts[@]}" 2>/dev/null
+# The texts (msgids) of a catalogue, each ended by a NUL.
+texts_of() { msgexec -i "$1" printenv -0 MSGEXEC_MSGID; }
+declare -A marked
+while IFS= read -r -d '' text; do [[ -z $text ]] || marked[$text]=1; done < <(texts_of "$work/korva.pot")
+unmarked=()
+while IFS= read -r -d '' text; do
+  [[ $text =~ [ãõçáéíóúâêôàÃÕÇÁÉÍÓÚÂÊÔÀ] && -z ${marked[$text]+x} ]] && unmarked+=("\"$text\"")
+done < <(texts_of "$work/native-all.pot"; texts_of "$work/scripts-all.pot")
+
 # Two versions of a catalogue alike but for the date the template was made.
 same() { cmp -s <(grep -v '^"POT-Creation-Date:' "$1") <(grep -v '^"POT-Creation-Date:' "$2"); }
 
 problems=()
+((${#unmarked[@]} == 0)) ||
+  problems+=("texts in Portuguese not marked for translation (tr, tr_context or N_; in the pages' scripts also trContext or NC_): ${unmarked[*]}")
 if ! [[ -f po/korva.pot ]] || ! same "$work/korva.pot" po/korva.pot; then
   if $check; then problems+=("po/korva.pot is behind the sources"); else cp "$work/korva.pot" po/korva.pot; fi
 fi
