@@ -55,9 +55,11 @@ std::string set_up_process(const std::string& catalogue_folder) {
   std::setlocale(LC_MESSAGES, "");
   std::string language = choose_language(process_variables(), catalogues());
   const bool translated = language != kSourceLanguage;
-  // The toolkit and the programs Korva starts speak it too, where they can.
-  ::setenv("LANGUAGE", language.c_str(), 1);
   if (translated) {
+    // gettext's own list, which the toolkit's texts and the programs Korva
+    // starts follow too. Korva's own language needs none: its texts are
+    // the source's, and the rest speak as the environment says.
+    ::setenv("LANGUAGE", language.c_str(), 1);
     // gettext reads LANGUAGE only outside the C locale; the rule chose a
     // translation only for a locale that is not C, so this is the case of a
     // locale that is not installed here. C.UTF-8 always is. (The toolkit sets

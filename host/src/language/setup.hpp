@@ -1,8 +1,8 @@
 // The process's language, set up once at start-up before any text is made
 // and before any thread or program is started: chosen by the rule of
 // rule.hpp from the environment, and then spoken by Korva's own texts
-// (translate.hpp), by the toolkit's (its own gettext catalogues) and by the
-// programs Korva starts, which inherit LANGUAGE.
+// (translate.hpp) and, for a translation, by the toolkit's (its own gettext
+// catalogues) and the programs Korva starts, which inherit LANGUAGE.
 #pragma once
 
 #include <span>
@@ -19,10 +19,12 @@ std::span<const std::string_view> catalogues();
 // The variables of this process that name its languages.
 LocaleVariables process_variables();
 
-// Chooses the language from this process's variables, makes it the one that
-// gettext speaks (LANGUAGE, and a messages locale that is not C, which
-// gettext needs to read LANGUAGE at all) with the compiled catalogues of
-// `catalogue_folder` (<folder>/<language>/LC_MESSAGES/korva.mo), and returns it.
+// Chooses the language from this process's variables and returns it; a
+// translation becomes the one gettext speaks (LANGUAGE, and a messages locale
+// that is not C, which gettext needs to read LANGUAGE at all) with the
+// compiled catalogues of `catalogue_folder`
+// (<folder>/<language>/LC_MESSAGES/korva.mo). Korva's own language leaves
+// the environment as it is.
 std::string set_up_process(const std::string& catalogue_folder);
 
 // The language set up for the process: the source language until

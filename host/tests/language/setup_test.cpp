@@ -34,7 +34,7 @@ std::string set_up_in_child(const Case& c) {
     std::setlocale(LC_ALL, "");
     const char* language = std::getenv("LANGUAGE");
     return chosen + "|" + process_language() + "|" + first + "|" + tr("Fechar Janela") + "|" +
-           tr_context("wallpaper name", "%1$s %2$s") + "|" + (language != nullptr ? language : "");
+           tr_context("wallpaper name", "%1$s %2$s") + "|" + (language != nullptr ? language : "-");
   });
 }
 
@@ -49,9 +49,12 @@ TEST(SetUpProcess, SpeaksTheChosenLanguageThroughGettext) {
       {nullptr, "pt_BR.UTF-8", "pt_BR", "Fechar Janela"},
   };
   for (const Case& c : cases) {
-    const std::string english_name = std::string(c.chosen) == "en" ? "%2$s %1$s" : "%1$s %2$s";
+    // LANGUAGE becomes the translation's; Korva's own language leaves it be.
+    const bool english = std::string(c.chosen) == "en";
+    const std::string name_pattern = english ? "%2$s %1$s" : "%1$s %2$s";
+    const std::string language = english ? "en" : (c.language != nullptr ? c.language : "-");
     EXPECT_EQ(set_up_in_child(c), std::string(c.chosen) + "|" + c.chosen + "|" + c.close_window + "|" +
-                                      c.close_window + "|" + english_name + "|" + c.chosen)
+                                      c.close_window + "|" + name_pattern + "|" + language)
         << (c.language != nullptr ? c.language : "-") << " " << c.lang;
   }
 }
