@@ -44,10 +44,12 @@ xgettext --from-code=UTF-8 --extract-all --language=JavaScript -o "$work/scripts
 # The texts (msgids) of a catalogue, each ended by a NUL.
 texts_of() { msgexec -i "$1" printenv -0 MSGEXEC_MSGID; }
 declare -A marked
-while IFS= read -r -d '' text; do [[ -z $text ]] || marked[$text]=1; done < <(texts_of "$work/korva.pot")
+while IFS= read -r -d '' text; do
+  if [[ -n $text ]]; then marked[$text]=1; fi
+done < <(texts_of "$work/korva.pot")
 unmarked=()
 while IFS= read -r -d '' text; do
-  [[ $text =~ [ãõçáéíóúâêôàÃÕÇÁÉÍÓÚÂÊÔÀ] && -z ${marked[$text]+x} ]] && unmarked+=("\"$text\"")
+  if [[ $text =~ [ãõçáéíóúâêôàÃÕÇÁÉÍÓÚÂÊÔÀ] && -z ${marked[$text]+x} ]]; then unmarked+=("\"$text\""); fi
 done < <(texts_of "$work/native-all.pot"; texts_of "$work/scripts-all.pot")
 
 # Two versions of a catalogue alike but for the date the template was made.
