@@ -138,7 +138,8 @@ expect_equal "$(app_dialogs | grep -v $'^text\tKORVA$')" \
   $'dialog\tKORVA\ntext\tError: The wallpaper could not be set: no supported desktop was detected (XDG_CURRENT_DESKTOP is not set, DESKTOP_SESSION is not set), so feh was tried on the X11 display: the program feh was not found on the PATH. Install it (Debian package feh) and try again. The picture is saved at '"$KORVA_TEST_DIR/tmp/korva/korva-arcs-fire.png."$'\nbutton\tOK' \
   "the failure's dialog in English"
 app_key Return
-wait_for 20 "the dialog closed" bash -c "[[ -z \"\$(xdotool search --onlyvisible --pid $APP_PID --name '^KORVA\$' | grep -vx $APP_WINDOW)\" ]]"
+no_dialog() { [[ -z $(app_dialog_window) ]]; }
+wait_for 20 "the dialog closed" no_dialog
 app_close
 app_wait_exit 20
 expect_equal "$APP_STATUS" 0 "exit status after closing the English window"
