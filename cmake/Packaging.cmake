@@ -24,8 +24,32 @@ if(NOT metainfo MATCHES "<releases>[ \n]*<release version=\"${PROJECT_VERSION}\"
     "must be ${PROJECT_VERSION}")
 endif()
 
-install(FILES ${packaging}/${KORVA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${packaging}/${KORVA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The desktop entry and the metainfo as installed carry every language of
+# po/LINGUAS beside their own texts (Name[en]=, xml:lang="en"), merged by
+# msgfmt from the same .po files as the rest (the metainfo through
+# AppStream's rules for it). The catalogues of the native side go where
+# gettext looks for them.
+set(merged ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+set(po_files "")
+foreach(language IN LISTS KORVA_CATALOGUES)
+  list(APPEND po_files ${PROJECT_SOURCE_DIR}/po/${language}.po)
+  install(FILES ${KORVA_CATALOGUE_DIR}/${language}/LC_MESSAGES/korva.mo
+    DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+endforeach()
+add_custom_command(OUTPUT ${merged}/${KORVA_APP_ID}.desktop
+  COMMAND ${KORVA_MSGFMT} --desktop --template=${packaging}/${KORVA_APP_ID}.desktop
+    -d ${PROJECT_SOURCE_DIR}/po -o ${merged}/${KORVA_APP_ID}.desktop
+  DEPENDS ${packaging}/${KORVA_APP_ID}.desktop ${po_files} ${PROJECT_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Merging the translations into the desktop entry"
+  VERBATIM)
+add_custom_command(OUTPUT ${merged}/${KORVA_APP_ID}.metainfo.xml
+  COMMAND ${KORVA_MSGFMT} --xml --template=${packaging}/${KORVA_APP_ID}.metainfo.xml
+    -d ${PROJECT_SOURCE_DIR}/po -o ${merged}/${KORVA_APP_ID}.metainfo.xml
+  DEPENDS ${packaging}/${KORVA_APP_ID}.metainfo.xml ${po_files} ${PROJECT_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Merging the translations into the metainfo"
+  VERBATIM)
+install(FILES ${merged}/${KORVA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${merged}/${KORVA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon theme's sizes, drawn by tools/make_icons; 128x128@2x.png is the
 # 256 x 256 one (the macOS bundle's name).
@@ -50,10 +74,11 @@ install(FILES ${packaging}/completions/_korva
 install(FILES ${packaging}/completions/korva.fish
   DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 
-# The manual page and the changelog, compressed as Debian wants them; the
-# copyright file in Debian's machine-readable format.
+# The manual pages (Korva's own language's where man looks first, the English
+# one for English locales) and the changelog, compressed as Debian wants
+# them; the copyright file in Debian's machine-readable format.
 set(compressed ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-foreach(file korva.1 changelog)
+foreach(file korva.1 korva.en.1 changelog)
   add_custom_command(OUTPUT ${compressed}/${file}.gz
     COMMAND ${CMAKE_COMMAND} -DINPUT=${packaging}/${file} -DOUTPUT=${compressed}/${file}.gz
       -P ${PROJECT_SOURCE_DIR}/cmake/GzipFile.cmake
@@ -62,8 +87,10 @@ foreach(file korva.1 changelog)
     VERBATIM)
 endforeach()
 add_custom_target(korva_packaging_files ALL
-  DEPENDS ${compressed}/korva.1.gz ${compressed}/changelog.gz)
+  DEPENDS ${compressed}/korva.1.gz ${compressed}/korva.en.1.gz ${compressed}/changelog.gz
+    ${merged}/${KORVA_APP_ID}.desktop ${merged}/${KORVA_APP_ID}.metainfo.xml)
 install(FILES ${compressed}/korva.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed}/korva.en.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1 RENAME korva.1.gz)
 install(FILES ${compressed}/changelog.gz ${packaging}/copyright DESTINATION ${doc_dir})
 
 # Stripping (CPACK_STRIP_FILES) leaves the compiler's .comment and .note
@@ -140,11 +167,16 @@ if(TARGET korva_wm_delete)
     ENVIRONMENT "KORVA_DEB_DIR=${deb_dir};KORVA_APP_ID=${KORVA_APP_ID};KORVA_HARNESS=${PROJECT_SOURCE_DIR}/host/tests/app/harness.sh;KORVA_WM_DELETE=$<TARGET_FILE:korva_wm_delete>;KORVA_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/packaging/artifacts")
 endif()
 
-# The manual page against `korva --help`, and the shell completions, with the
-# korva of this build.
+# The manual pages against `korva --help` in their languages, and the shell
+# completions, with the korva of this build (in Korva's own language: the
+# runner's locale is not the test's).
 add_test(NAME package.man_page
   COMMAND python3 ${packaging}/tests/man_page_test.py $<TARGET_FILE:korva> ${packaging}/korva.1
     ${PROJECT_SOURCE_DIR}/host/src)
+add_test(NAME package.man_page_en
+  COMMAND python3 ${packaging}/tests/man_page_test.py $<TARGET_FILE:korva> ${packaging}/korva.en.1
+    ${PROJECT_SOURCE_DIR}/host/src en_US.UTF-8)
 add_test(NAME package.completions
   COMMAND bash ${packaging}/tests/completion_test.sh $<TARGET_FILE:korva> ${packaging}/completions)
-set_tests_properties(package.man_page package.completions PROPERTIES LABELS "package" TIMEOUT 300)
+set_tests_properties(package.man_page package.man_page_en package.completions PROPERTIES
+  LABELS "package" TIMEOUT 300 ENVIRONMENT "LANGUAGE=;LC_ALL=;LC_MESSAGES=;LANG=C.UTF-8")

@@ -16,6 +16,8 @@ import {
   afterDisplayChanges, devicePicture, markPressed, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle,
   setUpTheme,
 } from './shared.js';
+import { fill, LANGUAGE, texts, tr, translatePage } from './i18n.js';
+import { languageTag, SOURCE_LANGUAGE } from './language.js';
 
 // The previews' and pattern buttons' sizes at ratio 1 (and their smallest at
 // any ratio); the clock is laid out for the previews' sizes.
@@ -59,13 +61,20 @@ let screenSize = null;
 
 const $ = (id) => document.getElementById(id);
 
+// The clock's words in the page's language; the engine's own are Korva's
+// language, which needs none passed.
+const CLOCK_TEXTS = LANGUAGE === SOURCE_LANGUAGE ? [] : [{ ...texts, locale: languageTag(LANGUAGE) }];
+// TRANSLATORS: a preview's accessible name: its label ("Desktop 4K"), then
+// the pattern, the palette and the mode it shows.
+const PREVIEW_NAME = tr('%1$s: %2$s, %3$s, %4$s');
+
 // The previews are images named after their label and what they show:
 // "Desktop 4K: Colinas, Charcoal, Escuro".
 function namePreviews() {
   const mode = (inverted ? $('modeLight') : $('modeDark')).textContent.trim();
-  const shown = `${PATTERN_LABELS[currentPattern]}, ${PALETTES[currentPalette].name}, ${mode}`;
   for (const id of ['previewDesktop', 'previewMobile']) {
-    $(id).setAttribute('aria-label', `${$(`${id}Label`).textContent}: ${shown}`);
+    $(id).setAttribute('aria-label', fill(PREVIEW_NAME, $(`${id}Label`).textContent,
+      tr(PATTERN_LABELS[currentPattern]), PALETTES[currentPalette].name, mode));
   }
 }
 
@@ -80,7 +89,7 @@ const previews = [
 function drawClock(ctx, size, laidOut, type) {
   const scale = size.w / laidOut.w;
   ctx.setTransform(scale, 0, 0, scale, 0, 0);
-  drawClockOverlay(ctx, size.w / scale, size.h / scale, type, currentPalette, inverted);
+  drawClockOverlay(ctx, size.w / scale, size.h / scale, type, currentPalette, inverted, ...CLOCK_TEXTS);
   ctx.setTransform(1, 0, 0, 1, 0, 0);
 }
 
@@ -103,7 +112,7 @@ function buildPatternButtons() {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'pattern-btn';
-    button.title = label;
+    button.title = tr(label);
     const canvas = document.createElement('canvas');
     canvas.setAttribute('aria-hidden', 'true');
     pictures.push(devicePicture(canvas, THUMB, (ctx, w, h) =>
@@ -199,6 +208,7 @@ function setUpApplyButton(followStyle) {
   });
 }
 
+translatePage();
 setUpTheme(THEMES);
 const patternPictures = buildPatternButtons();
 buildSwatches();

@@ -5,10 +5,11 @@
 import {
   drawPattern, screenPictureSize, PALETTES, PATTERN_LABELS, DESKTOP_W, DESKTOP_H, MOBILE_W, MOBILE_H,
 } from './engine.js';
-import { getWallpaper } from './wallpapers.js';
+import { getWallpaper, wallpaperName } from './wallpapers.js';
 import {
   afterDisplayChanges, devicePicture, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, sleep,
 } from './shared.js';
+import { texts, tr, translatePage } from './i18n.js';
 
 // The picture's size at ratio 1 (and its smallest at any ratio).
 const VIEW = { w: 1920, h: 1080 };
@@ -148,11 +149,12 @@ async function init() {
   afterDisplayChanges([canvas], () => {
     if (!picture.current()) picture.paint();
   });
-  canvas.setAttribute('aria-label', wp.name);
+  const name = wallpaperName(wp, texts);
+  canvas.setAttribute('aria-label', name);
 
-  document.title = TITLE_PREFIX + wp.name;
-  document.getElementById('wpName').textContent = wp.name;
-  document.getElementById('wpPattern').textContent = PATTERN_LABELS[wp.pattern];
+  document.title = TITLE_PREFIX + name;
+  document.getElementById('wpName').textContent = name;
+  document.getElementById('wpPattern').textContent = tr(PATTERN_LABELS[wp.pattern]);
   document.getElementById('wpPalette').textContent = PALETTES[wp.palette].name;
 
   // The bar shows once it can say what apply writes (or after a short wait,
@@ -170,4 +172,5 @@ async function init() {
   document.body.classList.remove('viewer-pending');
 }
 
+translatePage();
 init();

@@ -8,6 +8,8 @@
 // screenPictureSize and the tables/constants below. Everything else stays
 // private to this module.
 
+import { fill, NC_ } from './language.js';
+
 // ---------------------------------------------------------------------------
 // Public constants
 
@@ -613,11 +615,21 @@ Object.defineProperty(drawPattern, 'internalsForTests', {
 // ---------------------------------------------------------------------------
 // Lock-screen clock overlay (create page previews only).
 
-const WEEKDAYS = Object.freeze(['Domingo', 'Segunda', 'Terça', 'Quarta', 'Quinta', 'Sexta', 'Sábado']);
-const MONTHS = Object.freeze([
-  'Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho',
-  'Julho', 'Agosto', 'Setembro', 'Outubro', 'Novembro', 'Dezembro',
+// The date's words, Sunday and January first, and the date line made from
+// them, in Brazilian Portuguese (Korva's own language); a page that speaks
+// another passes its translations (the catalogues find them by NC_).
+const WEEKDAYS = Object.freeze([
+  NC_('weekday', 'Domingo'), NC_('weekday', 'Segunda'), NC_('weekday', 'Terça'), NC_('weekday', 'Quarta'),
+  NC_('weekday', 'Quinta'), NC_('weekday', 'Sexta'), NC_('weekday', 'Sábado'),
 ]);
+const MONTHS = Object.freeze([
+  NC_('month', 'Janeiro'), NC_('month', 'Fevereiro'), NC_('month', 'Março'), NC_('month', 'Abril'),
+  NC_('month', 'Maio'), NC_('month', 'Junho'), NC_('month', 'Julho'), NC_('month', 'Agosto'),
+  NC_('month', 'Setembro'), NC_('month', 'Outubro'), NC_('month', 'Novembro'), NC_('month', 'Dezembro'),
+]);
+// TRANSLATORS: the clock's date line: weekday, day of the month, month.
+const DATE_LINE = NC_('clock date', '%1$s, %2$s de %3$s');
+const SOURCE_TEXTS = Object.freeze({ trContext: (context, source) => source, locale: 'pt-BR' });
 
 const DARK_TEXT = 'rgba(0, 0, 0, 0.75)';
 const LIGHT_TEXT = 'rgba(255, 255, 255, 0.9)';
@@ -646,7 +658,12 @@ const CLOCK_LAYOUT = Object.freeze({
 
 const twoDigits = (n) => String(n).padStart(2, '0');
 
-export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv) {
+/**
+ * The clock of the create page's previews. `texts` ({ trContext, locale },
+ * js/i18n.js) gives the date's words in the page's language, and the locale
+ * its upper-case form follows; without it, Korva's own language.
+ */
+export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv, texts = SOURCE_TEXTS) {
   const [r, g, b] = hexChannels(getBgColor(paletteIdx, inv));
   const brightness = (r * 299 + g * 587 + b * 114) / 1000;
   ctx.fillStyle = brightness > BRIGHTNESS_THRESHOLD ? DARK_TEXT : LIGHT_TEXT;
@@ -655,13 +672,15 @@ export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv) {
 
   const now = new Date();
   const time = `${twoDigits(now.getHours())}:${twoDigits(now.getMinutes())}`;
-  const date = `${WEEKDAYS[now.getDay()]}, ${now.getDate()} de ${MONTHS[now.getMonth()]}`;
+  const { trContext, locale } = texts;
+  const date = fill(trContext('clock date', DATE_LINE), trContext('weekday', WEEKDAYS[now.getDay()]),
+    now.getDate(), trContext('month', MONTHS[now.getMonth()]));
 
   const layout = Object.hasOwn(CLOCK_LAYOUT, type) ? CLOCK_LAYOUT[type] : null;
   if (!layout) return;
   // An explicit locale: a Turkish default would turn "i" into "İ".
   ctx.font = layout.dateFont;
-  ctx.fillText(layout.upperCaseDate ? date.toLocaleUpperCase('pt-BR') : date, w / 2, h * layout.dateY);
+  ctx.fillText(layout.upperCaseDate ? date.toLocaleUpperCase(locale) : date, w / 2, h * layout.dateY);
   ctx.font = layout.timeFont;
   ctx.fillText(time, w / 2, h * layout.timeY);
 }

@@ -4,8 +4,9 @@
 // the rest of the catalogue follows right after, nearest to the view first,
 // and a picture that comes into view before its turn is painted as it comes.
 import { drawPattern, PALETTES, PATTERN_LABELS } from './engine.js';
-import { wallpapers, PATTERN_SECTIONS, getFeatured } from './wallpapers.js';
+import { wallpapers, wallpaperName, PATTERN_SECTIONS, getFeatured } from './wallpapers.js';
 import { afterDisplayChanges, devicePicture, setUpTheme } from './shared.js';
+import { fill, texts, tr, translatePage } from './i18n.js';
 
 // The pictures' sizes at ratio 1 (and their smallest at any ratio).
 const THUMB = { w: 320, h: 200 };
@@ -19,10 +20,12 @@ const NEAR_VIEWS = 0.5;
 const SCROLL_STEP = 300;
 const VIEWER_PAGE = 'wallpaper/index.html?id=';
 
-// The carousel arrows' accessible names, each followed by the section's title.
-const PREVIOUS_NAME = 'Anterior';
-const NEXT_NAME = 'Próximo';
-const MODE_LABELS = { light: 'Claro', dark: 'Escuro' };
+// The carousel arrows' accessible names, with the section's title.
+// TRANSLATORS: %s is a section's title ("Colinas").
+const PREVIOUS_NAME = tr('Anterior: %s');
+// TRANSLATORS: %s is a section's title ("Colinas").
+const NEXT_NAME = tr('Próximo: %s');
+const MODE_LABELS = { light: tr('Claro'), dark: tr('Escuro') };
 
 const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 
@@ -75,9 +78,9 @@ function buildHero() {
   const featured = getFeatured();
   const picture = pictureOf(featured, HERO);
   document.getElementById('heroImage').replaceWith(picture.canvas);
-  document.getElementById('heroTitle').textContent = featured.name;
+  document.getElementById('heroTitle').textContent = wallpaperName(featured, texts);
   document.getElementById('heroMeta').textContent = [
-    PATTERN_LABELS[featured.pattern],
+    tr(PATTERN_LABELS[featured.pattern]),
     PALETTES[featured.palette].name,
     modeLabel(featured),
   ].join(' · ');
@@ -91,7 +94,8 @@ function buildCard(wp, pictures) {
   const card = el('a', 'carousel-card');
   card.href = viewerHref(wp);
   card.dataset.id = wp.id;
-  card.setAttribute('aria-label', wp.name);
+  const name = wallpaperName(wp, texts);
+  card.setAttribute('aria-label', name);
   const picture = pictureOf(wp, THUMB);
   pictures.push(picture);
   card.appendChild(picture.canvas);
@@ -99,7 +103,7 @@ function buildCard(wp, pictures) {
   const desc = el('div', 'card-desc', `${PALETTES[wp.palette].name} · ${modeLabel(wp)}`);
   desc.id = `card-desc-${wp.id}`;
   card.setAttribute('aria-describedby', desc.id);
-  overlay.append(el('div', 'card-name', wp.name), desc);
+  overlay.append(el('div', 'card-name', name), desc);
   card.appendChild(overlay);
   return card;
 }
@@ -108,7 +112,7 @@ function arrowButton(direction, icon, carousel, title) {
   const button = el('button', 'arrow-btn');
   button.type = 'button';
   button.dataset.direction = direction < 0 ? 'left' : 'right';
-  button.setAttribute('aria-label', `${direction < 0 ? PREVIOUS_NAME : NEXT_NAME}: ${title}`);
+  button.setAttribute('aria-label', fill(direction < 0 ? PREVIOUS_NAME : NEXT_NAME, title));
   button.setAttribute('aria-controls', carousel.id);
   button.innerHTML = icon;
   button.addEventListener('click', () => {
@@ -133,14 +137,15 @@ function buildSection(section, entries, pictures) {
 
   const header = el('div', 'section-header');
   const heading = el('div', 'section-heading');
-  const title = el('h2', 'section-title', section.title);
+  const sectionTitle = tr(section.title);
+  const title = el('h2', 'section-title', sectionTitle);
   title.id = `section-title-${section.pattern}`;
   root.setAttribute('aria-labelledby', title.id);
-  heading.append(title, el('p', 'section-subtitle', section.subtitle));
+  heading.append(title, el('p', 'section-subtitle', tr(section.subtitle)));
   const arrows = el('div', 'carousel-arrows');
   arrows.append(
-    arrowButton(-1, CHEVRON_LEFT, carousel, section.title),
-    arrowButton(1, CHEVRON_RIGHT, carousel, section.title),
+    arrowButton(-1, CHEVRON_LEFT, carousel, sectionTitle),
+    arrowButton(1, CHEVRON_RIGHT, carousel, sectionTitle),
   );
   header.append(heading, arrows);
 
@@ -229,6 +234,7 @@ function paintPictures(pictures) {
   return nextSlice;
 }
 
+translatePage();
 setUpTheme(THEMES);
 const hero = buildHero();
 const cards = buildSections();

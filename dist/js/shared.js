@@ -4,6 +4,7 @@
 // with their notice, applying the picture through the host bridge, and the
 // alert for a failure.
 import { drawPattern, exportWallpaper, screenPictureSize } from './engine.js';
+import { fill, tr } from './i18n.js';
 
 const THEME_KEY = 'korva-theme';
 const FOLLOW_STYLE_KEY = 'korva-follow-style';
@@ -11,12 +12,14 @@ const NOTICE_MS = 4000;
 const APPLIED_DELAY_MS = 5000;
 const RESTORE_DELAY_MS = 2000;
 
-const APPLYING_LABEL = 'Aplicando...';
-const APPLIED_LABEL = 'Aplicado!';
-const NO_BRIDGE_TEXT = 'Funcionalidade disponível apenas no app desktop.';
-const ERROR_PREFIX = 'Erro: ';
-const SAVED_PREFIX = 'Salvo em ';
-const PNG_FAILED_TEXT = 'Não foi possível gerar a imagem PNG.';
+const APPLYING_LABEL = tr('Aplicando...');
+const APPLIED_LABEL = tr('Aplicado!');
+const NO_BRIDGE_TEXT = tr('Funcionalidade disponível apenas no app desktop.');
+// TRANSLATORS: %s is what went wrong.
+const ERROR_PATTERN = tr('Erro: %s');
+// TRANSLATORS: the folder's name and the file's, after a download.
+const SAVED_PATTERN = tr('Salvo em %1$s: %2$s');
+const PNG_FAILED_TEXT = tr('Não foi possível gerar a imagem PNG.');
 
 // How long a display change (a window dragged to a new size, moved to a
 // screen of another ratio, put in full screen) must hold still before the
@@ -143,8 +146,10 @@ export function errorText(err) {
   return String(err);
 }
 
+// The host's texts come in the page's language already; the engine's export
+// fails with a text of the pages' own (in Korva's language), translated here.
 export function reportError(err) {
-  window.alert(ERROR_PREFIX + errorText(err));
+  window.alert(fill(ERROR_PATTERN, tr(errorText(err))));
 }
 
 /**
@@ -208,7 +213,7 @@ function setUpNotice() {
     if (typeof savedPath !== 'string' || !savedPath) return;
     const parts = savedPath.split('/');
     path = savedPath;
-    byId('noticeText').textContent = `${SAVED_PREFIX}${parts[parts.length - 2] || '/'}: ${parts[parts.length - 1]}`;
+    byId('noticeText').textContent = fill(SAVED_PATTERN, parts[parts.length - 2] || '/', parts[parts.length - 1]);
     notice.hidden = false;
     clearTimeout(timer);
     timer = setTimeout(hide, NOTICE_MS);

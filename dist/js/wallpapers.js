@@ -1,44 +1,62 @@
 // The fixed catalogue: 168 named wallpapers, each only the four inputs of a
 // render (pattern, palette, seed, inverted) and its names. Built by a rule so
 // the order is the rule's order: group, then light before dark, then palette.
+// Names and section texts are Brazilian Portuguese, the source texts;
+// wallpaperName gives a name in the page's language.
+import { fill, N_ } from './language.js';
 
 // (id prefix, name prefix, pattern, seed), in catalogue order.
 const GROUPS = Object.freeze([
-  ['hills', 'Colinas', 0, 2718],
-  ['wave', 'Onda', 1, 3141],
-  ['peaks', 'Montanhas', 3, 1618],
-  ['arcs', 'Arcos', 4, 4669],
-  ['dunes', 'Dunas', 2, 5772],
-  ['desert', 'Deserto', 5, 8811],
+  ['hills', N_('Colinas'), 0, 2718],
+  ['wave', N_('Onda'), 1, 3141],
+  ['peaks', N_('Montanhas'), 3, 1618],
+  ['arcs', N_('Arcos'), 4, 4669],
+  ['dunes', N_('Dunas'), 2, 5772],
+  ['desert', N_('Deserto'), 5, 8811],
 ]);
 
 // (palette index, id word, name word), in catalogue order.
 const PALETTE_WORDS = Object.freeze([
-  [4, 'fire', 'Fogo'],
-  [5, 'purple', 'Roxo'],
-  [6, 'toxic', 'Tóxico'],
-  [8, 'neon', 'Neon'],
-  [11, 'cosmic', 'Cósmico'],
-  [2, 'blue', 'Azul'],
-  [10, 'forest', 'Floresta'],
-  [7, 'amber', 'Âmbar'],
-  [9, 'solar', 'Solar'],
-  [3, 'sunrise', 'Amanhecer'],
-  [0, 'charcoal', 'Carvão'],
-  [1, 'stone', 'Pedra'],
-  [12, 'ocean', 'Oceano'],
-  [13, 'blood', 'Sangue'],
+  [4, 'fire', N_('Fogo')],
+  [5, 'purple', N_('Roxo')],
+  [6, 'toxic', N_('Tóxico')],
+  [8, 'neon', N_('Neon')],
+  [11, 'cosmic', N_('Cósmico')],
+  [2, 'blue', N_('Azul')],
+  [10, 'forest', N_('Floresta')],
+  [7, 'amber', N_('Âmbar')],
+  [9, 'solar', N_('Solar')],
+  [3, 'sunrise', N_('Amanhecer')],
+  [0, 'charcoal', N_('Carvão')],
+  [1, 'stone', N_('Pedra')],
+  [12, 'ocean', N_('Oceano')],
+  [13, 'blood', N_('Sangue')],
 ]);
 
 const FEATURED_ID = 'wave-toxic';
 
+const SOURCE_TEXTS = Object.freeze({ tr: (source) => source, trContext: (context, source) => source });
+
+/**
+ * The name of `wp` in the language of `texts` ({ tr, trContext }, js/i18n.js),
+ * made from its pattern's and its palette's words as the source name is:
+ * "Colinas Fogo Escuro", "Dark Fire Hills". Without `texts`, the source name.
+ */
+export function wallpaperName(wp, texts = SOURCE_TEXTS) {
+  const namePrefix = GROUPS.find(([, , pattern]) => pattern === wp.pattern)[1];
+  const nameWord = PALETTE_WORDS.find(([palette]) => palette === wp.palette)[2];
+  const { tr, trContext } = texts;
+  const name = fill(trContext('wallpaper name', '%1$s %2$s'), tr(namePrefix), tr(nameWord));
+  return wp.inverted ? name : fill(trContext('dark wallpaper name', '%s Escuro'), name);
+}
+
 function buildCatalogue() {
   const entries = [];
-  for (const [idPrefix, namePrefix, pattern, seed] of GROUPS) {
+  for (const [idPrefix, , pattern, seed] of GROUPS) {
     for (const inverted of [true, false]) {
-      for (const [palette, idWord, nameWord] of PALETTE_WORDS) {
+      for (const [palette, idWord] of PALETTE_WORDS) {
         const id = `${idPrefix}-${idWord}${inverted ? '' : '-d'}`;
-        const name = `${namePrefix} ${nameWord}${inverted ? '' : ' Escuro'}`;
+        const name = wallpaperName({ pattern, palette, inverted });
         const entry = { id, name, pattern, palette, seed, inverted };
         if (id === FEATURED_ID) entry.featured = true;
         entries.push(Object.freeze(entry));
@@ -52,12 +70,12 @@ export const wallpapers = buildCatalogue();
 
 // The home page's sections, in display order.
 export const PATTERN_SECTIONS = Object.freeze([
-  Object.freeze({ pattern: 4, title: 'Arcos', subtitle: 'Formas concêntricas e gradientes' }),
-  Object.freeze({ pattern: 0, title: 'Colinas', subtitle: 'Paisagens com relevo suave e árvores' }),
-  Object.freeze({ pattern: 1, title: 'Ondas', subtitle: 'Curvas fluidas e suaves' }),
-  Object.freeze({ pattern: 3, title: 'Montanhas', subtitle: 'Picos rochosos e dramáticos' }),
-  Object.freeze({ pattern: 2, title: 'Dunas', subtitle: 'Texturas onduladas orgânicas' }),
-  Object.freeze({ pattern: 5, title: 'Rabisco', subtitle: 'Traços abstratos e curvas livres' }),
+  Object.freeze({ pattern: 4, title: N_('Arcos'), subtitle: N_('Formas concêntricas e gradientes') }),
+  Object.freeze({ pattern: 0, title: N_('Colinas'), subtitle: N_('Paisagens com relevo suave e árvores') }),
+  Object.freeze({ pattern: 1, title: N_('Ondas'), subtitle: N_('Curvas fluidas e suaves') }),
+  Object.freeze({ pattern: 3, title: N_('Montanhas'), subtitle: N_('Picos rochosos e dramáticos') }),
+  Object.freeze({ pattern: 2, title: N_('Dunas'), subtitle: N_('Texturas onduladas orgânicas') }),
+  Object.freeze({ pattern: 5, title: N_('Rabisco'), subtitle: N_('Traços abstratos e curvas livres') }),
 ]);
 
 /** The entry whose id equals `id` exactly (case-sensitive), or undefined. */

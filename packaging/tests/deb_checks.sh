@@ -115,8 +115,24 @@ for text in problems:
 sys.exit(1 if problems else 0)
 PY
 
+# Both languages: the desktop entry's and the metainfo's English beside their
+# own texts, the English catalogue where the installed korva finds it (it
+# speaks English from the unpacked tree), the English manual page.
+for key in Name GenericName Comment Keywords; do
+  grep -q "^$key\[en\]=" "$desktop" || fail "the desktop entry has no $key[en]"
+done
+[[ $(sed -n 's/^GenericName\[en\]=//p' "$desktop") == "Wallpaper Generator" ]] ||
+  fail "the desktop entry's English GenericName: $(sed -n 's/^GenericName\[en\]=//p' "$desktop")"
+grep -q '<summary xml:lang="en">Abstract landscape wallpapers, painted on the spot</summary>' "$metainfo" ||
+  fail "the metainfo has no English summary"
+help_line=$(env -i LANG=en_US.UTF-8 "$root/usr/bin/korva" --help | head -n1)
+[[ $help_line == "Usage: korva [COMMAND [OPTIONS]]" ]] || fail "the packaged korva in English says: $help_line"
+help_line=$(env -i LANG=C.UTF-8 "$root/usr/bin/korva" --help | head -n1)
+[[ $help_line == "Uso: korva [COMANDO [OPÇÕES]]" ]] || fail "the packaged korva in the C locale says: $help_line"
+
 # The rest of what the package installs.
-for file in usr/bin/korva usr/share/man/man1/korva.1.gz usr/share/doc/korva/copyright \
+for file in usr/bin/korva usr/share/man/man1/korva.1.gz usr/share/man/en/man1/korva.1.gz \
+  usr/share/locale/en/LC_MESSAGES/korva.mo usr/share/doc/korva/copyright \
   usr/share/bash-completion/completions/korva usr/share/zsh/vendor-completions/_korva \
   usr/share/fish/vendor_completions.d/korva.fish; do
   [[ -f $root/$file ]] || fail "the package does not hold /$file"

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""The manual page against the program it documents.
+"""A manual page against the program it documents, in the page's language.
 
-    man_page_test.py KORVA MAN_PAGE SOURCE_DIR
+    man_page_test.py KORVA MAN_PAGE SOURCE_DIR [LOCALE]
+
+LOCALE (LANG for korva, C.UTF-8 unless given) picks the language of the help
+texts the page is compared with, and the section names: Korva's own
+Brazilian Portuguese (packaging/korva.1) or English (packaging/korva.en.1).
 
 - man and groff render it without a warning;
 - its COMANDOS are the commands of `korva --help`;
@@ -16,8 +20,20 @@ import re
 import subprocess
 import sys
 
-korva, man_page, sources = sys.argv[1:]
+korva, man_page, sources = sys.argv[1:4]
+locale = sys.argv[4] if len(sys.argv) > 4 else "C.UTF-8"
 problems = []
+
+# Each language's words for the page's sections and the help's parts.
+TERMS = {
+    "pt": {"commands": "COMANDOS", "synopsis": "SINOPSE", "options": "OPÇÕES", "statuses": "STATUS DE SAÍDA",
+           "environment": "AMBIENTE", "help_commands": "Comandos:", "any_command": "[COMANDO]",
+           "help_statuses": r"^Saída: (.*)$", "status": r"\b(\d+) quando"},
+    "en": {"commands": "COMMANDS", "synopsis": "SYNOPSIS", "options": "OPTIONS", "statuses": "EXIT STATUS",
+           "environment": "ENVIRONMENT", "help_commands": "Commands:", "any_command": "[COMMAND]",
+           "help_statuses": r"^Exit status: (.*)$", "status": r"\b(\d+) when"},
+}
+terms = TERMS["en" if locale.startswith("en") else "pt"]
 
 
 def check(ok, text):
@@ -61,25 +77,25 @@ def long_options(text):
 
 
 def help_text(*arguments):
-    result = run(korva, *arguments)
+    result = run(korva, *arguments, env={"PATH": os.environ["PATH"], "LANG": locale})
     check(result.returncode == 0, f"korva {' '.join(arguments)}: status {result.returncode}")
     return result.stdout
 
 
 main_help = help_text("--help")
-commands = re.findall(r"^  ([a-z]+)  ", main_help.split("Comandos:")[1].split("\n\n")[0], re.M)
+commands = re.findall(r"^  ([a-z]+)  ", main_help.split(terms["help_commands"])[1].split("\n\n")[0], re.M)
 check(commands, "no commands found in korva --help")
-check(tags("COMANDOS") == set(commands),
-      f"COMANDOS: {sorted(tags('COMANDOS'))}, korva --help: {sorted(commands)}")
+check(tags(terms["commands"]) == set(commands),
+      f"{terms['commands']}: {sorted(tags(terms['commands']))}, korva --help: {sorted(commands)}")
 
 synopsis = {}
-for line in sections.get("SINOPSE", []):
+for line in sections.get(terms["synopsis"], []):
     words = line.split()
     if len(words) >= 2 and words[0] == "korva":
         synopsis[words[1]] = long_options(line)
 common = long_options(main_help)  # --help and --version
 check(common == {"--help", "--version"}, f"korva --help lists {sorted(common)}")
-check(synopsis.get("[COMANDO]") == common, "no synopsis line for --help and --version")
+check(synopsis.get(terms["any_command"]) == common, "no synopsis line for --help and --version")
 
 every_option = set(common)
 for command in commands:
@@ -92,18 +108,18 @@ for command in commands:
           f"the synopsis of {command}: {sorted(synopsis.get(command, []))}, "
           f"korva {command} --help: {sorted(options - common)}")
 entries = set()
-for line in sections.get("OPÇÕES", []):
+for line in sections.get(terms["options"], []):
     if re.match(r"^ {7}-", line):
         entries |= long_options(line)
 check(entries == every_option,
-      f"OPÇÕES has entries for {sorted(entries)}, the help texts list {sorted(every_option)}")
+      f"{terms['options']} has entries for {sorted(entries)}, the help texts list {sorted(every_option)}")
 
-statuses = re.search(r"^Saída: (.*)$", main_help, re.M)
+statuses = re.search(terms["help_statuses"], main_help, re.M)
 check(statuses is not None, "korva --help gives no exit statuses")
 if statuses:
-    listed = set(re.findall(r"\b(\d+) quando", statuses.group(1)))
-    check(listed and listed <= tags("STATUS DE SAÍDA"),
-          f"STATUS DE SAÍDA: {sorted(tags('STATUS DE SAÍDA'))}, korva --help: {sorted(listed)}")
+    listed = set(re.findall(terms["status"], statuses.group(1)))
+    check(listed and listed <= tags(terms["statuses"]),
+          f"{terms['statuses']}: {sorted(tags(terms['statuses']))}, korva --help: {sorted(listed)}")
 
 # The environment variables the sources read by name.
 read = set()
@@ -114,9 +130,9 @@ for folder, _, files in os.walk(sources):
             with open(os.path.join(folder, file), encoding="utf-8") as f:
                 read |= set(pattern.findall(f.read()))
 documented = set(re.findall(r"\b[A-Z][A-Z0-9_]+\b", " ".join(
-    line for line in sections.get("AMBIENTE", []) if re.match(r"^ {7}\S", line))))
+    line for line in sections.get(terms["environment"], []) if re.match(r"^ {7}\S", line))))
 check(len(read) > 5, f"only {sorted(read)} found in {sources}")
-check(read <= documented, f"AMBIENTE lacks {sorted(read - documented)}")
+check(read <= documented, f"{terms['environment']} lacks {sorted(read - documented)}")
 
 for text in problems:
     print("FAIL:", text, file=sys.stderr)

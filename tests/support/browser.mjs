@@ -20,10 +20,12 @@ const CHROMIUM_ARGS = [
 ];
 
 /**
- * Launches a fresh headless Chromium with its own empty profile.
+ * Launches a fresh headless Chromium with its own empty profile, whose
+ * preferred language is `locale` (Brazilian Portuguese unless told: the
+ * pages speak Korva's own language there).
  * Resolves to { browser, close }; close() also removes the profile.
  */
-export async function launchBrowser() {
+export async function launchBrowser({ locale = 'pt-BR' } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'korva-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM_PATH,
@@ -31,6 +33,7 @@ export async function launchBrowser() {
     args: CHROMIUM_ARGS,
     viewport: { width: 800, height: 600 },
     acceptDownloads: true,
+    locale,
   });
   return {
     context,
@@ -41,6 +44,18 @@ export async function launchBrowser() {
       await context.close();
       await rm(profile, { recursive: true, force: true });
     },
+  };
+}
+
+/**
+ * One headless Chromium for pages in several languages: `newContext(locale)`
+ * opens a fresh context (its own storage) whose preferred language is `locale`.
+ */
+export async function launchMultilingualBrowser() {
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: CHROMIUM_ARGS });
+  return {
+    newContext: (locale) => browser.newContext({ locale, viewport: { width: 800, height: 600 }, acceptDownloads: true }),
+    close: () => browser.close(),
   };
 }
 

@@ -13,6 +13,8 @@
 #include "assets/asset_service.hpp"
 #include "cli/arguments.hpp"
 #include "cli/execute.hpp"
+#include "language/setup.hpp"
+#include "language/translate.hpp"
 #include "offscreen/gtk/renderer.hpp"
 #include "shell/gtk/monitors.hpp"
 #include "system/error_text.hpp"
@@ -36,8 +38,10 @@ int finish_output(system::DescriptorStream& out, int status) {
   const int error = out.finish();
   if (error == 0) return status;
   if (error != EPIPE) {
-    std::cerr << "korva: não foi possível escrever na saída padrão: "
-              << system::system_error_text(error) << "\n";
+    std::cerr << "korva: "
+              << language::fill(language::tr("não foi possível escrever na saída padrão: %s"),
+                                {system::system_error_text(error)})
+              << "\n";
   }
   return status == 0 ? 1 : status;
 }
@@ -45,6 +49,8 @@ int finish_output(system::DescriptorStream& out, int status) {
 }  // namespace
 
 int main_entry(int argc, char** argv) {
+  // Before any text is made, any thread or program started.
+  language::set_up_process(language::catalogue_folder());
   if (argc <= 1) return run();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   auto parsed = cli::parse_command_line(arguments);

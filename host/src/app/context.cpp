@@ -3,6 +3,8 @@
 #include "assets/asset_service.hpp"
 #include "bridge/scripts.hpp"
 #include "bridge/sender.hpp"
+#include "language/rule.hpp"
+#include "language/setup.hpp"
 
 namespace korva::app {
 
@@ -22,7 +24,8 @@ shell::AppContext build_context() {
   });
   context.assets = assets::embedded_assets();
   context.run_token = bridge::make_run_token();
-  context.page_script = bridge::injected_script(context.run_token);
+  context.page_script = bridge::injected_script(
+      context.run_token, language::page_language_tag(language::process_language()));
   return context;
 }
 

@@ -9,6 +9,7 @@
 #include "daily/rule.hpp"
 #include "daily/schedule.hpp"
 #include "daily/style.hpp"
+#include "language/translate.hpp"
 #include "offscreen/gtk/renderer.hpp"
 #include "system/environment.hpp"
 
@@ -23,7 +24,8 @@ std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize>
     return std::nullopt;
   }
   const auto executable = own_executable();
-  if (!executable) return std::string("Não foi possível saber o caminho do executável do Korva.");
+  if (!executable)
+    return std::string(language::tr("Não foi possível saber o caminho do executável do Korva."));
   const auto enabled = daily::enable_schedule(*executable, env);
   if (!enabled.ok()) return enabled.error();
 
@@ -35,8 +37,11 @@ std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize>
   const auto applied = daily::apply_picture_of_the_day(
       daily::local_today(), services, [&env] { return daily::read_desktop_style(env); });
   if (!applied.ok()) {
-    return "O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: " +
-           applied.error();
+    // TRANSLATORS: why today's picture could not be set.
+    return language::fill(
+        language::tr(
+            "O papel de parede diário está ligado, mas o de hoje não pôde ser definido agora: %s"),
+        {applied.error()});
   }
   return std::nullopt;
 }
@@ -46,7 +51,7 @@ std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize>
 shell::MenuItem daily_menu_item() {
   shell::MenuItem item;
   item.action = shell::MenuAction::daily_wallpaper;
-  item.label = "Novo papel de parede todos os dias";
+  item.label = language::tr("Novo papel de parede todos os dias");
   item.kind = shell::MenuItemKind::check;
   return item;
 }

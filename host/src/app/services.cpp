@@ -8,6 +8,7 @@
 #include "commands/screen_info.hpp"
 #include "commands/wallpaper_commands.hpp"
 #include "daily/style.hpp"
+#include "language/translate.hpp"
 #include "system/environment.hpp"
 
 namespace korva::app {
@@ -36,7 +37,8 @@ toolbox::Result<std::string> set_picture(const apply::PictureFile& light,
   if (dark != nullptr) arguments.dark = commands::DarkPicture{dark->png, dark->file_name};
   auto applied = commands::set_wallpaper(arguments, commands::platform_desktop_picture_setter());
   if (!applied.ok())
-    return toolbox::Failure{"não foi possível definir o papel de parede: " + applied.error()};
+    return toolbox::Failure{language::fill(
+        language::tr("não foi possível definir o papel de parede: %s"), {applied.error()})};
   if (dark == nullptr) return applied;
   const std::string& light_path = applied.value();
   return light_path + "\n" + light_path.substr(0, light_path.rfind('/') + 1) + dark->file_name;

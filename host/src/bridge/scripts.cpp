@@ -116,7 +116,7 @@ constexpr std::string_view kScript = R"JS((() => {
   }
 
   Object.defineProperty(window, 'hostBridge', {
-    value: Object.freeze({ core: Object.freeze({ invoke }) }),
+    value: Object.freeze({ core: Object.freeze({ invoke }), language: '@LANGUAGE@' }),
     enumerable: true,
   });
 
@@ -186,11 +186,23 @@ void replace_all(std::string& text, std::string_view placeholder, std::string_vi
     text.replace(at, placeholder.size(), value);
 }
 
+// A language tag's characters: letters, digits and hyphens.
+std::string tag_text(std::string_view tag) {
+  std::string text;
+  for (const char c : tag) {
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (allowed) text.push_back(c);
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string injected_script(std::string_view run_token) {
+std::string injected_script(std::string_view run_token, std::string_view page_language) {
   std::string script(kScript);
   replace_all(script, "@TOKEN@", run_token);
+  replace_all(script, "@LANGUAGE@", tag_text(page_language));
   replace_all(script, "@CALL@", kCallHandler);
   replace_all(script, "@CHROME@", kChromeHandler);
   replace_all(script, "@MARKER@", kDragRegionAttribute);

@@ -16,6 +16,9 @@ inline constexpr std::string_view kDragRegionAttribute = "data-drag-region";
 
 // The bridge (`window.hostBridge`), the drag-region script and the page colour
 // report in one script; `run_token` is baked into its closure and nowhere else.
-std::string injected_script(std::string_view run_token);
+// `hostBridge.language` tells the pages the language the application speaks
+// (a language tag such as "pt-BR" or "en"; anything but letters, digits and
+// hyphens is left out).
+std::string injected_script(std::string_view run_token, std::string_view page_language);
 
 }  // namespace korva::bridge

@@ -3,11 +3,16 @@
 #include <array>
 #include <charconv>
 
+#include "language/translate.hpp"
+
 namespace korva::catalogue {
 namespace {
 
+using language::N_;
+using language::tr;
+
 constexpr std::array<std::string_view, kPatternCount> kPatternLabels = {
-    "Colinas", "Onda", "Dunas", "Montanhas", "Arcos", "Deserto"};
+    N_("Colinas"), N_("Onda"), N_("Dunas"), N_("Montanhas"), N_("Arcos"), N_("Deserto")};
 
 constexpr std::array<std::string_view, kPaletteCount> kPaletteNames = {
     "Charcoal",     "Stone",       "Blue",        "Sunrise",
@@ -18,41 +23,55 @@ constexpr std::array<std::string_view, kPaletteCount> kPaletteNames = {
 // (id prefix, name prefix, pattern, seed), in catalogue order.
 struct Group {
   std::string_view id_prefix;
-  std::string_view name_prefix;
+  const char* name_prefix;
   int pattern;
   std::int64_t seed;
 };
 constexpr std::array<Group, 6> kGroups = {{
-    {"hills", "Colinas", 0, 2718},
-    {"wave", "Onda", 1, 3141},
-    {"peaks", "Montanhas", 3, 1618},
-    {"arcs", "Arcos", 4, 4669},
-    {"dunes", "Dunas", 2, 5772},
-    {"desert", "Deserto", 5, 8811},
+    {"hills", N_("Colinas"), 0, 2718},
+    {"wave", N_("Onda"), 1, 3141},
+    {"peaks", N_("Montanhas"), 3, 1618},
+    {"arcs", N_("Arcos"), 4, 4669},
+    {"dunes", N_("Dunas"), 2, 5772},
+    {"desert", N_("Deserto"), 5, 8811},
 }};
 
 // (palette index, id word, name word), in catalogue order.
 struct PaletteWord {
   int palette;
   std::string_view id_word;
-  std::string_view name_word;
+  const char* name_word;
 };
 constexpr std::array<PaletteWord, kPaletteCount> kPaletteWords = {{
-    {4, "fire", "Fogo"},
-    {5, "purple", "Roxo"},
-    {6, "toxic", "Tóxico"},
-    {8, "neon", "Neon"},
-    {11, "cosmic", "Cósmico"},
-    {2, "blue", "Azul"},
-    {10, "forest", "Floresta"},
-    {7, "amber", "Âmbar"},
-    {9, "solar", "Solar"},
-    {3, "sunrise", "Amanhecer"},
-    {0, "charcoal", "Carvão"},
-    {1, "stone", "Pedra"},
-    {12, "ocean", "Oceano"},
-    {13, "blood", "Sangue"},
+    {4, "fire", N_("Fogo")},
+    {5, "purple", N_("Roxo")},
+    {6, "toxic", N_("Tóxico")},
+    {8, "neon", N_("Neon")},
+    {11, "cosmic", N_("Cósmico")},
+    {2, "blue", N_("Azul")},
+    {10, "forest", N_("Floresta")},
+    {7, "amber", N_("Âmbar")},
+    {9, "solar", N_("Solar")},
+    {3, "sunrise", N_("Amanhecer")},
+    {0, "charcoal", N_("Carvão")},
+    {1, "stone", N_("Pedra")},
+    {12, "ocean", N_("Oceano")},
+    {13, "blood", N_("Sangue")},
 }};
+
+const Group& group_of(int pattern) {
+  for (const Group& group : kGroups) {
+    if (group.pattern == pattern) return group;
+  }
+  return kGroups.front();
+}
+
+const PaletteWord& word_of(int palette) {
+  for (const PaletteWord& word : kPaletteWords) {
+    if (word.palette == palette) return word;
+  }
+  return kPaletteWords.front();
+}
 
 std::vector<Wallpaper> build_catalogue() {
   std::vector<Wallpaper> entries;
@@ -117,14 +136,33 @@ const Wallpaper* find_wallpaper(std::string_view id) {
   return nullptr;
 }
 
-std::optional<int> find_pattern(std::string_view text) { return find_index(text, kPatternLabels); }
+std::optional<int> find_pattern(std::string_view text) {
+  if (const auto index = find_index(text, kPatternLabels)) return index;
+  std::array<std::string_view, kPatternCount> shown{};
+  for (int i = 0; i < kPatternCount; ++i)
+    shown[static_cast<std::size_t>(i)] = shown_pattern_label(i);
+  return find_index(text, shown);
+}
 
 std::optional<int> find_palette(std::string_view text) { return find_index(text, kPaletteNames); }
 
-std::string_view mode_label(bool inverted) { return inverted ? "Claro" : "Escuro"; }
+std::string_view shown_mode_label(bool inverted) { return inverted ? tr("Claro") : tr("Escuro"); }
 
-std::string_view pattern_label(int pattern) {
-  return pattern_labels()[static_cast<std::size_t>(pattern)];
+std::string_view shown_pattern_label(int pattern) {
+  // Each label is a whole literal: its data ends with a NUL.
+  return tr(kPatternLabels[static_cast<std::size_t>(pattern)].data());
+}
+
+std::string shown_name(const Wallpaper& entry) {
+  const Composition& c = entry.composition;
+  // TRANSLATORS: a wallpaper's name: its pattern's word ("Colinas") and its
+  // palette's ("Fogo"), as in "Colinas Fogo".
+  std::string name =
+      language::fill(language::tr_context("wallpaper name", "%1$s %2$s"),
+                     {tr(group_of(c.pattern).name_prefix), tr(word_of(c.palette).name_word)});
+  if (c.inverted) return name;
+  // TRANSLATORS: the name of a dark wallpaper, made from its light twin's ("Colinas Fogo").
+  return language::fill(language::tr_context("dark wallpaper name", "%s Escuro"), {name});
 }
 
 std::string_view palette_name(int palette) {

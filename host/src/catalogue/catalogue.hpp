@@ -2,7 +2,11 @@
 // names and the 168 named wallpapers, built by the same rule as the pages'
 // catalogue (dist/js/wallpapers.js) from the same tables. Only data: the
 // drawing stays in the engine. A test compares this with what the pages'
-// modules export, so the two cannot drift apart.
+// modules export, in each language, so the two cannot drift apart.
+//
+// Names and labels are Brazilian Portuguese, the source texts; the functions
+// named "shown" give them in the user's language (language/translate.hpp).
+// Palette names are the same in every language.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +34,7 @@ struct Composition {
 
 struct Wallpaper {
   std::string id;
-  std::string name;
+  std::string name;  // the source name: "Colinas Fogo Escuro"
   Composition composition;
 };
 
@@ -40,10 +44,14 @@ std::span<const std::string_view> pattern_labels();
 // "Charcoal", "Stone", ...: the names of the engine's PALETTES, by index.
 std::span<const std::string_view> palette_names();
 
-// The label of pattern `pattern` and the name of palette `palette`, each an
-// index in range.
-std::string_view pattern_label(int pattern);
+// The label of pattern `pattern` in the user's language and the name of
+// palette `palette`, each an index in range.
+std::string_view shown_pattern_label(int pattern);
 std::string_view palette_name(int palette);
+
+// The entry's name in the user's language, made from the pattern's and the
+// palette's words as the source name is ("Colinas Fogo Escuro", "Dark Fire Hills").
+std::string shown_name(const Wallpaper& entry);
 
 // The 168 entries in catalogue order.
 const std::vector<Wallpaper>& wallpapers();
@@ -53,11 +61,13 @@ const std::vector<Wallpaper>& wallpapers();
 const Wallpaper* find_wallpaper(std::string_view id);
 
 // An index ("3") or a label ("montanhas"), compared without regard to ASCII
-// letter case; nothing when neither matches.
+// letter case; nothing when neither matches. A pattern's label counts in the
+// source language and in the user's.
 std::optional<int> find_pattern(std::string_view text);
 std::optional<int> find_palette(std::string_view text);
 
-// "Claro" for the light variant, "Escuro" for the dark one, as the pages show them.
-std::string_view mode_label(bool inverted);
+// "Claro" for the light variant, "Escuro" for the dark one, as the pages show
+// them, in the user's language.
+std::string_view shown_mode_label(bool inverted);
 
 }  // namespace korva::catalogue

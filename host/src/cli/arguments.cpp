@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "cli/help.hpp"
+#include "language/translate.hpp"
 #include "toolbox/text.hpp"
 
 namespace korva::cli {
 namespace {
 
+using language::fill;
+using language::tr;
 using toolbox::debug_quoted;
 
 struct OptionSpec {
@@ -26,8 +29,9 @@ class Options {
     for (std::size_t i = 0; i < arguments.size() && !error_; ++i) {
       std::string_view word = arguments[i];
       if (!word.starts_with("-") || word == "-") {
-        fail("argumento inesperado para korva " + std::string(subcommand) + ": " +
-             debug_quoted(word));
+        // TRANSLATORS: the subcommand ("render"), and the word, quoted.
+        fail(fill(tr("argumento inesperado para korva %1$s: %2$s"),
+                  {subcommand, debug_quoted(word)}));
         break;
       }
       std::optional<std::string_view> inline_value;
@@ -40,16 +44,18 @@ class Options {
         if (candidate.name == word) spec = &candidate;
       }
       if (spec == nullptr) {
-        fail("opção desconhecida para korva " + std::string(subcommand) + ": " +
-             debug_quoted(word));
+        // TRANSLATORS: the subcommand ("render"), and the option, quoted.
+        fail(
+            fill(tr("opção desconhecida para korva %1$s: %2$s"), {subcommand, debug_quoted(word)}));
         break;
       }
       if (values_.contains(spec->name)) {
-        fail("a opção " + std::string(spec->name) + " foi dada mais de uma vez");
+        // TRANSLATORS: %s is an option's name ("--size").
+        fail(fill(tr("a opção %s foi dada mais de uma vez"), {spec->name}));
         break;
       }
       if (!spec->takes_value) {
-        if (inline_value) fail("a opção " + std::string(spec->name) + " não leva valor");
+        if (inline_value) fail(fill(tr("a opção %s não leva valor"), {spec->name}));
         values_.emplace(spec->name, "");
         continue;
       }
@@ -58,7 +64,7 @@ class Options {
       } else if (i + 1 < arguments.size()) {
         values_.emplace(spec->name, std::string(arguments[++i]));
       } else {
-        fail("a opção " + std::string(spec->name) + " precisa de um valor");
+        fail(fill(tr("a opção %s precisa de um valor"), {spec->name}));
       }
     }
   }
@@ -101,39 +107,47 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
   const bool custom = options.has("--pattern") || options.has("--palette") ||
                       options.has("--seed") || options.has("--light");
   if (options.has("--id")) {
-    if (custom) return UsageError{"use --id ou --pattern, --palette e --seed, não os dois"};
+    if (custom) return UsageError{tr("use --id ou --pattern, --palette e --seed, não os dois")};
     const std::string id = *options.value("--id");
     const catalogue::Wallpaper* entry = catalogue::find_wallpaper(id);
     if (entry == nullptr) {
-      return UsageError{"id desconhecido: " + debug_quoted(id) + " (a lista está em `korva list`)"};
+      return UsageError{
+          fill(tr("id desconhecido: %s (a lista está em `korva list`)"), {debug_quoted(id)})};
     }
     return Picture{entry->composition, "korva-" + entry->id + ".png", entry->id};
   }
   if (!custom)
-    return UsageError{"diga qual papel de parede: --id ID, ou --pattern, --palette e --seed"};
+    return UsageError{tr("diga qual papel de parede: --id ID, ou --pattern, --palette e --seed")};
   for (const std::string_view required : {"--pattern", "--palette", "--seed"}) {
     if (!options.has(required)) {
-      return UsageError{"falta " + std::string(required) +
-                        " (uma composição precisa de --pattern, --palette e --seed)"};
+      // TRANSLATORS: %s is an option's name ("--seed").
+      return UsageError{fill(
+          tr("falta %s (uma composição precisa de --pattern, --palette e --seed)"), {required})};
     }
   }
   const std::string pattern_text = *options.value("--pattern");
   const auto pattern = catalogue::find_pattern(pattern_text);
   if (!pattern) {
-    return UsageError{"padrão desconhecido: " + debug_quoted(pattern_text) +
-                      " (use de 0 a 5, ou Colinas, Onda, Dunas, Montanhas, Arcos, Deserto)"};
+    std::string labels;
+    for (int i = 0; i < catalogue::kPatternCount; ++i) {
+      labels += std::string(i == 0 ? "" : ", ") + std::string(catalogue::shown_pattern_label(i));
+    }
+    // TRANSLATORS: the value given, quoted, and the pattern labels.
+    return UsageError{fill(tr("padrão desconhecido: %1$s (use de 0 a 5, ou %2$s)"),
+                           {debug_quoted(pattern_text), labels})};
   }
   const std::string palette_text = *options.value("--palette");
   const auto palette = catalogue::find_palette(palette_text);
   if (!palette) {
-    return UsageError{"paleta desconhecida: " + debug_quoted(palette_text) +
-                      " (use de 0 a 13, ou um nome que `korva render --help` mostra)"};
+    return UsageError{fill(
+        tr("paleta desconhecida: %s (use de 0 a 13, ou um nome que `korva render --help` mostra)"),
+        {debug_quoted(palette_text)})};
   }
   const std::string seed_text = *options.value("--seed");
   const auto seed = parse_seed(seed_text);
   if (!seed) {
-    return UsageError{"semente inválida: " + debug_quoted(seed_text) +
-                      " (use um inteiro de 0 a 2147483647)"};
+    return UsageError{fill(tr("semente inválida: %s (use um inteiro de 0 a 2147483647)"),
+                           {debug_quoted(seed_text)})};
   }
   const catalogue::Composition composition{*pattern, *palette, *seed, options.has("--light")};
   return Picture{composition, "korva-custom-" + std::to_string(*seed) + ".png", ""};
@@ -142,8 +156,8 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
 std::variant<catalogue::PictureSize, UsageError> size_option(const Options& options) {
   const std::string text = *options.value("--size");
   if (const auto size = parse_size(text)) return *size;
-  return UsageError{"tamanho inválido: " + debug_quoted(text) +
-                    " (use LxA, de 1x1 a 7680x4320, como 3840x2160)"};
+  return UsageError{fill(tr("tamanho inválido: %s (use LxA, de 1x1 a 7680x4320, como 3840x2160)"),
+                         {debug_quoted(text)})};
 }
 
 std::variant<Command, UsageError> parse_render(std::span<const std::string_view> arguments) {
@@ -158,13 +172,13 @@ std::variant<Command, UsageError> parse_render(std::span<const std::string_view>
     if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
     command.size = std::get<catalogue::PictureSize>(size);
   }
-  if (!options.has("--output")) return UsageError{"falta --output ARQUIVO: onde gravar o PNG"};
+  if (!options.has("--output")) return UsageError{tr("falta --output ARQUIVO: onde gravar o PNG")};
   command.output = *options.value("--output");
   const std::string_view name =
       std::string_view(command.output).substr(command.output.rfind('/') + 1);
   if (name.empty() || name == "." || name == "..") {
-    return UsageError{"--output precisa nomear um arquivo, não uma pasta: " +
-                      debug_quoted(command.output)};
+    return UsageError{fill(tr("--output precisa nomear um arquivo, não uma pasta: %s"),
+                           {debug_quoted(command.output)})};
   }
   return command;
 }
@@ -189,15 +203,15 @@ std::variant<Command, UsageError> parse_daily(std::span<const std::string_view> 
   const Options options("daily", arguments, kSpecs);
   if (options.error()) return *options.error();
   if (options.has("--print") == options.has("--apply")) {
-    return UsageError{"use --print (mostrar) ou --apply (definir), um dos dois"};
+    return UsageError{tr("use --print (mostrar) ou --apply (definir), um dos dois")};
   }
   DailyCommand command{std::nullopt, options.has("--apply")};
   if (options.has("--date")) {
     const std::string text = *options.value("--date");
     command.date = daily::parse_date(text);
     if (!command.date) {
-      return UsageError{"data inválida: " + debug_quoted(text) +
-                        " (use AAAA-MM-DD, um dia que exista)"};
+      return UsageError{
+          fill(tr("data inválida: %s (use AAAA-MM-DD, um dia que exista)"), {debug_quoted(text)})};
     }
   }
   return command;
@@ -254,9 +268,11 @@ std::variant<Command, UsageError> parse_command_line(std::span<const std::string
   if (first == "daily") return parse_daily(rest);
   if (first == "list") return parse_list(rest);
   if (first.starts_with("-")) {
-    return UsageError{"opção desconhecida: " + debug_quoted(first) + " (veja `korva --help`)"};
+    return UsageError{
+        fill(tr("opção desconhecida: %s (veja `korva --help`)"), {debug_quoted(first)})};
   }
-  return UsageError{"comando desconhecido: " + debug_quoted(first) + " (veja `korva --help`)"};
+  return UsageError{
+      fill(tr("comando desconhecido: %s (veja `korva --help`)"), {debug_quoted(first)})};
 }
 
 }  // namespace korva::cli

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "language/translate.hpp"
 #include "system/error_text.hpp"
 #include "toolbox/file_write.hpp"
 #include "toolbox/text.hpp"
@@ -12,6 +13,8 @@
 namespace korva::cli {
 namespace {
 
+using language::fill;
+using language::tr;
 using toolbox::debug_quoted;
 
 int fail(Services& services, std::string_view message) {
@@ -35,16 +38,17 @@ OutputPath split_output(const std::string& output) {
 std::optional<std::string> output_problem(const OutputPath& path, const std::string& output) {
   struct stat info {};
   if (::stat(path.folder.c_str(), &info) != 0) {
-    return "a pasta " + debug_quoted(path.folder) + " não existe (" +
-           system::system_error_text(errno) + ")";
+    // TRANSLATORS: a folder's path, quoted, and the system's text.
+    return fill(tr("a pasta %1$s não existe (%2$s)"),
+                {debug_quoted(path.folder), system::system_error_text(errno)});
   }
-  if (!S_ISDIR(info.st_mode)) return debug_quoted(path.folder) + " não é uma pasta";
+  if (!S_ISDIR(info.st_mode)) return fill(tr("%s não é uma pasta"), {debug_quoted(path.folder)});
   if (::access(path.folder.c_str(), W_OK | X_OK) != 0) {
-    return "sem permissão para gravar na pasta " + debug_quoted(path.folder) + " (" +
-           system::system_error_text(errno) + ")";
+    return fill(tr("sem permissão para gravar na pasta %1$s (%2$s)"),
+                {debug_quoted(path.folder), system::system_error_text(errno)});
   }
   if (::stat(output.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return debug_quoted(output) + " é uma pasta";
+    return fill(tr("%s é uma pasta"), {debug_quoted(output)});
   }
   return std::nullopt;
 }
@@ -52,16 +56,17 @@ std::optional<std::string> output_problem(const OutputPath& path, const std::str
 int run_render(const RenderCommand& command, Services& services) {
   const OutputPath path = split_output(command.output);
   if (const auto problem = output_problem(path, command.output)) {
-    return fail(services,
-                "não foi possível gravar " + debug_quoted(command.output) + ": " + *problem);
+    // TRANSLATORS: the output file, quoted, and why it cannot be written.
+    return fail(services, fill(tr("não foi possível gravar %1$s: %2$s"),
+                               {debug_quoted(command.output), *problem}));
   }
   const apply::Painting painting{command.picture.composition, command.size};
   auto painted = services.picture.paint(std::span(&painting, 1));
   if (!painted.ok()) return fail(services, painted.error());
   const apply::Png& png = painted.value().front();
   if (auto written = toolbox::replace_file(path.folder, path.name, png); !written.ok()) {
-    return fail(services,
-                "não foi possível gravar " + debug_quoted(command.output) + ": " + written.error());
+    return fail(services, fill(tr("não foi possível gravar %1$s: %2$s"),
+                               {debug_quoted(command.output), written.error()}));
   }
   return kExitSuccess;
 }
@@ -78,8 +83,10 @@ std::string light_file_name(const Picture& picture) {
 int run_apply(const ApplyCommand& command, Services& services) {
   const bool pair = command.pair && services.picture.desktop_keeps_dark_picture();
   if (command.pair && !pair) {
-    services.err << "korva: esta área de trabalho não guarda uma imagem para o estilo escuro; "
-                    "definida só a variante escolhida\n";
+    services.err << "korva: "
+                 << tr("esta área de trabalho não guarda uma imagem para o estilo escuro; definida "
+                       "só a variante escolhida")
+                 << "\n";
   }
   const catalogue::PictureSize size = apply::picture_size(command.size, services.picture);
   auto applied = apply::paint_and_set(
@@ -108,15 +115,16 @@ int run_daily(const DailyCommand& command, Services& services) {
 
 std::string list_line(const catalogue::Wallpaper& entry) {
   const catalogue::Composition& c = entry.composition;
-  return entry.id + "\t" + entry.name + "\t" + std::string(catalogue::pattern_label(c.pattern)) +
-         "\t" + std::string(catalogue::palette_name(c.palette)) + "\t" +
-         std::string(catalogue::mode_label(c.inverted));
+  return entry.id + "\t" + catalogue::shown_name(entry) + "\t" +
+         std::string(catalogue::shown_pattern_label(c.pattern)) + "\t" +
+         std::string(catalogue::palette_name(c.palette)) + "\t" +
+         std::string(catalogue::shown_mode_label(c.inverted));
 }
 
 std::string daily_line(const catalogue::Composition& c) {
-  return std::string(catalogue::pattern_label(c.pattern)) + "\t" +
+  return std::string(catalogue::shown_pattern_label(c.pattern)) + "\t" +
          std::string(catalogue::palette_name(c.palette)) + "\t" + std::to_string(c.seed) + "\t" +
-         std::string(catalogue::mode_label(c.inverted));
+         std::string(catalogue::shown_mode_label(c.inverted));
 }
 
 int execute(const Command& command, Services& services) {

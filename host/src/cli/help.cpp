@@ -1,11 +1,16 @@
 #include "cli/help.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "catalogue/catalogue.hpp"
+#include "language/translate.hpp"
 
 namespace korva::cli {
 namespace {
+
+using language::fill;
+using language::tr;
 
 std::string joined(std::span<const std::string_view> names) {
   std::string text;
@@ -18,34 +23,49 @@ std::string joined(std::span<const std::string_view> names) {
 
 std::string picture_options() {
   const std::string indent(21, ' ');
+  std::vector<std::string_view> labels;
+  for (int i = 0; i < catalogue::kPatternCount; ++i)
+    labels.push_back(catalogue::shown_pattern_label(i));
   const auto palettes = catalogue::palette_names();
-  std::string text =
-      "  --id ID            um papel de parede do catálogo (a lista está em `korva list`)\n";
-  text += "  --pattern P        o padrão: de 0 a 5, ou o nome:\n";
-  text += indent + joined(catalogue::pattern_labels()) + "\n";
-  text += "  --palette Q        a paleta: de 0 a 13, ou o nome (entre aspas se tiver espaço):\n";
+  std::string palette_rows;
   for (std::size_t first = 0; first < palettes.size(); first += 5) {
     const auto row = palettes.subspan(first, std::min<std::size_t>(5, palettes.size() - first));
-    text += indent + joined(row) + (first + 5 < palettes.size() ? ",\n" : "\n");
+    palette_rows += indent + joined(row) + (first + 5 < palettes.size() ? ",\n" : "\n");
   }
-  text += "  --seed N           a semente: um inteiro de 0 a 2147483647\n";
-  text += "  --light            a variante clara (sem ela, a escura)\n";
-  return text;
+  // TRANSLATORS: the options that choose a picture, with the pattern labels (%1$s)
+  // and the palette names (%2$s) on lines of their own. Keep the columns.
+  return fill(
+      tr("  --id ID            um papel de parede do catálogo (a lista está em `korva list`)\n"
+         "  --pattern P        o padrão: de 0 a 5, ou o nome:\n"
+         "%1$s"
+         "  --palette Q        a paleta: de 0 a 13, ou o nome (entre aspas se tiver espaço):\n"
+         "%2$s"
+         "  --seed N           a semente: um inteiro de 0 a 2147483647\n"
+         "  --light            a variante clara (sem ela, a escura)\n"),
+      {indent + joined(labels) + "\n", palette_rows});
 }
 
-constexpr std::string_view kCommonOptions =
-    "  --help             mostra esta ajuda\n"
-    "  --version          mostra a versão\n";
+std::string common_options() {
+  return tr(
+      "  --help             mostra esta ajuda\n"
+      "  --version          mostra a versão\n");
+}
 
-constexpr std::string_view kCaseNote =
-    "\nNomes de padrão e de paleta valem com maiúsculas ou minúsculas.\n";
+std::string case_note() {
+  return tr(
+      "\n"
+      "Nomes de padrão e de paleta valem com maiúsculas ou minúsculas.\n");
+}
 
 }  // namespace
 
 std::string version_text() { return "korva " + std::string(kVersion) + "\n"; }
 
 std::string main_help() {
-  return "Uso: korva [COMANDO [OPÇÕES]]\n"
+  // TRANSLATORS: %s is the lines of --help and --version. The command and
+  // option names stay as they are.
+  return fill(
+      tr("Uso: korva [COMANDO [OPÇÕES]]\n"
          "\n"
          "Sem comando, abre o aplicativo.\n"
          "\n"
@@ -54,44 +74,55 @@ std::string main_help() {
          "  apply    pinta um papel de parede e o define como fundo da área de trabalho\n"
          "  daily    o papel de parede do dia: mostra ou define\n"
          "  list     o catálogo, uma linha por papel de parede\n"
-         "\n" +
-         std::string(kCommonOptions) +
+         "\n"
+         "%s"
          "\n"
          "`korva COMANDO --help` mostra as opções de cada comando.\n"
-         "Saída: 0 quando dá certo, 1 quando algo falha, 2 quando o comando foi mal escrito.\n";
+         "Saída: 0 quando dá certo, 1 quando algo falha, 2 quando o comando foi mal escrito.\n"),
+      {common_options()});
 }
 
 std::string subcommand_help(std::string_view subcommand) {
   if (subcommand == "render") {
-    return "Uso: korva render (--id ID | --pattern P --palette Q --seed N [--light])\n"
+    // TRANSLATORS: %1$s is the options that choose a picture, %2$s the lines
+    // of --help and --version, %3$s a note on letter case.
+    return fill(
+        tr("Uso: korva render (--id ID | --pattern P --palette Q --seed N [--light])\n"
            "                   [--size LxA] --output ARQUIVO\n"
            "\n"
            "Pinta um papel de parede com o motor das páginas do Korva (precisa de uma tela)\n"
            "e grava o PNG em ARQUIVO. O arquivo só aparece inteiro: nunca pela metade.\n"
-           "\n" +
-           picture_options() +
+           "\n"
+           "%1$s"
            "  --size LxA         largura x altura em pixels, de 1x1 a 7680x4320 (padrão: "
            "3840x2160)\n"
-           "  --output ARQUIVO   o PNG a gravar; um arquivo com esse nome é substituído\n" +
-           std::string(kCommonOptions) + std::string(kCaseNote);
+           "  --output ARQUIVO   o PNG a gravar; um arquivo com esse nome é substituído\n"
+           "%2$s%3$s"),
+        {picture_options(), common_options(), case_note()});
   }
   if (subcommand == "apply") {
-    return "Uso: korva apply (--id ID | --pattern P --palette Q --seed N [--light])\n"
+    // TRANSLATORS: %1$s is the options that choose a picture, %2$s the lines
+    // of --help and --version, %3$s a note on letter case.
+    return fill(
+        tr("Uso: korva apply (--id ID | --pattern P --palette Q --seed N [--light])\n"
            "                  [--size LxA] [--pair]\n"
            "\n"
            "Pinta um papel de parede e o define como fundo da área de trabalho, como o botão\n"
            "\"Definir Papel de Parede\" do aplicativo: a mesma pasta, os mesmos nomes de arquivo\n"
            "(korva-ID.png, korva-custom-N.png) e o mesmo método da área de trabalho.\n"
-           "\n" +
-           picture_options() +
+           "\n"
+           "%1$s"
            "  --size LxA         largura x altura em pixels, de 1x1 a 7680x4320\n"
            "                     (padrão: o tamanho da tela)\n"
            "  --pair             define as variantes clara e escura como par, onde a área de\n"
-           "                     trabalho guarda uma imagem para o estilo escuro\n" +
-           std::string(kCommonOptions) + std::string(kCaseNote);
+           "                     trabalho guarda uma imagem para o estilo escuro\n"
+           "%2$s%3$s"),
+        {picture_options(), common_options(), case_note()});
   }
   if (subcommand == "daily") {
-    return "Uso: korva daily [--date AAAA-MM-DD] (--print | --apply)\n"
+    // TRANSLATORS: %s is the lines of --help and --version.
+    return fill(
+        tr("Uso: korva daily [--date AAAA-MM-DD] (--print | --apply)\n"
            "\n"
            "O papel de parede do dia: padrão, paleta e semente vêm só da data, os mesmos em\n"
            "qualquer computador naquele dia.\n"
@@ -99,8 +130,8 @@ std::string subcommand_help(std::string_view subcommand) {
            "  --date AAAA-MM-DD  outro dia (padrão: hoje)\n"
            "  --print            escreve padrão, paleta, semente e modo numa linha,\n"
            "                     separados por tabulação\n"
-           "  --apply            define o papel de parede do dia como fundo da área de trabalho\n" +
-           std::string(kCommonOptions) +
+           "  --apply            define o papel de parede do dia como fundo da área de trabalho\n"
+           "%s"
            "\n"
            "A regra: d = dias de 1970-01-01 até a data, c = d mod 84, r = c mod 6, q = c div 6;\n"
            "padrão = r; paleta = (q + 5 r) mod 14; semente = FNV-1a de 32 bits do texto\n"
@@ -109,15 +140,18 @@ std::string subcommand_help(std::string_view subcommand) {
            "O modo segue o estilo da área de trabalho (org.gnome.desktop.interface color-scheme,\n"
            "ou color-scheme de org.freedesktop.appearance no portal); sem resposta, escuro. Onde\n"
            "a área de trabalho guarda uma imagem para o estilo escuro, --apply define as duas\n"
-           "variantes como par.\n";
+           "variantes como par.\n"),
+        {common_options()});
   }
   if (subcommand == "list") {
-    return "Uso: korva list\n"
-           "\n"
-           "O catálogo, uma linha por papel de parede: id, nome, padrão, paleta e modo,\n"
-           "separados por tabulação.\n"
-           "\n" +
-           std::string(kCommonOptions);
+    // TRANSLATORS: %s is the lines of --help and --version.
+    return fill(tr("Uso: korva list\n"
+                   "\n"
+                   "O catálogo, uma linha por papel de parede: id, nome, padrão, paleta e modo,\n"
+                   "separados por tabulação.\n"
+                   "\n"
+                   "%s"),
+                {common_options()});
   }
   return main_help();
 }

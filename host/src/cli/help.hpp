@@ -1,4 +1,5 @@
-// The texts of --help and --version (pt-BR, like every text a person reads).
+// The texts of --help and --version (in the user's language, like every text a
+// person reads).
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "commands/downloads_folder.hpp"
 
+#include "language/translate.hpp"
 #include "toolbox/folders.hpp"
 
 #ifdef __linux__
@@ -22,6 +23,10 @@ std::optional<std::string> downloads_folder() {
 #endif
 }
 
-Failure no_downloads_folder() { return Failure{kNoDownloadsFolder}; }
+Failure no_downloads_folder() {
+  return Failure{language::tr(
+      "Não foi possível encontrar a pasta Downloads: nenhuma pasta pessoal foi encontrada (defina "
+      "HOME)")};
+}
 
 }  // namespace korva::commands

@@ -17,9 +17,6 @@ std::optional<std::string> downloads_folder();
 
 // The failure when downloads_folder() finds nothing (neither HOME nor the
 // account database names a home folder).
-inline constexpr const char* kNoDownloadsFolder =
-    "Não foi possível encontrar a pasta Downloads: nenhuma pasta pessoal foi encontrada (defina "
-    "HOME)";
 toolbox::Failure no_downloads_folder();
 
 }  // namespace korva::commands

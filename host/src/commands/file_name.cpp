@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "language/translate.hpp"
 #include "toolbox/text.hpp"
 
 namespace korva::commands {
+using language::fill;
+using language::tr;
 using toolbox::debug_quoted;
 using toolbox::Failure;
 using toolbox::shortened;
@@ -14,16 +17,18 @@ using toolbox::success;
 Status check_file_name(std::string_view name) {
   const char* reason = nullptr;
   if (name.empty()) {
-    reason = "está vazio";
+    reason = tr("está vazio");
   } else if (name == "." || name == "..") {
-    reason = "indica uma pasta";
+    reason = tr("indica uma pasta");
   } else if (name.find('/') != std::string_view::npos) {
-    reason = "contém \"/\"";
+    reason = tr("contém \"/\"");
   } else if (name.find('\0') != std::string_view::npos) {
-    reason = "contém um caractere NUL";
+    reason = tr("contém um caractere NUL");
   }
   if (reason == nullptr) return success();
-  return Failure{"nome de arquivo inválido " + shortened(debug_quoted(name), 200) + ": " + reason};
+  // TRANSLATORS: the name, quoted, and what is wrong with it.
+  return Failure{fill(tr("nome de arquivo inválido %1$s: %2$s"),
+                      {shortened(debug_quoted(name), 200), reason})};
 }
 
 }  // namespace korva::commands

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "commands/downloads_folder.hpp"
+#include "language/translate.hpp"
 #include "toolbox/folders.hpp"
 #include "toolbox/system_error.hpp"
 #include "toolbox/text.hpp"
@@ -55,7 +56,7 @@ FileShower platform_file_shower() {
   };
 #else
   return [](const std::string&) -> Status {
-    return Failure{"Mostrar arquivos não é possível nesta plataforma"};
+    return Failure{language::tr("Mostrar arquivos não é possível nesta plataforma")};
   };
 #endif
 }
@@ -70,7 +71,9 @@ Status show_download(const std::string& path, const FileShower& show) {
   struct stat info {};
   if (folder_of(real_file.value()) != real_folder.value() ||
       ::stat(real_file.value().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return Failure{"Só arquivos da pasta de Downloads podem ser mostrados: " + lossy_utf8(path)};
+    return Failure{
+        language::fill(language::tr("Só arquivos da pasta de Downloads podem ser mostrados: %s"),
+                       {lossy_utf8(path)})};
   }
   return show(join_path(*folder, base_name(real_file.value())));
 }

@@ -2,6 +2,7 @@
 
 #include "commands/downloads_folder.hpp"
 #include "commands/file_name.hpp"
+#include "language/translate.hpp"
 #include "toolbox/file_write.hpp"
 #include "toolbox/folders.hpp"
 #include "toolbox/text.hpp"
@@ -41,8 +42,9 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
       return std::move(name.failure());
     // One name for both would leave the dark picture in place of the light one.
     if (arguments.dark->filename == arguments.filename)
-      return Failure{"A versão escura precisa de um nome de arquivo diferente do da clara: " +
-                     lossy_utf8(arguments.filename)};
+      return Failure{language::fill(
+          language::tr("A versão escura precisa de um nome de arquivo diferente do da clara: %s"),
+          {lossy_utf8(arguments.filename)})};
   }
   const std::string folder = join_path(temp_folder(), "korva");
   if (Status made = create_folders(folder); !made.ok())

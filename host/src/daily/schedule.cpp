@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "language/translate.hpp"
 #include "system/error_text.hpp"
 #include "system/program.hpp"
 #include "toolbox/file_write.hpp"
@@ -18,6 +19,8 @@
 namespace korva::daily {
 namespace {
 
+using language::fill;
+using language::tr;
 using toolbox::Failure;
 using toolbox::join_path;
 using toolbox::Result;
@@ -27,7 +30,8 @@ using namespace std::chrono_literals;
 // systemctl answers at once; enabling reloads the manager's units first.
 constexpr auto kSystemctlTimeLimit = 30s;
 
-constexpr std::string_view kTitle = "Korva: novo papel de parede todos os dias";
+// The name the service and the autostart entry show.
+const char* title() { return tr("Korva: novo papel de parede todos os dias"); }
 
 bool has_control_character(std::string_view text) {
   for (const char c : text) {
@@ -37,8 +41,10 @@ bool has_control_character(std::string_view text) {
 }
 
 Failure unusable_path(std::string_view executable) {
-  return Failure{"O caminho do Korva, " + toolbox::debug_quoted(executable) +
-                 ", tem caracteres de controle e não pode ir para um arquivo de configuração."};
+  // TRANSLATORS: %s is the executable's path, quoted.
+  return Failure{fill(tr("O caminho do Korva, %s, tem caracteres de controle e não pode ir para um "
+                         "arquivo de configuração."),
+                      {toolbox::debug_quoted(executable)})};
 }
 
 // The executable as the first word of a unit's command line: in double quotes,
@@ -93,7 +99,7 @@ std::string unit_head() {
   return lines({
       "# Written by Korva; turning its menu item off removes it.",
       "[Unit]",
-      "Description=" + std::string(kTitle),
+      "Description=" + std::string(title()),
       "PartOf=" + target,
       "After=" + target,
       "",
@@ -112,16 +118,18 @@ std::string wants_link(const SchedulePaths& paths) {
 // Removes `path`; a file that is not there is fine.
 Status remove_file(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return toolbox::success();
-  return Failure{"Não foi possível remover " + toolbox::lossy_utf8(path) + ": " +
-                 system::system_error_text(errno)};
+  // TRANSLATORS: a file's path, and the system's text.
+  return Failure{fill(tr("Não foi possível remover %1$s: %2$s"),
+                      {toolbox::lossy_utf8(path), system::system_error_text(errno)})};
 }
 
 Status write_text(const std::string& folder, std::string_view name, const std::string& text) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   Status written = toolbox::replace_file(folder, name, std::span(bytes, text.size()));
   if (!written.ok()) {
-    return Failure{"Não foi possível gravar " + toolbox::lossy_utf8(join_path(folder, name)) +
-                   ": " + written.error()};
+    // TRANSLATORS: a file's path, and why it could not be written.
+    return Failure{fill(tr("Não foi possível gravar %1$s: %2$s"),
+                        {toolbox::lossy_utf8(join_path(folder, name)), written.error()})};
   }
   return written;
 }
@@ -139,8 +147,9 @@ Status run_systemctl(std::vector<std::string> arguments, const system::Environme
   const system::ProgramResult result =
       system::run_program(argv, env, system::Output::discard, kSystemctlTimeLimit);
   if (result.succeeded()) return toolbox::success();
-  return Failure{"`" + system::command_line_text(argv) + "` " + system::describe_outcome(result) +
-                 "."};
+  // TRANSLATORS: a command line, and how it ended ("terminou com o código 1").
+  return Failure{fill(tr("`%1$s` %2$s."),
+                      {system::command_line_text(argv), system::describe_outcome(result)})};
 }
 
 // A systemd user instance that this session's graphical-session.target runs
@@ -201,9 +210,11 @@ std::string timer_unit_text() {
 Result<std::string> service_unit_text(std::string_view executable) {
   if (has_control_character(executable)) return unusable_path(executable);
   if (executable.find_first_of("\"\\") != std::string_view::npos) {
-    return Failure{"O caminho do Korva, " + toolbox::debug_quoted(executable) +
-                   ", tem aspas ou barra invertida, que o systemd não aceita no nome de um "
-                   "programa."};
+    // TRANSLATORS: %s is the executable's path, quoted.
+    return Failure{
+        fill(tr("O caminho do Korva, %s, tem aspas ou barra invertida, que o systemd não "
+                "aceita no nome de um programa."),
+             {toolbox::debug_quoted(executable)})};
   }
   std::string text = unit_head();
   text += lines({
@@ -220,8 +231,8 @@ Result<std::string> autostart_entry_text(std::string_view executable) {
   return lines({
       "[Desktop Entry]",
       "Type=Application",
-      "Name=" + std::string(kTitle),
-      "Comment=Define o papel de parede do dia ao entrar na sessão",
+      "Name=" + std::string(title()),
+      "Comment=" + std::string(tr("Define o papel de parede do dia ao entrar na sessão")),
       "Exec=" + exec_word(executable) + " daily --apply",
       "Icon=app.korva.Korva",
       "Terminal=false",
@@ -243,14 +254,14 @@ Schedule installed_schedule(const system::Environment& env) {
 Result<Schedule> enable_schedule(std::string_view executable, const system::Environment& env) {
   const auto paths = schedule_paths(env);
   if (!paths)
-    return Failure{"Não foi possível achar a pasta de configuração: HOME não está definido."};
+    return Failure{tr("Não foi possível achar a pasta de configuração: HOME não está definido.")};
 
   if (systemd_session(env)) {
     auto service = service_unit_text(executable);
     if (!service.ok()) return std::move(service.failure());
     if (Status made = toolbox::create_folders(paths->units); !made.ok()) {
-      return Failure{"Não foi possível criar " + toolbox::lossy_utf8(paths->units) + ": " +
-                     made.error()};
+      return Failure{fill(tr("Não foi possível criar %1$s: %2$s"),
+                          {toolbox::lossy_utf8(paths->units), made.error()})};
     }
     Status done = write_text(paths->units, kServiceUnit, service.value());
     if (done.ok()) done = write_text(paths->units, kTimerUnit, timer_unit_text());
@@ -270,8 +281,9 @@ Result<Schedule> enable_schedule(std::string_view executable, const system::Envi
   auto entry = autostart_entry_text(executable);
   if (!entry.ok()) return std::move(entry.failure());
   if (Status made = toolbox::create_folders(paths->autostart); !made.ok()) {
-    return Failure{"Não foi possível criar " + toolbox::lossy_utf8(paths->autostart) + ": " +
-                   made.error()};
+    // TRANSLATORS: a folder's path, and why it could not be made.
+    return Failure{fill(tr("Não foi possível criar %1$s: %2$s"),
+                        {toolbox::lossy_utf8(paths->autostart), made.error()})};
   }
   if (Status written = write_text(paths->autostart, kAutostartEntry, entry.value());
       !written.ok()) {

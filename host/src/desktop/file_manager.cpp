@@ -6,6 +6,7 @@
 #include <string>
 
 #include "desktop/glib_owned.hpp"
+#include "language/translate.hpp"
 
 namespace korva::desktop {
 namespace {
@@ -61,12 +62,14 @@ ShowOutcome show_in_file_manager(std::string_view file, std::string_view folder)
   if (show_error.empty()) return {true, {}};
   const std::string open_error = open_folder(folder);
   if (open_error.empty()) return {true, {}};
+  // TRANSLATORS: the two failures, as the desktop's services word them.
   return {false,
-          "Não foi possível abrir o gerenciador de arquivos: nenhum respondeu em "
-          "org.freedesktop.FileManager1 (" +
-              show_error + "), e a pasta não abriu com o aplicativo padrão para pastas (" +
-              open_error +
-              "). Instale um gerenciador de arquivos ou escolha um padrão para pastas."};
+          language::fill(language::tr("Não foi possível abrir o gerenciador de arquivos: nenhum "
+                                      "respondeu em org.freedesktop.FileManager1 (%1$s), e a pasta "
+                                      "não abriu com o aplicativo padrão para pastas (%2$s). "
+                                      "Instale um gerenciador de arquivos ou escolha um padrão "
+                                      "para pastas."),
+                         {show_error, open_error})};
 }
 
 }  // namespace korva::desktop

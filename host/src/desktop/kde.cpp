@@ -11,6 +11,7 @@
 
 #include "desktop/families.hpp"
 #include "desktop/quoting.hpp"
+#include "language/translate.hpp"
 #include "toolbox/text_files.hpp"
 
 namespace korva::desktop {
@@ -87,9 +88,11 @@ bool set_on_kde(ToolSteps& steps, Shown& shown) {
     all_shown = all_shown && local_path(toolbox::trimmed_end(image, "\r ")) == picture;
   }
   if (all_shown) return true;
-  steps.fail("o plasmashell aceitou a imagem, mas os desktops do Plasma mostram \"" + images +
-             "\" (lido com org.kde.PlasmaShell.evaluateScript). " +
-             std::string(failure_advice(Desktop::kde)));
+  // TRANSLATORS: the pictures the desktops show, and what to do.
+  steps.fail(language::fill(
+      language::tr("o plasmashell aceitou a imagem, mas os desktops do Plasma mostram "
+                   "\"%1$s\" (lido com org.kde.PlasmaShell.evaluateScript). %2$s"),
+      {images, failure_advice(Desktop::kde)}));
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "desktop/families.hpp"
 #include "desktop/pcmanfm.hpp"
 #include "desktop/settle.hpp"
+#include "language/translate.hpp"
 #include "toolbox/text_files.hpp"
 
 namespace korva::desktop {
@@ -63,10 +64,11 @@ bool set_on_lxde(ToolSteps& steps, Shown& shown) {
   // --set-wallpaper` becomes that instance itself and never exits.
   const std::string socket = pcmanfm_socket_path(steps.env());
   if (!socket_listened_on(socket)) {
+    // TRANSLATORS: the socket the desktop would listen on, and what to do.
     steps.fail(
-        "nenhuma área de trabalho do pcmanfm está em execução neste display (ela "
-        "atenderia em " +
-        socket + "). " + std::string(failure_advice(Desktop::lxde)));
+        language::fill(language::tr("nenhuma área de trabalho do pcmanfm está em execução neste "
+                                    "display (ela atenderia em %1$s). %2$s"),
+                       {socket, failure_advice(Desktop::lxde)}));
     return false;
   }
   return hand_over(steps, kLxde, shown.light.path());

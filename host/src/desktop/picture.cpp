@@ -8,15 +8,21 @@
 #include "desktop/portal.hpp"
 #include "desktop/shown_file.hpp"
 #include "desktop/tool_steps.hpp"
+#include "language/translate.hpp"
 #include "system/program.hpp"
 
 namespace korva::desktop {
 namespace {
 
-constexpr const char* kSupportedDesktops =
-    "O Korva define o papel de parede no GNOME, Ubuntu, Unity, Budgie, Pantheon, Cinnamon, "
-    "MATE, XFCE, KDE Plasma, sway, LXQt e LXDE, em outros desktops X11 com o feh instalado e "
-    "pelo portal do desktop (org.freedesktop.portal.Wallpaper) onde houver um.";
+using language::fill;
+using language::tr;
+
+const char* supported_desktops() {
+  return tr(
+      "O Korva define o papel de parede no GNOME, Ubuntu, Unity, Budgie, Pantheon, Cinnamon, "
+      "MATE, XFCE, KDE Plasma, sway, LXQt e LXDE, em outros desktops X11 com o feh instalado e "
+      "pelo portal do desktop (org.freedesktop.portal.Wallpaper) onde houver um.");
+}
 
 // Desktops resolve a relative path against their own folder, not ours; and an
 // absolute path can never be taken for an option by the tools.
@@ -32,8 +38,10 @@ std::string absolute(std::string_view path) {
   return folder + std::string(path);
 }
 
-std::string saved_at(const std::string& path) {
-  return " A imagem está salva em " + path + "; defina-a como papel de parede manualmente.";
+// The failure `text`, then where the picture is.
+std::string with_saved_at(const std::string& text, const std::string& path) {
+  return text + " " +
+         fill(tr("A imagem está salva em %s; defina-a como papel de parede manualmente."), {path});
 }
 
 // The portal copies the picture itself, so it gets the written file.
@@ -47,28 +55,29 @@ PictureOutcome through_portal(const std::string& path, const system::Environment
       outcome.shown_path = path;
       return outcome;
     case PortalOutcome::Status::failed:
-      outcome.error =
-          "Não foi possível definir o papel de parede pelo portal do desktop: " + portal.error +
-          saved_at(path);
+      outcome.error = with_saved_at(
+          fill(tr("Não foi possível definir o papel de parede pelo portal do desktop: %s"),
+               {portal.error}),
+          path);
       return outcome;
     case PortalOutcome::Status::unavailable:
       break;
   }
   if (sandboxed) {
-    outcome.error =
-        "Não foi possível definir o papel de parede: o Korva roda dentro de um sandbox "
-        "(Flatpak), onde só o portal do desktop pode fazê-lo, e o barramento da sessão não "
-        "oferece a interface org.freedesktop.portal.Wallpaper. Instale o xdg-desktop-portal e "
-        "o portal do seu desktop (por exemplo xdg-desktop-portal-gnome) e tente de novo." +
-        saved_at(path);
+    outcome.error = with_saved_at(
+        tr("Não foi possível definir o papel de parede: o Korva roda dentro de um sandbox "
+           "(Flatpak), onde só o portal do desktop pode fazê-lo, e o barramento da sessão não "
+           "oferece a interface org.freedesktop.portal.Wallpaper. Instale o xdg-desktop-portal e "
+           "o portal do seu desktop (por exemplo xdg-desktop-portal-gnome) e tente de novo."),
+        path);
   } else {
-    outcome.error =
-        "Não foi possível definir o papel de parede: nenhum desktop compatível foi "
-        "detectado (" +
-        detection_summary(env) +
-        "), esta não é uma sessão X11 e nenhum portal do desktop com a interface "
-        "org.freedesktop.portal.Wallpaper respondeu. " +
-        kSupportedDesktops + saved_at(path);
+    // TRANSLATORS: %s says how the desktop was looked for ("XDG_CURRENT_DESKTOP é ...").
+    const std::string none = fill(tr("Não foi possível definir o papel de parede: nenhum desktop "
+                                     "compatível foi detectado (%s), esta não é uma sessão X11 e "
+                                     "nenhum portal do desktop com a interface "
+                                     "org.freedesktop.portal.Wallpaper respondeu."),
+                                  {detection_summary(env)});
+    outcome.error = with_saved_at(none + " " + supported_desktops(), path);
   }
   return outcome;
 }

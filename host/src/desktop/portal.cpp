@@ -11,11 +11,15 @@
 #include <variant>
 
 #include "desktop/glib_owned.hpp"
+#include "language/translate.hpp"
 #include "system/error_text.hpp"
 #include "system/program.hpp"
 
 namespace korva::desktop {
 namespace {
+
+using language::fill;
+using language::tr;
 
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
@@ -51,8 +55,9 @@ PortalOutcome failed(std::string text) {
 std::variant<OwnedObject<GUnixFDList>, PortalOutcome> open_picture(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    return failed("não foi possível abrir " + path +
-                  " para entregá-lo ao portal: " + system::system_error_text(errno) + ".");
+    // TRANSLATORS: the picture's path, and the system's text.
+    return failed(fill(tr("não foi possível abrir %1$s para entregá-lo ao portal: %2$s."),
+                       {path, system::system_error_text(errno)}));
   }
   // The list owns the descriptor from here on.
   return OwnedObject<GUnixFDList>(g_unix_fd_list_new_from_array(&fd, 1));
@@ -159,8 +164,9 @@ std::variant<std::string, PortalOutcome> ask_portal(GDBusConnection* bus, GUnixF
   const OwnedError error(raw_error);
   if (!reply) {
     if (means_unavailable(error.get())) return PortalOutcome{};
-    return failed("o portal do desktop (" + std::string(kWallpaperInterface) +
-                  ") recusou a imagem: " + error->message + ".");
+    // TRANSLATORS: the portal's interface, and its answer.
+    return failed(fill(tr("o portal do desktop (%1$s) recusou a imagem: %2$s."),
+                       {kWallpaperInterface, error->message}));
   }
   const gchar* handle = nullptr;
   g_variant_get(reply.get(), "(&o)", &handle);
@@ -189,24 +195,25 @@ PortalOutcome outcome_of(const std::optional<guint32>& response,
                          std::chrono::milliseconds time_limit) {
   if (!response) {
     if (system::programs_ending()) {
-      return failed("o portal do desktop não respondeu antes de o Korva fechar.");
+      return failed(tr("o portal do desktop não respondeu antes de o Korva fechar."));
     }
-    return failed("o portal do desktop não respondeu em " +
-                  std::to_string(time_limit.count() / 1000) +
-                  " s. Se ele mostrou uma pergunta, responda-a e tente de novo.");
+    // TRANSLATORS: %s is a number of seconds.
+    return failed(fill(tr("o portal do desktop não respondeu em %s s. Se ele mostrou uma pergunta, "
+                          "responda-a e tente de novo."),
+                       {std::to_string(time_limit.count() / 1000)}));
   }
   switch (*response) {
     case 0:
       return PortalOutcome{PortalOutcome::Status::set, {}};
     case 1:
       return failed(
-          "o pedido ao portal do desktop foi cancelado. Permita que o Korva defina "
-          "o papel de parede e tente de novo.");
+          tr("o pedido ao portal do desktop foi cancelado. Permita que o Korva defina "
+             "o papel de parede e tente de novo."));
     default:
-      return failed("o portal do desktop não definiu a imagem (resposta " +
-                    std::to_string(*response) +
-                    "). Verifique as permissões do Korva nas configurações de privacidade do "
-                    "desktop.");
+      // TRANSLATORS: %s is the portal's answer, a number.
+      return failed(fill(tr("o portal do desktop não definiu a imagem (resposta %s). Verifique as "
+                            "permissões do Korva nas configurações de privacidade do desktop."),
+                         {std::to_string(*response)}));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "desktop/families.hpp"
 #include "desktop/quoting.hpp"
 #include "desktop/settle.hpp"
+#include "language/translate.hpp"
 #include "toolbox/text_files.hpp"
 
 namespace korva::desktop {
@@ -60,9 +61,11 @@ bool set_on_sway(ToolSteps& steps, Shown& shown) {
   const Argv set = {"swaymsg", "output", "*", "bg", sway_path_word(picture), "fill"};
   if (!steps.run(set, Effect::names_picture)) return false;
   if (settles([&] { return swaybg_shows(picture); })) return true;
-  steps.fail("`" + system::command_line_text(set) +
-             "` terminou sem erro, mas nenhum swaybg foi iniciado com a imagem. Instale o swaybg "
-             "(pacote Debian swaybg) e tente de novo.");
+  // TRANSLATORS: the command line that set the background.
+  steps.fail(language::fill(
+      language::tr("`%s` terminou sem erro, mas nenhum swaybg foi iniciado com a "
+                   "imagem. Instale o swaybg (pacote Debian swaybg) e tente de novo."),
+      {system::command_line_text(set)}));
   return false;
 }
 

@@ -3,8 +3,13 @@
 #include <cerrno>
 #include <utility>
 
+#include "language/translate.hpp"
+
 namespace korva::desktop {
 namespace {
+
+using language::fill;
+using language::tr;
 
 using system::command_line_text;
 using system::describe_outcome;
@@ -21,37 +26,41 @@ std::string_view debian_package(std::string_view program) {
 
 std::string describe_variable(const system::Environment& env, std::string_view name) {
   const auto value = env.get(name);
-  std::string text(name);
-  if (!value) return text + " não está definida";
-  return text + " é \"" + std::string(*value) + "\"";
+  // TRANSLATORS: the name of an environment variable, and its value.
+  if (!value) return fill(tr("%s não está definida"), {name});
+  return fill(tr("%1$s é \"%2$s\""), {name, *value});
 }
 
 std::string quoted_command(const Argv& argv) { return "`" + command_line_text(argv) + "`"; }
 
 }  // namespace
 
-std::string_view failure_advice(Desktop desktop) {
+const char* failure_advice(Desktop desktop) {
   switch (desktop) {
     case Desktop::gnome:
     case Desktop::cinnamon:
     case Desktop::mate:
-      return "O gsettings guarda a configuração pelo barramento de mensagens da sessão (D-Bus): "
-             "inicie o Korva de dentro da sessão do desktop.";
+      return tr(
+          "O gsettings guarda a configuração pelo barramento de mensagens da sessão (D-Bus): "
+          "inicie o Korva de dentro da sessão do desktop.");
     case Desktop::xfce:
-      return "Inicie o Korva de dentro da sessão do XFCE, com a área de trabalho (xfdesktop) "
-             "em execução.";
+      return tr(
+          "Inicie o Korva de dentro da sessão do XFCE, com a área de trabalho (xfdesktop) "
+          "em execução.");
     case Desktop::kde:
-      return "Inicie o Korva de dentro da sessão do Plasma, com o plasmashell em execução.";
+      return tr("Inicie o Korva de dentro da sessão do Plasma, com o plasmashell em execução.");
     case Desktop::sway:
-      return "Inicie o Korva de dentro da sessão do sway (SWAYSOCK indica o seu socket), com o "
-             "swaybg instalado.";
+      return tr(
+          "Inicie o Korva de dentro da sessão do sway (SWAYSOCK indica o seu socket), com o "
+          "swaybg instalado.");
     case Desktop::lxqt:
-      return "Deixe o pcmanfm-qt desenhar a área de trabalho (pcmanfm-qt --desktop) e tente de "
-             "novo.";
+      return tr(
+          "Deixe o pcmanfm-qt desenhar a área de trabalho (pcmanfm-qt --desktop) e tente de "
+          "novo.");
     case Desktop::lxde:
-      return "Deixe o pcmanfm desenhar a área de trabalho (pcmanfm --desktop) e tente de novo.";
+      return tr("Deixe o pcmanfm desenhar a área de trabalho (pcmanfm --desktop) e tente de novo.");
     case Desktop::x11:
-      return "O feh desenha na janela raiz do display X11 indicado por DISPLAY.";
+      return tr("O feh desenha na janela raiz do display X11 indicado por DISPLAY.");
     case Desktop::unknown:
       break;
   }
@@ -70,11 +79,14 @@ std::optional<ProgramResult> ToolSteps::succeed(const Argv& argv, system::Output
   ProgramResult result = system::run_program(argv, env_, output);
   if (result.succeeded()) return result;
   if (result.status == ProgramResult::Status::not_started && result.code == ENOENT) {
-    fail("o programa " + argv[0] + " não foi encontrado no PATH. Instale-o (pacote Debian " +
-         std::string(debian_package(argv[0])) + ") e tente de novo.");
+    // TRANSLATORS: a program's name, and the Debian package that has it.
+    fail(fill(tr("o programa %1$s não foi encontrado no PATH. Instale-o (pacote Debian %2$s) e "
+                 "tente de novo."),
+              {argv[0], debian_package(argv[0])}));
   } else {
-    fail(quoted_command(argv) + " " + describe_outcome(result) + ". " +
-         std::string(failure_advice(desktop_)));
+    // TRANSLATORS: a command line, how it ended ("terminou com o código 1"), and what to do.
+    fail(fill(tr("%1$s %2$s. %3$s"),
+              {quoted_command(argv), describe_outcome(result), failure_advice(desktop_)}));
   }
   return std::nullopt;
 }
@@ -93,27 +105,37 @@ std::optional<std::string> ToolSteps::read(const Argv& argv) {
 
 void ToolSteps::fail_unconfirmed(const Argv& set_argv, const Argv& read_argv,
                                  std::string_view found) {
-  std::string text =
-      quoted_command(set_argv) + " terminou sem erro, mas o valor não ficou guardado";
-  if (!read_argv.empty()) {
-    text += " (" + quoted_command(read_argv) + " devolve ";
-    text += found.empty() ? std::string("nada") : "\"" + std::string(found) + "\"";
-    text += ")";
+  const std::string set = quoted_command(set_argv);
+  const char* advice = failure_advice(desktop_);
+  if (read_argv.empty()) {
+    // TRANSLATORS: the command line that set the value, and what to do.
+    fail(fill(tr("%1$s terminou sem erro, mas o valor não ficou guardado. %2$s"), {set, advice}));
+  } else if (found.empty()) {
+    // TRANSLATORS: the command lines that set and read the value, and what to do.
+    fail(
+        fill(tr("%1$s terminou sem erro, mas o valor não ficou guardado (%2$s devolve nada). %3$s"),
+             {set, quoted_command(read_argv), advice}));
+  } else {
+    // TRANSLATORS: the command lines that set and read the value, what was read, and what to do.
+    fail(fill(tr("%1$s terminou sem erro, mas o valor não ficou guardado (%2$s devolve "
+                 "\"%3$s\"). %4$s"),
+              {set, quoted_command(read_argv), found, advice}));
   }
-  fail(text + ". " + std::string(failure_advice(desktop_)));
 }
 
 void ToolSteps::fail(const std::string& what) {
   if (failed()) return;
-  std::string context = "Não foi possível definir o papel de parede no " +
-                        std::string(desktop_label(desktop_)) + ": ";
+  // TRANSLATORS: the desktop's name ("GNOME"), what went wrong, and the picture's path.
+  error_ = fill(
+      tr("Não foi possível definir o papel de parede no %1$s: %2$s A imagem está salva em %3$s."),
+      {desktop_label(desktop_), what, saved_path_});
   if (desktop_ == Desktop::x11) {
-    context =
-        "Não foi possível definir o papel de parede: nenhum desktop compatível foi "
-        "detectado (" +
-        detection_summary(env_) + "), então o feh foi tentado no display X11: ";
+    // TRANSLATORS: how the desktop was looked for, what went wrong, and the picture's path.
+    error_ = fill(tr("Não foi possível definir o papel de parede: nenhum desktop compatível foi "
+                     "detectado (%1$s), então o feh foi tentado no display X11: %2$s A imagem está "
+                     "salva em %3$s."),
+                  {detection_summary(env_), what, saved_path_});
   }
-  error_ = context + what + " A imagem está salva em " + saved_path_ + ".";
 }
 
 }  // namespace korva::desktop

@@ -1,7 +1,7 @@
 // The steps of one desktop's way of setting its picture: each tool run in
 // turn, each effect read back where the desktop lets it be, and the text of
-// the first step that does not succeed, written for the user (Brazilian
-// Portuguese, like the interface: which tool, what happened, what to do).
+// the first step that does not succeed, written for the user (in the user's
+// language, like the interface: which tool, what happened, what to do).
 #pragma once
 
 #include <optional>
@@ -63,7 +63,7 @@ class ToolSteps {
 };
 
 // What the user can do when the desktop's tool fails or does not answer.
-[[nodiscard]] std::string_view failure_advice(Desktop desktop);
+[[nodiscard]] const char* failure_advice(Desktop desktop);
 
 // "XDG_CURRENT_DESKTOP é \"X\", DESKTOP_SESSION não está definida": how the
 // desktop was looked for, for texts that say none was found.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop/families.hpp"
+#include "language/translate.hpp"
 #include "toolbox/text_files.hpp"
 
 namespace korva::desktop {
@@ -26,10 +27,12 @@ bool set_on_xfce(ToolSteps& steps, Shown& shown) {
     }
   }
   if (properties.empty()) {
-    steps.fail("`" + system::command_line_text(list) +
-               "` não listou nenhuma propriedade last-image ou image-path. Abra uma vez as "
-               "configurações da área de trabalho do XFCE, para que sejam criadas, e tente de "
-               "novo.");
+    // TRANSLATORS: the command line that listed the properties.
+    steps.fail(
+        language::fill(language::tr("`%s` não listou nenhuma propriedade last-image ou image-path. "
+                                    "Abra uma vez as configurações da área de trabalho do XFCE, "
+                                    "para que sejam criadas, e tente de novo."),
+                       {system::command_line_text(list)}));
     return false;
   }
   for (const auto& property : properties) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "language/translate.hpp"
+
 namespace korva::offscreen {
 
 RenderProgress::RenderProgress(std::span<const RenderJob> jobs) : jobs_(jobs.begin(), jobs.end()) {}
@@ -25,7 +27,8 @@ void RenderProgress::take(std::vector<std::uint8_t> png) {
 
 std::optional<std::string> RenderProgress::painting_ended() {
   ++answered_;
-  if (outcome_.pngs.size() < answered_) return std::string("o motor não devolveu uma imagem");
+  if (outcome_.pngs.size() < answered_)
+    return std::string(language::tr("o motor não devolveu uma imagem"));
   return std::nullopt;
 }
 

@@ -1,36 +1,43 @@
 #include "shell/menu.hpp"
 
+#include "language/translate.hpp"
+
 namespace korva::shell {
 
+using language::fill;
+using language::tr;
+
 Menu default_menu(std::string_view product_name) {
-  const std::string name(product_name);
   const MenuItem separator{};
-  const MenuItem close{MenuAction::close_window, "Fechar Janela", "<Control>w"};
+  const MenuItem close{MenuAction::close_window, tr("Fechar Janela"), "<Control>w"};
   return Menu{
-      .head = {{MenuAction::about, "Sobre o " + name, ""}},
+      // TRANSLATORS: %s is the product's name.
+      .head = {{MenuAction::about, fill(tr("Sobre o %s"), {product_name}), ""}},
       .submenus =
           {
-              {"Arquivo", {close}},
-              {"Editar",
+              {tr("Arquivo"), {close}},
+              {tr("Editar"),
                {
-                   {MenuAction::undo, "Desfazer", "<Control>z", true},
-                   {MenuAction::redo, "Refazer", "<Shift><Control>z", true},
+                   {MenuAction::undo, tr("Desfazer"), "<Control>z", true},
+                   {MenuAction::redo, tr("Refazer"), "<Shift><Control>z", true},
                    separator,
-                   {MenuAction::cut, "Recortar", "<Control>x", true},
-                   {MenuAction::copy, "Copiar", "<Control>c", true},
-                   {MenuAction::paste, "Colar", "<Control>v", true},
-                   {MenuAction::select_all, "Selecionar Tudo", "<Control>a", true},
+                   {MenuAction::cut, tr("Recortar"), "<Control>x", true},
+                   {MenuAction::copy, tr("Copiar"), "<Control>c", true},
+                   {MenuAction::paste, tr("Colar"), "<Control>v", true},
+                   {MenuAction::select_all, tr("Selecionar Tudo"), "<Control>a", true},
                }},
-              {"Visualizar", {{MenuAction::toggle_full_screen, "Alternar Tela Cheia", "F11"}}},
-              {"Janela",
+              {tr("Visualizar"),
+               {{MenuAction::toggle_full_screen, tr("Alternar Tela Cheia"), "F11"}}},
+              {tr("Janela"),
                {
-                   {MenuAction::minimize, "Minimizar", ""},
-                   {MenuAction::zoom, "Zoom", ""},
+                   {MenuAction::minimize, tr("Minimizar"), ""},
+                   {MenuAction::zoom, tr("Zoom"), ""},
                    separator,
                    close,
                }},
           },
-      .tail = {{MenuAction::quit, "Sair do " + name, "<Control>q"}},
+      // TRANSLATORS: %s is the product's name.
+      .tail = {{MenuAction::quit, fill(tr("Sair do %s"), {product_name}), "<Control>q"}},
   };
 }
 

@@ -77,8 +77,8 @@ void end_all_programs();
 // program (an answer over D-Bus) end early once it has.
 [[nodiscard]] bool programs_ending();
 
-// How the run ended, for an error text shown to the user (Brazilian
-// Portuguese, like the interface): "terminou com o código 1", "foi encerrado
+// How the run ended, for an error text shown to the user (in the user's
+// language, like the interface): "terminou com o código 1", "foi encerrado
 // pelo sinal 9 (Killed)", "não pôde ser iniciado: ...", "não respondeu em 15 s
 // e foi encerrado", ...
 [[nodiscard]] std::string describe_outcome(const ProgramResult& result);

@@ -2,31 +2,40 @@
 // line to show.
 #include <cstring>
 
+#include "language/translate.hpp"
 #include "system/error_text.hpp"
 #include "system/program.hpp"
 
 namespace korva::system {
 
+using language::fill;
+using language::tr;
+
 std::string describe_outcome(const ProgramResult& result) {
   switch (result.status) {
     case ProgramResult::Status::exited:
-      return "terminou com o código " + std::to_string(result.code);
+      // TRANSLATORS: what a program did, after its command line: its exit status.
+      return fill(tr("terminou com o código %s"), {std::to_string(result.code)});
     case ProgramResult::Status::signalled: {
+      const std::string number = std::to_string(result.code);
       const char* name = ::strsignal(result.code);
-      return "foi encerrado pelo sinal " + std::to_string(result.code) +
-             (name != nullptr ? std::string(" (") + name + ")" : std::string());
+      // TRANSLATORS: the signal's number and the system's name for it ("Killed").
+      if (name != nullptr) return fill(tr("foi encerrado pelo sinal %1$s (%2$s)"), {number, name});
+      return fill(tr("foi encerrado pelo sinal %s"), {number});
     }
     case ProgramResult::Status::lost:
-      return "rodou, mas não foi possível saber como terminou: " + system_error_text(result.code);
+      return fill(tr("rodou, mas não foi possível saber como terminou: %s"),
+                  {system_error_text(result.code)});
     case ProgramResult::Status::timed_out:
-      return "não respondeu em " + std::to_string((result.code + 999) / 1000) +
-             " s e foi encerrado";
+      // TRANSLATORS: %s is a number of seconds.
+      return fill(tr("não respondeu em %s s e foi encerrado"),
+                  {std::to_string((result.code + 999) / 1000)});
     case ProgramResult::Status::cancelled:
-      return "foi interrompido porque o Korva está fechando";
+      return tr("foi interrompido porque o Korva está fechando");
     case ProgramResult::Status::not_started:
       break;
   }
-  return "não pôde ser iniciado: " + system_error_text(result.code);
+  return fill(tr("não pôde ser iniciado: %s"), {system_error_text(result.code)});
 }
 
 std::string command_line_text(const std::vector<std::string>& argv) {

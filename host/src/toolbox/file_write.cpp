@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 
+#include "language/translate.hpp"
 #include "toolbox/folders.hpp"
 #include "toolbox/system_error.hpp"
 
@@ -177,8 +178,10 @@ Result<std::string> write_new_file(const std::string& folder, std::string_view n
     if (error != EEXIST) return system_failure(error);
     if (holds_exactly(target, content)) return candidate;
   }
-  return Failure{"Não há nome livre em " + folder + ": de \"" + std::string(name) + "\" a \"" +
-                 numbered_name(name, kMaxNumberedNames) + "\", todos já existem"};
+  // TRANSLATORS: the folder, the first and the last of the names tried.
+  return Failure{language::fill(
+      language::tr("Não há nome livre em %1$s: de \"%2$s\" a \"%3$s\", todos já existem"),
+      {folder, name, numbered_name(name, kMaxNumberedNames)})};
 }
 
 Result<std::string> write_new_file(const std::string& folder, std::string_view name,

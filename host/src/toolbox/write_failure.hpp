@@ -1,6 +1,6 @@
 // The commands' texts for a picture they could not write: Korva's own sentence
-// in Portuguese (what failed, where, and why in plain words), then the
-// system's text as the system gives it.
+// in the user's language (what failed, where, and why in plain words), then
+// the system's text as the system gives it.
 #pragma once
 
 #include <string_view>

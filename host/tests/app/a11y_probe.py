@@ -3,6 +3,7 @@
 
     a11y_probe.py PID dialogs
     a11y_probe.py PID page
+    a11y_probe.py PID menu
 
 dialogs: prints, for every dialog of the process, one line per item,
 tab-separated: "dialog<TAB>accessible name", then "text<TAB>..." for each label
@@ -15,6 +16,10 @@ menu), "menuitem<TAB>name", "heading<TAB>level<TAB>name",
 "image<TAB>name", "landmark<TAB>role", and "focused<TAB>role<TAB>name" for
 each object in the focused state (the document, then what has the keyboard
 focus). Exits 1 while the page has no document.
+
+menu: prints the window menu's items, one line each in the order they stand,
+"menuitem<TAB>label", a submenu's items after its own line (the page's
+menus are the page's, not these).
 
 Connects to the session bus of PID (read from its environment), where the
 toolkit registered the application. Exits 1 when the application is not (yet)
@@ -77,6 +82,22 @@ def page_lines(document, Atspi):
             yield f'landmark\t{xml_roles}'
 
 
+def menu_lines(app, Atspi):
+    roles = (Atspi.Role.MENU_ITEM, Atspi.Role.CHECK_MENU_ITEM, Atspi.Role.RADIO_MENU_ITEM, Atspi.Role.MENU)
+
+    def items(node, depth=0):
+        if depth > 40 or node.get_role() == Atspi.Role.DOCUMENT_WEB:
+            return
+        if node.get_role() in roles and node.get_name():
+            yield f'menuitem\t{node.get_name()}'
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                yield from items(child, depth + 1)
+
+    yield from items(app)
+
+
 def print_page(app, Atspi):
     document = next((node for node in walk(app, max_depth=60) if node.get_role() == Atspi.Role.DOCUMENT_WEB), None)
     if document is None:
@@ -100,6 +121,10 @@ def main():
         return 1
     if what == 'page':
         return print_page(apps[0], Atspi)
+    if what == 'menu':
+        lines = list(menu_lines(apps[0], Atspi))
+        print('\n'.join(lines))
+        return 0 if lines else 1
     if what != 'dialogs':
         return 2
     found = False

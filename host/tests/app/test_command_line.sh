@@ -8,9 +8,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/korva-cli-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A clean environment: no display, and no tool that reads the desktop's style.
+# A clean environment: no display, and no tool that reads the desktop's style;
+# the locale's variables as `locale` holds them (NAME=VALUE words).
 mkdir -p "$work/bin" "$work/home"
-run() { env -i PATH="$work/bin" HOME="$work/home" LANG=C.UTF-8 "$korva" "$@"; }
+locale=(LANG=C.UTF-8)
+run() { env -i PATH="$work/bin" HOME="$work/home" "${locale[@]}" "$korva" "$@"; }
 # expect STATUS STDOUT-FILE STDERR-FILE ARGS...
 expect() {
   local want=$1 out=$2 err=$3
@@ -71,4 +73,39 @@ for args in "list" "--help" "daily --date 2026-12-16 --print"; do
 done
 run list 2>"$work/err" | head -n1 >/dev/null
 [[ ! -s "$work/err" ]] || fail "korva list | head: $(cat "$work/err")"
+
+# The user's language: English where the locale (or LANGUAGE before it) asks
+# for it or for a language Korva lacks; Brazilian Portuguese in the C locale
+# or where Portuguese comes first. The same options and exit statuses.
+portuguese='[ãõçáéíóúâêô]|\<(papel|parede|padrão|paleta|semente|pinta|grava|mostra|Uso|Comandos|Saída|Colinas|Claro|Escuro|desconhecido)\>'
+for environment in "LANG=en_US.UTF-8" "LANG=de_DE.UTF-8" "LANGUAGE=fr:en LANG=fr_FR.UTF-8" "LC_ALL=en_GB.UTF-8 LANG=pt_BR.UTF-8"; do
+  read -ra locale <<<"$environment"
+  expect 0 "$work/out" "$work/err" --help
+  [[ $(head -n1 "$work/out") == "Usage: korva [COMMAND [OPTIONS]]" ]] || fail "$environment: --help: $(head -n1 "$work/out")"
+  for sub in "" render apply daily list; do
+    # shellcheck disable=SC2086
+    expect 0 "$work/out" "$work/err" $sub --help
+    ! LC_ALL=C.UTF-8 grep -nE "$portuguese" "$work/out" || fail "$environment: korva $sub --help has Portuguese"
+  done
+  expect 0 "$work/out" "$work/err" list
+  [[ $(sed -n '1p;15p' "$work/out") == $'hills-fire\tFire Hills\tHills\tFire\tLight\nhills-fire-d\tDark Fire Hills\tHills\tFire\tDark' ]] ||
+    fail "$environment: list: $(sed -n '1p;15p' "$work/out")"
+  ! LC_ALL=C.UTF-8 grep -nE "$portuguese" "$work/out" || fail "$environment: korva list has Portuguese"
+  expect 0 "$work/out" "$work/err" daily --date 2026-12-16 --print
+  [[ $(cat "$work/out") == $'Wave\tCharcoal\t85075\tDark' ]] || fail "$environment: daily: $(cat "$work/out")"
+  expect 2 "$work/out" "$work/err" paint
+  [[ $(cat "$work/err") == 'korva: unknown command: "paint" (see `korva --help`)' ]] || fail "$environment: $(cat "$work/err")"
+  # Labels in English and in Korva's own language are both understood.
+  for pattern in Hills colinas; do
+    expect 1 "$work/out" "$work/err" render --pattern "$pattern" --palette 2 --seed 3 --output "$work/x.png"
+    grep -q "^korva: no display: " "$work/err" || fail "$environment: render --pattern $pattern: $(cat "$work/err")"
+  done
+done
+for environment in "LANG=C" "LANG=POSIX" "LANGUAGE=en LC_ALL=C.UTF-8" "LANGUAGE=pt:en LANG=en_US.UTF-8" "LANG=pt_PT.UTF-8"; do
+  read -ra locale <<<"$environment"
+  expect 0 "$work/out" "$work/err" --help
+  [[ $(head -n1 "$work/out") == "Uso: korva [COMANDO [OPÇÕES]]" ]] || fail "$environment: --help: $(head -n1 "$work/out")"
+  expect 0 "$work/out" "$work/err" list
+  [[ $(head -n1 "$work/out") == $'hills-fire\tColinas Fogo\tColinas\tFire\tClaro' ]] || fail "$environment: list: $(head -n1 "$work/out")"
+done
 echo "PASS"

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "language/translate.hpp"
 #include "offscreen/painting_script.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/web_settings.hpp"
@@ -104,7 +105,7 @@ void HiddenView::start() {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                             "settings", settings.get(), nullptr));
   if (view == nullptr) {
-    finish("não foi possível criar a visão web que pinta");
+    finish(language::tr("não foi possível criar a visão web que pinta"));
     return;
   }
   view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
@@ -126,23 +127,25 @@ void HiddenView::on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
 
 gboolean HiddenView::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error,
                                     gpointer self) {
-  static_cast<HiddenView*>(self)->finish(std::string("a página que pinta não carregou: ") +
-                                         error->message);
+  static_cast<HiddenView*>(self)->finish(
+      language::fill(language::tr("a página que pinta não carregou: %s"), {error->message}));
   return TRUE;
 }
 
 void HiddenView::on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                gpointer self) {
-  static_cast<HiddenView*>(self)->finish(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                                             ? "o processo da visão web passou do limite de memória"
-                                             : "o processo da visão web terminou de repente");
+  static_cast<HiddenView*>(self)->finish(
+      reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+          ? language::tr("o processo da visão web passou do limite de memória")
+          : language::tr("o processo da visão web terminou de repente"));
 }
 
 gboolean HiddenView::on_time_limit(gpointer self) {
   auto* hidden = static_cast<HiddenView*>(self);
   hidden->timer_ = 0;
-  hidden->finish("a visão web não terminou de pintar em " + std::to_string(kTimeLimitSeconds) +
-                 " s");
+  // TRANSLATORS: %s is a number of seconds.
+  hidden->finish(language::fill(language::tr("a visão web não terminou de pintar em %s s"),
+                                {std::to_string(kTimeLimitSeconds)}));
   return G_SOURCE_REMOVE;
 }
 
@@ -214,7 +217,8 @@ void HiddenView::on_painted(GObject* view, GAsyncResult* result, gpointer self) 
     const std::string message = error->message;
     g_error_free(error);
     if (!cancelled)
-      static_cast<HiddenView*>(self)->fail_soon("o motor falhou ao pintar: " + message);
+      static_cast<HiddenView*>(self)->fail_soon(
+          language::fill(language::tr("o motor falhou ao pintar: %s"), {message}));
     return;
   }
   auto* hidden = static_cast<HiddenView*>(self);

@@ -8,27 +8,40 @@
 #include <string>
 #include <utility>
 
+#include "language/translate.hpp"
 #include "offscreen/gtk/hidden_view.hpp"
 #include "offscreen/pending_renders.hpp"
 
 namespace korva::offscreen::gtk {
 namespace {
 
-constexpr const char* kClosing = "o Korva está fechando";
-constexpr const char* kClosedFirst = "o Korva fechou antes de terminar de pintar";
+using language::fill;
+using language::tr;
+
+const char* closing() { return tr("o Korva está fechando"); }
+const char* closed_first() { return tr("o Korva fechou antes de terminar de pintar"); }
 
 std::string no_display_text() {
   const char* x11 = g_getenv("DISPLAY");
   const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  const bool has_x11 = x11 != nullptr && *x11 != '\0';
+  const bool has_wayland = wayland != nullptr && *wayland != '\0';
   std::string which;
-  if (x11 != nullptr && *x11 != '\0') which = std::string("não foi possível abrir a tela ") + x11;
-  if (wayland != nullptr && *wayland != '\0') {
-    which += (which.empty() ? "" : "; ") + std::string("nem a tela Wayland ") + wayland;
+  if (has_x11 && has_wayland) {
+    // TRANSLATORS: the X11 display's name, and the Wayland display's.
+    which = fill(tr("não foi possível abrir a tela %1$s; nem a tela Wayland %2$s"), {x11, wayland});
+  } else if (has_x11) {
+    which = fill(tr("não foi possível abrir a tela %s"), {x11});
+  } else if (has_wayland) {
+    which = fill(tr("nem a tela Wayland %s"), {wayland});
+  } else {
+    which = tr("DISPLAY e WAYLAND_DISPLAY não estão definidos");
   }
-  if (which.empty()) which = "DISPLAY e WAYLAND_DISPLAY não estão definidos";
-  return "não há tela: o Korva pinta com o motor das páginas numa visão web, que precisa de uma "
-         "tela gráfica (" +
-         which + ")";
+  // TRANSLATORS: %s says which display could not be opened.
+  return fill(
+      tr("não há tela: o Korva pinta com o motor das páginas numa visão web, que precisa de "
+         "uma tela gráfica (%s)"),
+      {which});
 }
 
 // The renders asked from other threads, and (on the window's thread only)
@@ -55,7 +68,7 @@ gboolean start_render(gpointer data) {
   const PendingRenders::Id id = *static_cast<PendingRenders::Id*>(data);
   std::optional<PendingRenders::Work> work = pending_renders().work(id);
   if (!work) {
-    pending_renders().answer(id, RenderOutcome{{}, kClosing});
+    pending_renders().answer(id, RenderOutcome{{}, closing()});
     return G_SOURCE_REMOVE;
   }
   auto view = std::make_unique<HiddenView>(*work->assets, work->jobs, [id](RenderOutcome outcome) {
@@ -110,7 +123,7 @@ RenderOutcome render_pictures(assets::AssetTable assets, std::span<const RenderJ
 
 RenderOutcome render_in_application(std::span<const RenderJob> jobs) {
   std::optional<PendingRenders::Ticket> ticket = pending_renders().add(jobs);
-  if (!ticket) return RenderOutcome{{}, kClosing};
+  if (!ticket) return RenderOutcome{{}, closing()};
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT, start_render,
       std::make_unique<PendingRenders::Id>(ticket->id).release(), [](gpointer data) {
@@ -122,7 +135,7 @@ RenderOutcome render_in_application(std::span<const RenderJob> jobs) {
 void begin_application_renders(const assets::AssetTable& assets) { pending_renders().open(assets); }
 
 void end_application_renders() {
-  pending_renders().close(kClosedFirst);
+  pending_renders().close(closed_first());
   views().clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "language/translate.hpp"
+
 namespace korva::shell::gtk {
 namespace {
 
@@ -23,7 +25,7 @@ FullScreenBar::FullScreenBar(GtkWidget* content, WindowMenu& menu, std::function
   GtkWidget* leave_button =
       gtk_button_new_from_icon_name("view-restore-symbolic", GTK_ICON_SIZE_BUTTON);
   gtk_button_set_relief(GTK_BUTTON(leave_button), GTK_RELIEF_NONE);
-  gtk_widget_set_tooltip_text(leave_button, "Sair da Tela Cheia");
+  gtk_widget_set_tooltip_text(leave_button, language::tr("Sair da Tela Cheia"));
   gtk_widget_set_can_focus(leave_button, FALSE);
   connections_.push_back(std::make_unique<Connection>(
       leave_button, "clicked",

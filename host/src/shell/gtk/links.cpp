@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "language/translate.hpp"
 #include "shell/gtk/dialogs.hpp"
 #include "shell/gtk/gobject.hpp"
 #include "shell/link_policy.hpp"
@@ -20,8 +21,10 @@ void on_launched(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Launch> launch(static_cast<Launch*>(data));
   GError* error = nullptr;
   if (g_app_info_launch_default_for_uri_finish(result, &error)) return;
+  // TRANSLATORS: the web address, and why the browser did not open it.
   const std::string text =
-      "Não foi possível abrir " + launch->uri + " no navegador: " + error->message;
+      language::fill(language::tr("Não foi possível abrir %1$s no navegador: %2$s"),
+                     {launch->uri, error->message});
   g_error_free(error);
   GtkWidget* toplevel = gtk_widget_get_toplevel(launch->widget.get());
   if (gtk_widget_in_destruction(launch->widget.get()) || !GTK_IS_WINDOW(toplevel)) return;

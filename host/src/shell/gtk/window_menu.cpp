@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "language/translate.hpp"
+
 namespace korva::shell::gtk {
 
 WindowMenu::WindowMenu(GtkWindow* window, const Menu& menu,
@@ -67,7 +69,7 @@ GtkWidget* WindowMenu::new_button() {
         this);
   }
   gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
-  gtk_widget_set_tooltip_text(button, "Menu");
+  gtk_widget_set_tooltip_text(button, language::tr("Menu"));
   gtk_widget_set_can_focus(button, FALSE);
   return button;
 }

@@ -1,10 +1,14 @@
 // Prints the native catalogue data as JSON, for catalogue_matches_pages.test.mjs
-// to compare with what the pages' modules export.
+// to compare with what the pages' modules export: the engine's labels and
+// names and the entries as the sources have them, and the labels and names
+// shown in the language this process's environment picks (set up with the
+// compiled catalogues of the folder given as the argument).
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "catalogue/catalogue.hpp"
+#include "language/setup.hpp"
 
 namespace {
 
@@ -14,11 +18,17 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace korva::catalogue;
-  std::string json = "{\"patternLabels\":[";
+  const std::string language =
+      korva::language::set_up_process(argc > 1 ? argv[1] : korva::language::catalogue_folder());
+  std::string json = "{\"language\":" + quoted(language) + ",\"patternLabels\":[";
   for (std::size_t i = 0; i < pattern_labels().size(); ++i)
     json += (i ? "," : "") + quoted(pattern_labels()[i]);
+  json += "],\"shownPatternLabels\":[";
+  for (int i = 0; i < kPatternCount; ++i) json += (i ? "," : "") + quoted(shown_pattern_label(i));
+  json += "],\"shownModeLabels\":[" + quoted(shown_mode_label(true)) + "," +
+          quoted(shown_mode_label(false));
   json += "],\"paletteNames\":[";
   for (std::size_t i = 0; i < palette_names().size(); ++i)
     json += (i ? "," : "") + quoted(palette_names()[i]);
@@ -27,9 +37,10 @@ int main() {
   for (const Wallpaper& entry : wallpapers()) {
     const Composition& c = entry.composition;
     json += std::string(first ? "" : ",") + "{\"id\":" + quoted(entry.id) +
-            ",\"name\":" + quoted(entry.name) + ",\"pattern\":" + std::to_string(c.pattern) +
-            ",\"palette\":" + std::to_string(c.palette) + ",\"seed\":" + std::to_string(c.seed) +
-            ",\"inverted\":" + (c.inverted ? "true" : "false") + "}";
+            ",\"name\":" + quoted(entry.name) + ",\"shownName\":" + quoted(shown_name(entry)) +
+            ",\"pattern\":" + std::to_string(c.pattern) + ",\"palette\":" + std::to_string(c.palette) +
+            ",\"seed\":" + std::to_string(c.seed) + ",\"inverted\":" + (c.inverted ? "true" : "false") +
+            "}";
     first = false;
   }
   json += "]}\n";

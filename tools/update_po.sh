@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The translations in po/ against the sources, with gettext's own tools:
+# po/korva.pot is every text of Korva in Brazilian Portuguese (the native
+# sources through xgettext's C++ reader, the pages' scripts through its
+# JavaScript reader, the pages' markup through tools/html_messages.mjs, the
+# desktop entry and the metainfo through its Desktop and ITS readers), and each
+# po/<language>.po of po/LINGUAS is that template merged with the language's
+# translations (msgmerge; msginit starts a new language's file).
+#
+#   tools/update_po.sh           writes po/korva.pot and the .po files
+#   tools/update_po.sh --check   writes nothing; fails when the template or a
+#                                .po file is behind the sources, or a .po file
+#                                lacks a translation or has a fuzzy one
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# The tools' output, and the letters looked for below, the same everywhere.
+export LC_ALL=C.UTF-8
+check=false
+[[ ${1:-} == --check ]] && check=true
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/korva-po.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+version=$(sed -n 's/^project(korva VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=korva --package-version="$version"
+        --msgid-bugs-address=developers@korva.app --copyright-holder="The Korva developers")
+
+mapfile -t native < <(find host/src -name '*.cpp' -o -name '*.hpp' | LC_ALL=C sort)
+mapfile -t scripts < <(find dist/js -name '*.js' | LC_ALL=C sort)
+mapfile -t pages < <(find dist -name '*.html' | LC_ALL=C sort)
+
+# One run over every kind of file (each read by its name's reader), so that a
+# text used in several places is one entry with all of them.
+node tools/html_messages.mjs "${pages[@]}" >"$work/pages.pot"
+xgettext "${common[@]}" --sort-by-file --keyword=tr --keyword=tr_context:1c,2 --keyword=trContext:1c,2 \
+  --keyword=N_ --keyword=NC_:1c,2 -o "$work/korva.pot" "${native[@]}" "${scripts[@]}" "$work/pages.pot" \
+  packaging/app.korva.Korva.desktop packaging/app.korva.Korva.metainfo.xml
+
+# A text written in Portuguese but not marked for the catalogues: any literal
+# of the native sources and the pages' scripts with a Portuguese letter that
+# is no text of the template.
+xgettext --from-code=UTF-8 --extract-all --language=C++ -o "$work/native-all.pot" "${native[@]}" 2>/dev/null
+xgettext --from-code=UTF-8 --extract-all --language=JavaScript -o "$work/scripts-all.pot" "${scripts[@]}" 2>/dev/null
+# The texts (msgids) of a catalogue, each ended by a NUL.
+texts_of() { msgexec -i "$1" printenv -0 MSGEXEC_MSGID; }
+declare -A marked
+while IFS= read -r -d '' text; do
+  if [[ -n $text ]]; then marked[$text]=1; fi
+done < <(texts_of "$work/korva.pot")
+unmarked=()
+while IFS= read -r -d '' text; do
+  if [[ $text =~ [ãõçáéíóúâêôàÃÕÇÁÉÍÓÚÂÊÔÀ] && -z ${marked[$text]+x} ]]; then unmarked+=("\"$text\""); fi
+done < <(texts_of "$work/native-all.pot"; texts_of "$work/scripts-all.pot")
+
+# Two versions of a catalogue alike but for the date the template was made.
+same() { cmp -s <(grep -v '^"POT-Creation-Date:' "$1") <(grep -v '^"POT-Creation-Date:' "$2"); }
+
+problems=()
+((${#unmarked[@]} == 0)) ||
+  problems+=("texts in Portuguese not marked for translation (tr, tr_context or N_; in the pages' scripts also trContext or NC_): ${unmarked[*]}")
+if ! [[ -f po/korva.pot ]] || ! same "$work/korva.pot" po/korva.pot; then
+  if $check; then problems+=("po/korva.pot is behind the sources"); else cp "$work/korva.pot" po/korva.pot; fi
+fi
+
+mapfile -t languages < <(grep -v '^#' po/LINGUAS | tr -s ' \t' '\n' | grep .)
+for language in "${languages[@]}"; do
+  po=po/$language.po
+  if [[ ! -f $po ]]; then
+    if $check; then problems+=("$po is missing"); continue; fi
+    # msginit takes the texts for English ones and copies them into an
+    # English file: every translation starts empty instead.
+    msginit --no-translator --locale="$language" --input="$work/korva.pot" --output-file="$work/new.po"
+    msgfilter --keep-header --input="$work/new.po" --output-file="$po" sed -e d
+  fi
+  msgmerge --quiet --previous -o "$work/merged.po" "$po" "$work/korva.pot"
+  msgattrib --no-obsolete -o "$work/$language.po" "$work/merged.po"
+  if ! same "$work/$language.po" "$po"; then
+    if $check; then problems+=("$po is behind the sources"); else cp "$work/$language.po" "$po"; fi
+  fi
+  # What a translator still has to do, in the file as it is now.
+  missing=$(msgattrib --untranslated --no-obsolete "$work/$language.po" | grep -c '^msgid "..*"\|^msgid ""$' || true)
+  fuzzy=$(msgattrib --only-fuzzy --no-obsolete "$work/$language.po" | grep -c '^msgid ' || true)
+  if ((missing > 1 || fuzzy > 0)); then
+    problems+=("$po: $((missing - 1)) texts without a translation, $fuzzy fuzzy")
+  fi
+  msgfmt --check -o /dev/null "$work/$language.po" || problems+=("$po: msgfmt --check fails")
+done
+
+if ((${#problems[@]})); then
+  printf '%s\n' "${problems[@]}" >&2
+  $check && echo "Run tools/update_po.sh, translate what it lists and commit po/." >&2
+  exit 1
+fi
+$check && echo "po/ is up to date: ${#languages[@]} languages, $(grep -c '^msgid ' po/korva.pot) texts"
+exit 0
