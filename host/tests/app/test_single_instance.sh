@@ -23,8 +23,14 @@ active() { [[ $(xprop -root _NET_ACTIVE_WINDOW) == *"$(printf '0x%x' "$first_win
 wait_for 10 "the running window brought forward" active
 windows=$(xdotool search --onlyvisible --class app.korva.Korva | wc -l)
 expect_equal "$windows" 1 "visible Korva windows after the second launch"
-processes=$(pgrep -x korva | wc -l)
-expect_equal "$processes" 1 "korva processes after the second launch"
+# Korva's processes on this test's display (other tests may run korva beside it).
+on_this_display() {
+  local pid
+  for pid in $(pgrep -x korva); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+  done
+}
+expect_equal "$(on_this_display | tr '\n' ' ')" "$first_pid " "korva processes after the second launch"
 
 # The command line beside the window, on the same bus: its own output, no
 # second window, the first untouched.
