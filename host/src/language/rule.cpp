@@ -43,21 +43,26 @@ std::optional<std::string> language_of(std::string_view name,
 
 std::string choose_language(const LocaleVariables& variables,
                             std::span<const std::string_view> catalogues) {
-  std::optional<std::string_view> locale = set_value(variables.lc_all);
-  if (!locale) locale = set_value(variables.lc_messages);
-  if (!locale) locale = set_value(variables.lang);
-  if (!locale || is_c_locale(*locale)) return std::string(kSourceLanguage);
-
+  // The user's list: LANGUAGE's entries, then the locale.
+  bool listed = false;
   if (const auto list = set_value(variables.language)) {
     std::string_view rest = *list;
     while (!rest.empty()) {
       const std::size_t colon = rest.find(':');
       const std::string_view entry = rest.substr(0, colon);
       rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+      listed = listed || !entry.empty();
       if (auto found = language_of(entry, catalogues)) return std::move(*found);
     }
   }
-  if (auto found = language_of(*locale, catalogues)) return std::move(*found);
+  std::optional<std::string_view> locale = set_value(variables.lc_all);
+  if (!locale) locale = set_value(variables.lc_messages);
+  if (!locale) locale = set_value(variables.lang);
+  // Nothing set at all is Korva's own language; the C locale is too (below).
+  if (!locale && !listed) return std::string(kSourceLanguage);
+  if (locale) {
+    if (auto found = language_of(*locale, catalogues)) return std::move(*found);
+  }
   return std::string(has(catalogues, kFallbackLanguage) ? kFallbackLanguage : kSourceLanguage);
 }
 

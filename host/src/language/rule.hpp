@@ -24,15 +24,13 @@ struct LocaleVariables {
   std::optional<std::string> lang = {};         // LANG
 };
 
-// The language to speak, `kSourceLanguage` or one of `catalogues`:
-// - the locale is the first of LC_ALL, LC_MESSAGES and LANG that is set; none,
-//   or the C or POSIX locale (in any form: "C", "C.UTF-8", "POSIX"), is the
-//   source language, whatever LANGUAGE says (gettext reads LANGUAGE only
-//   outside the C locale, so that the C locale's texts stay fixed);
-// - otherwise each entry of LANGUAGE in turn, then the locale: the first
-//   that names a language Korva has (see `language_of`);
-// - a list without any is the fallback language (the source language when
-//   there is no catalogue for it).
+// The language to speak, `kSourceLanguage` or one of `catalogues`: the
+// first that names a language Korva has (see `language_of`) among each entry
+// of LANGUAGE in turn, then the locale, the first of LC_ALL, LC_MESSAGES and
+// LANG that is set. The C or POSIX locale (in any form: "C", "C.UTF-8",
+// "POSIX"), as an entry or as the locale, is the source language, and so is
+// nothing set at all; a list without a language Korva has is the fallback
+// language (the source language when there is no catalogue for it).
 std::string choose_language(const LocaleVariables& variables,
                             std::span<const std::string_view> catalogues);
 

@@ -60,12 +60,27 @@ std::string set_up_process(const std::string& catalogue_folder) {
     // starts follow too. Korva's own language needs none: its texts are
     // the source's, and the rest speak as the environment says.
     ::setenv("LANGUAGE", language.c_str(), 1);
-    // gettext reads LANGUAGE only outside the C locale; the rule chose a
-    // translation only for a locale that is not C, so this is the case of a
-    // locale that is not installed here. C.UTF-8 always is. (The toolkit sets
-    // the locale again at its start; that fails the same way and keeps this.)
+    // gettext reads LANGUAGE only outside the plain C locale: where the
+    // variables name it, or a locale not installed here (setlocale failed
+    // and stayed "C"), messages come under C.UTF-8, which glibc always has.
+    // The toolkit sets the locale from the environment again at its start,
+    // so the environment names C.UTF-8 too where it named C (a locale that is
+    // not installed fails again there and keeps this).
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (messages == nullptr || is_c_locale(messages)) std::setlocale(LC_MESSAGES, "C.UTF-8");
+    if (messages == nullptr || is_c_locale(messages)) {
+      std::setlocale(LC_MESSAGES, "C.UTF-8");
+      const LocaleVariables named = process_variables();
+      const auto set = [](const std::optional<std::string>& value) {
+        return value && !value->empty();
+      };
+      if (set(named.lc_all)) {
+        if (is_c_locale(*named.lc_all)) ::setenv("LC_ALL", "C.UTF-8", 1);
+      } else {
+        const std::optional<std::string>& locale =
+            set(named.lc_messages) ? named.lc_messages : named.lang;
+        if (!set(locale) || is_c_locale(*locale)) ::setenv("LC_MESSAGES", "C.UTF-8", 1);
+      }
+    }
     ::bindtextdomain(kTextDomain, catalogue_folder.c_str());
     ::bind_textdomain_codeset(kTextDomain, "UTF-8");
   }

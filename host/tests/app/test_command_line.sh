@@ -74,11 +74,12 @@ done
 run list 2>"$work/err" | head -n1 >/dev/null
 [[ ! -s "$work/err" ]] || fail "korva list | head: $(cat "$work/err")"
 
-# The user's language: English where the locale (or LANGUAGE before it) asks
-# for it or for a language Korva lacks; Brazilian Portuguese in the C locale
-# or where Portuguese comes first. The same options and exit statuses.
+# The user's language: English where LANGUAGE or the locale asks for it (or
+# for a language Korva lacks), also before the C locale; Brazilian Portuguese
+# in the C locale or where Portuguese comes first. The same options and exit statuses.
 portuguese='[ãõçáéíóúâêô]|\<(papel|parede|padrão|paleta|semente|pinta|grava|mostra|Uso|Comandos|Saída|Colinas|Claro|Escuro|desconhecido)\>'
-for environment in "LANG=en_US.UTF-8" "LANG=de_DE.UTF-8" "LANGUAGE=fr:en LANG=fr_FR.UTF-8" "LC_ALL=en_GB.UTF-8 LANG=pt_BR.UTF-8"; do
+for environment in "LANG=en_US.UTF-8" "LANG=de_DE.UTF-8" "LANGUAGE=fr:en LANG=fr_FR.UTF-8" "LC_ALL=en_GB.UTF-8 LANG=pt_BR.UTF-8" \
+                   "LANGUAGE=en LC_ALL=C"; do
   read -ra locale <<<"$environment"
   expect 0 "$work/out" "$work/err" --help
   [[ $(head -n1 "$work/out") == "Usage: korva [COMMAND [OPTIONS]]" ]] || fail "$environment: --help: $(head -n1 "$work/out")"
@@ -101,7 +102,7 @@ for environment in "LANG=en_US.UTF-8" "LANG=de_DE.UTF-8" "LANGUAGE=fr:en LANG=fr
     grep -q "^korva: no display: " "$work/err" || fail "$environment: render --pattern $pattern: $(cat "$work/err")"
   done
 done
-for environment in "LANG=C" "LANG=POSIX" "LANGUAGE=en LC_ALL=C.UTF-8" "LANGUAGE=pt:en LANG=en_US.UTF-8" "LANG=pt_PT.UTF-8"; do
+for environment in "LANG=C" "LANG=POSIX" "LANGUAGE=de LC_ALL=C.UTF-8" "LANGUAGE=pt:en LANG=en_US.UTF-8" "LANG=pt_PT.UTF-8"; do
   read -ra locale <<<"$environment"
   expect 0 "$work/out" "$work/err" --help
   [[ $(head -n1 "$work/out") == "Uso: korva [COMANDO [OPÇÕES]]" ]] || fail "$environment: --help: $(head -n1 "$work/out")"

@@ -9,7 +9,6 @@
 namespace korva::language {
 namespace {
 
-
 struct Case {
   const char* name;
   LocaleVariables variables;
@@ -21,11 +20,14 @@ constexpr std::array<std::string_view, 1> kEnglishOnly = {"en"};
 TEST(ChooseLanguage, FollowsTheUsersListAmongTheCataloguesKorvaHas) {
   const std::vector<Case> cases = {
       {"nothing set", {}, "pt_BR"},
-      {"only LANGUAGE set: no locale", {.language = "en"}, "pt_BR"},
+      {"only LANGUAGE set", {.language = "en"}, "en"},
+      {"only LANGUAGE set, a language Korva lacks: English", {.language = "de"}, "en"},
+      {"only an empty LANGUAGE: nothing set", {.language = ":"}, "pt_BR"},
       {"the C locale", {.lang = "C"}, "pt_BR"},
       {"the C locale in UTF-8", {.lang = "C.UTF-8"}, "pt_BR"},
       {"the POSIX locale", {.lc_all = "POSIX"}, "pt_BR"},
-      {"LANGUAGE counts for nothing in the C locale", {.language = "en", .lc_all = "C.UTF-8"}, "pt_BR"},
+      {"LANGUAGE before the C locale", {.language = "en", .lc_all = "C.UTF-8"}, "en"},
+      {"the C locale after LANGUAGE's unknown entries", {.language = "de", .lang = "C"}, "pt_BR"},
       {"Brazilian Portuguese", {.lang = "pt_BR.UTF-8"}, "pt_BR"},
       {"European Portuguese is Portuguese", {.lang = "pt_PT.UTF-8"}, "pt_BR"},
       {"Portuguese without a country", {.lang = "pt"}, "pt_BR"},
@@ -35,8 +37,12 @@ TEST(ChooseLanguage, FollowsTheUsersListAmongTheCataloguesKorvaHas) {
       {"another Korva lacks", {.lang = "fr"}, "en"},
       {"LANGUAGE first", {.language = "en", .lang = "pt_BR.UTF-8"}, "en"},
       {"LANGUAGE's order", {.language = "pt_BR:en", .lang = "en_US.UTF-8"}, "pt_BR"},
-      {"LANGUAGE's unknown entries are skipped", {.language = "de:fr:pt", .lang = "de_DE.UTF-8"}, "pt_BR"},
-      {"LANGUAGE without a known entry: the locale", {.language = "de:fr", .lang = "pt_BR.UTF-8"}, "pt_BR"},
+      {"LANGUAGE's unknown entries are skipped",
+       {.language = "de:fr:pt", .lang = "de_DE.UTF-8"},
+       "pt_BR"},
+      {"LANGUAGE without a known entry: the locale",
+       {.language = "de:fr", .lang = "pt_BR.UTF-8"},
+       "pt_BR"},
       {"nothing known at all: English", {.language = "de:fr", .lang = "de_DE.UTF-8"}, "en"},
       {"empty entries", {.language = ":de::", .lang = "pt_BR.UTF-8"}, "pt_BR"},
       {"an empty LANGUAGE is unset", {.language = "", .lang = "en_US.UTF-8"}, "en"},
@@ -45,7 +51,9 @@ TEST(ChooseLanguage, FollowsTheUsersListAmongTheCataloguesKorvaHas) {
        {.lc_all = "en_GB.UTF-8", .lc_messages = "pt_BR.UTF-8", .lang = "pt_BR.UTF-8"},
        "en"},
       {"LC_MESSAGES before LANG", {.lc_messages = "en_GB.UTF-8", .lang = "pt_BR.UTF-8"}, "en"},
-      {"an empty LC_ALL is unset", {.lc_all = "", .lc_messages = "pt_BR.UTF-8", .lang = "en_US"}, "pt_BR"},
+      {"an empty LC_ALL is unset",
+       {.lc_all = "", .lc_messages = "pt_BR.UTF-8", .lang = "en_US"},
+       "pt_BR"},
       {"LANG alone", {.lang = "pt_BR.UTF-8"}, "pt_BR"},
       {"the C locale by LC_MESSAGES", {.lc_messages = "C", .lang = "en_US.UTF-8"}, "pt_BR"},
   };

@@ -21,13 +21,16 @@ struct Case {
   const char* lang;      // LANG
   const char* chosen;
   const char* close_window;  // tr("Fechar Janela")
+  const char* lc_all = nullptr;
 };
 
 std::string set_up_in_child(const Case& c) {
   return testing::in_child([&c] {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) testing::set_env(name, nullptr);
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+      testing::set_env(name, nullptr);
     testing::set_env("LANGUAGE", c.language);
     testing::set_env("LANG", c.lang);
+    testing::set_env("LC_ALL", c.lc_all);
     const std::string chosen = set_up_process(KORVA_CATALOGUE_DIR);
     const std::string first = tr("Fechar Janela");
     // As GTK does at its start.
@@ -44,7 +47,9 @@ TEST(SetUpProcess, SpeaksTheChosenLanguageThroughGettext) {
       {nullptr, "de_DE.UTF-8", "en", "Close Window"},
       {"fr:en", "fr_FR.UTF-8", "en", "Close Window"},
       {nullptr, "C.UTF-8", "pt_BR", "Fechar Janela"},
-      {"en", "C", "pt_BR", "Fechar Janela"},
+      {"en", "C", "en", "Close Window"},
+      {"en", nullptr, "en", "Close Window"},
+      {"en", "pt_BR.UTF-8", "en", "Close Window", "C"},
       {"pt:en", "en_US.UTF-8", "pt_BR", "Fechar Janela"},
       {nullptr, "pt_BR.UTF-8", "pt_BR", "Fechar Janela"},
   };
@@ -53,9 +58,10 @@ TEST(SetUpProcess, SpeaksTheChosenLanguageThroughGettext) {
     const bool english = std::string(c.chosen) == "en";
     const std::string name_pattern = english ? "%2$s %1$s" : "%1$s %2$s";
     const std::string language = english ? "en" : (c.language != nullptr ? c.language : "-");
-    EXPECT_EQ(set_up_in_child(c), std::string(c.chosen) + "|" + c.chosen + "|" + c.close_window + "|" +
-                                      c.close_window + "|" + name_pattern + "|" + language)
-        << (c.language != nullptr ? c.language : "-") << " " << c.lang;
+    EXPECT_EQ(set_up_in_child(c), std::string(c.chosen) + "|" + c.chosen + "|" + c.close_window +
+                                      "|" + c.close_window + "|" + name_pattern + "|" + language)
+        << (c.language != nullptr ? c.language : "-") << " " << (c.lang != nullptr ? c.lang : "-")
+        << " " << (c.lc_all != nullptr ? c.lc_all : "-");
   }
 }
 
