@@ -1,0 +1,100 @@
+#include "png/deflate.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace korva::png {
+namespace {
+
+using toolbox::Failure;
+
+constexpr int kRawWindowBits = -15;  // raw deflate, 32 KiB window
+constexpr int kMemoryLevel = 9;      // zlib's largest hash tables
+// A full flush past the bound deflateBound gives for a finished stream: the
+// empty stored block (5 bytes) and the bits before it.
+constexpr std::size_t kFlushMargin = 16;
+// What one call to deflate() takes: zlib counts in 32-bit units.
+constexpr std::size_t kMaxCall = std::size_t{1} << 30;
+
+// A compressor per thread, reset between strips instead of made again.
+class Compressor {
+ public:
+  Compressor() = default;
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+  ~Compressor() {
+    if (ready_) deflateEnd(&stream_);
+  }
+
+  z_stream* for_settings(const Compression& compression) {
+    if (ready_ && compression.level == level_ && compression.strategy == strategy_) {
+      if (deflateReset(&stream_) == Z_OK) return &stream_;
+    }
+    if (ready_) deflateEnd(&stream_);
+    ready_ = false;
+    stream_ = z_stream{};
+    if (deflateInit2(&stream_, compression.level, Z_DEFLATED, kRawWindowBits, kMemoryLevel,
+                     compression.strategy) != Z_OK)
+      return nullptr;
+    ready_ = true;
+    level_ = compression.level;
+    strategy_ = compression.strategy;
+    return &stream_;
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+  int level_ = 0;
+  int strategy_ = 0;
+};
+
+}  // namespace
+
+toolbox::Result<Piece> deflate_strip(std::span<const std::uint8_t> filtered, bool last,
+                                     const Compression& compression) {
+  thread_local Compressor compressor;
+  z_stream* stream = compressor.for_settings(compression);
+  if (stream == nullptr) return Failure{"zlib: não foi possível iniciar a compressão"};
+  Piece piece;
+  piece.length = filtered.size();
+  piece.bytes.resize(deflateBound(stream, filtered.size()) + kFlushMargin);
+  std::size_t fed = 0;
+  stream->next_out = piece.bytes.data();
+  stream->avail_out = static_cast<uInt>(piece.bytes.size());
+  for (;;) {
+    const std::size_t chunk = std::min(filtered.size() - fed, kMaxCall);
+    // zlib's interface takes a non-const pointer but never writes through it.
+    stream->next_in = const_cast<Bytef*>(filtered.data() + fed);  // NOLINT
+    stream->avail_in = static_cast<uInt>(chunk);
+    fed += chunk;
+    const bool end = fed == filtered.size();
+    const int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH;
+    const int status = deflate(stream, flush);
+    if (status == Z_STREAM_ERROR || stream->avail_in != 0)
+      return Failure{"zlib: a compressão falhou (" + std::to_string(status) + ")"};
+    if (end) break;
+  }
+  piece.bytes.resize(piece.bytes.size() - stream->avail_out);
+  piece.adler = static_cast<std::uint32_t>(
+      adler32_z(1, filtered.data(), filtered.size()));
+  return piece;
+}
+
+std::uint32_t combine_adler(std::uint32_t first, std::uint32_t second, std::size_t second_length) {
+  return static_cast<std::uint32_t>(
+      adler32_combine(first, second, static_cast<z_off_t>(second_length)));
+}
+
+std::array<std::uint8_t, 2> zlib_header(int level) {
+  constexpr unsigned kMethodAndWindow = 0x78;  // deflate, 32 KiB window
+  const unsigned hint = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  unsigned flags = hint << 6;
+  flags += 31 - ((kMethodAndWindow << 8) + flags) % 31;
+  return {static_cast<std::uint8_t>(kMethodAndWindow), static_cast<std::uint8_t>(flags)};
+}
+
+}  // namespace korva::png
