@@ -29,7 +29,7 @@ inline constexpr std::size_t kRgbaBytes = 4;
 // The level and strategy chosen by measurement (docs/benchmarks.md, "The
 // PNG encoder"): the fastest that stays within 5 % of the canvas encoder's
 // files over the catalogue.
-inline constexpr Compression kChosenCompression{4, 1};
+inline constexpr Compression kChosenCompression{6, 1};
 
 class StripEncoder {
  public:

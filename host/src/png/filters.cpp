@@ -1,5 +1,6 @@
 #include "png/filters.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -10,13 +11,13 @@ namespace {
 // The zero row that stands for the row above the first.
 constexpr std::size_t kZeroRow = kFilterCount;
 
+// Written without branches (p - a = b - c, and so on), so that it vectorises.
 std::uint8_t paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = p > a ? p - a : a - p;
-  const int pb = p > b ? p - b : b - p;
-  const int pc = p > c ? p - c : c - p;
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+  const int pa = std::abs(b - c);
+  const int pb = std::abs(a - c);
+  const int pc = std::abs(a + b - 2 * c);
+  const int nearer = pb <= pc ? b : c;
+  return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : nearer);
 }
 
 // Each loop reads only the unfiltered rows, so the compiler can vectorise it.
@@ -53,8 +54,8 @@ void filter_into(Filter filter, const std::uint8_t* row, const std::uint8_t* up,
 std::uint64_t cost(const std::uint8_t* bytes, std::size_t size) {
   std::uint64_t sum = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    const unsigned v = bytes[i];
-    sum += v < 128 ? v : 256 - v;
+    const auto v = static_cast<std::int8_t>(bytes[i]);
+    sum += static_cast<std::uint64_t>(v < 0 ? -v : v);
   }
   return sum;
 }
