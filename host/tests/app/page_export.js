@@ -34,8 +34,8 @@
   }, 300));
 
   async function saveCanvasEncoding(id) {
-    const { drawPattern, DESKTOP_W, DESKTOP_H } = await import('/js/engine.js');
-    const { getWallpaper } = await import('/js/wallpapers.js');
+    const { drawPattern, DESKTOP_W, DESKTOP_H } = await import(new URL('/js/engine.js', location.href).href);
+    const { getWallpaper } = await import(new URL('/js/wallpapers.js', location.href).href);
     const wp = getWallpaper(id);
     const canvas = document.createElement('canvas');
     canvas.width = DESKTOP_W;
