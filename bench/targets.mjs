@@ -26,6 +26,7 @@
 // (nothing is added to the project) and measures it in the same run, runs
 // alternating; --before-engine takes dist/js/engine.js of another commit into
 // that worktree (for a baseline older than the application itself).
+// --before-build DIR measures a build of the earlier commit made beforehand.
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, openSync, readSync, closeSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -48,6 +49,9 @@ function option(name, fallback) {
 const RUNS = Number(option('runs', 5));
 const BUILD = resolve(option('build', join(ROOT, 'build/release')));
 const BEFORE = option('before', null);
+// A build of the earlier commit already made (its folder; the worktree's
+// dist/ two levels up), instead of --before's worktree under /tmp.
+const BEFORE_BUILD = option('before-build', null);
 const BEFORE_ENGINE = option('before-engine', null);
 
 const median = (xs) => {
@@ -205,6 +209,10 @@ async function chromiumRuns(dist, browser) {
 
 const variants = [];
 if (BEFORE) variants.push(prepareBefore());
+if (BEFORE_BUILD) {
+  const build = resolve(BEFORE_BUILD);
+  variants.push({ name: `before (${BEFORE_BUILD})`, dist: join(build, '../../dist'), app: join(build, 'host/src/app/korva') });
+}
 variants.push({ name: 'after (working tree)', dist: join(ROOT, 'dist'), app: join(BUILD, 'host/src/app/korva') });
 for (let at = process.argv.indexOf('--variant'); at > 0; at = process.argv.indexOf('--variant', at + 1)) {
   const [name, settings = ''] = process.argv[at + 1].split(':');

@@ -89,12 +89,11 @@ using Compress = std::function<std::size_t(const Bytes& strip, bool last)>;
 struct Candidate {
   std::string name;
   Compress compress;
-  int zlib_level = 0;  // for the run through the encoder
-  int zlib_strategy = 0;
+  korva::png::Compression zlib = {};  // for the run through the encoder (level 0: none)
 };
 
-std::size_t with_zlib(const Bytes& strip, bool last, int level, int strategy) {
-  auto piece = korva::png::deflate_strip(strip, last, {level, strategy});
+std::size_t with_zlib(const Bytes& strip, bool last, const korva::png::Compression& settings) {
+  auto piece = korva::png::deflate_strip(strip, last, settings);
   return piece.ok() ? piece.value().bytes.size() : 0;
 }
 
@@ -176,12 +175,20 @@ int main(int argc, char** argv) {
   std::vector<Candidate> candidates;
   for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
     for (int level = 1; level <= 9; ++level) {
+      const korva::png::Compression settings{level, strategy};
       candidates.push_back({"zlib " + std::to_string(level) +
                                 (strategy == Z_FILTERED ? " filtered" : " default"),
-                            [level, strategy](const Bytes& s, bool last) {
-                              return with_zlib(s, last, level, strategy);
-                            },
-                            level, strategy});
+                            [settings](const Bytes& s, bool last) { return with_zlib(s, last, settings); },
+                            settings});
+    }
+  }
+  // Level 6's lazy matching with a shorter search.
+  for (const int chain : {64, 32, 16, 8}) {
+    for (const int nice : {128, 64}) {
+      const korva::png::Compression settings{6, Z_FILTERED, chain, nice};
+      candidates.push_back({"zlib 6 filtered chain " + std::to_string(chain) + " nice " + std::to_string(nice),
+                            [settings](const Bytes& s, bool last) { return with_zlib(s, last, settings); },
+                            settings});
     }
   }
 #ifdef KORVA_BENCH_ISAL
@@ -219,12 +226,12 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::string parallel = "-";
     std::string per_mb = "-";
-    if (candidate.zlib_level != 0) {
+    if (candidate.zlib.level != 0) {
       const auto encode_start = Clock::now();
       for (const Picture& picture : pictures) {
         auto file = korva::png::encode_rgba(workers, picture.width, picture.height, picture.rgba,
                                             strip_rows(picture.width, strip_bytes),
-                                            {candidate.zlib_level, candidate.zlib_strategy});
+                                            candidate.zlib);
         if (!file.ok()) return 1;
       }
       const double encode_s = std::chrono::duration<double>(Clock::now() - encode_start).count();

@@ -19,6 +19,22 @@ constexpr std::size_t kFlushMargin = 16;
 // What one call to deflate() takes: zlib counts in 32-bit units.
 constexpr std::size_t kMaxCall = std::size_t{1} << 30;
 
+// zlib's own match search per level (deflate.c's configuration table), from
+// which a tuning changes the chain or the nice length alone.
+struct Tuning {
+  int good, lazy, nice, chain;
+};
+constexpr std::array<Tuning, 10> kLevelTuning{{{0, 0, 0, 0},
+                                               {4, 4, 8, 4},
+                                               {4, 5, 16, 8},
+                                               {4, 6, 32, 32},
+                                               {4, 4, 16, 16},
+                                               {8, 16, 32, 32},
+                                               {8, 16, 128, 128},
+                                               {8, 32, 128, 256},
+                                               {32, 128, 258, 1024},
+                                               {32, 258, 258, 4096}}};
+
 // A compressor per thread, reset between strips instead of made again.
 class Compressor {
  public:
@@ -30,9 +46,8 @@ class Compressor {
   }
 
   z_stream* for_settings(const Compression& compression) {
-    if (ready_ && compression.level == level_ && compression.strategy == strategy_) {
-      if (deflateReset(&stream_) == Z_OK) return &stream_;
-    }
+    // A reset takes the level's own search back (lm_init): tuned again.
+    if (ready_ && compression == settings_ && deflateReset(&stream_) == Z_OK) return tuned();
     if (ready_) deflateEnd(&stream_);
     ready_ = false;
     stream_ = z_stream{};
@@ -40,16 +55,24 @@ class Compressor {
                      compression.strategy) != Z_OK)
       return nullptr;
     ready_ = true;
-    level_ = compression.level;
-    strategy_ = compression.strategy;
-    return &stream_;
+    settings_ = compression;
+    return tuned();
   }
 
  private:
+  z_stream* tuned() {
+    if (settings_.max_chain != 0 || settings_.nice_length != 0) {
+      const Tuning level = kLevelTuning[static_cast<std::size_t>(std::clamp(settings_.level, 0, 9))];
+      deflateTune(&stream_, level.good, level.lazy,
+                  settings_.nice_length != 0 ? settings_.nice_length : level.nice,
+                  settings_.max_chain != 0 ? settings_.max_chain : level.chain);
+    }
+    return &stream_;
+  }
+
   z_stream stream_{};
   bool ready_ = false;
-  int level_ = 0;
-  int strategy_ = 0;
+  Compression settings_;
 };
 
 }  // namespace

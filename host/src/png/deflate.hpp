@@ -18,6 +18,13 @@ namespace korva::png {
 struct Compression {
   int level = 0;     // zlib's 1-9
   int strategy = 0;  // zlib's Z_DEFAULT_STRATEGY (0), Z_FILTERED (1), ...
+  // The level's match search, changed where not 0 (zlib's deflateTune): the
+  // longest chain of earlier strings looked at, and the match length that
+  // ends the search.
+  int max_chain = 0;
+  int nice_length = 0;
+
+  bool operator==(const Compression&) const = default;
 };
 
 struct Piece {

@@ -26,10 +26,11 @@ namespace korva::png {
 
 inline constexpr std::size_t kRgbaBytes = 4;
 
-// The level and strategy chosen by measurement (docs/benchmarks.md, "The
-// PNG encoder"): the fastest that stays within 5 % of the canvas encoder's
-// files over the catalogue.
-inline constexpr Compression kChosenCompression{6, 1};
+// The settings chosen by measurement (docs/benchmarks.md, "The PNG
+// encoder"): zlib's level 6 for filtered data (the canvas encoder's own) with
+// half its longest search, the fastest that stays within 5 % of the canvas
+// encoder's file for every picture of the catalogue.
+inline constexpr Compression kChosenCompression{6, 1, 64, 128};
 
 class StripEncoder {
  public:
