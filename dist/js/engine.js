@@ -692,7 +692,11 @@ function encodePng(canvas) {
 }
 
 async function sendStrip(address, rows) {
-  const answer = await fetch(address, { method: 'POST', body: rows });
+  const sending = fetch(address, { method: 'POST', body: rows });
+  // The request has its own copy: the strip's memory goes now rather than at
+  // the next garbage collection (a picture of 7680 × 4320 is 133 of them).
+  if (rows.buffer.transfer) rows.buffer.transfer(0);
+  const answer = await sending;
   if (!answer.ok) throw new Error(await answer.text());
 }
 

@@ -20,6 +20,8 @@ Status failed(const std::string& text) { return Status(Failure{text}); }
 
 }  // namespace
 
+
+
 struct Uploads::Upload {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
@@ -31,6 +33,15 @@ struct Uploads::Upload {
   std::optional<Result<std::vector<std::uint8_t>>> file;
   std::string failure;
 };
+
+// Every strip of `upload` still waiting for its answer gets `text`: the
+// upload goes.
+void Uploads::answer_all(Upload& upload, const std::string& text, Answers& answers) {
+  for (StripAnswer& answer : upload.waiting) answers.emplace_back(std::move(answer), failed(text));
+  upload.waiting.clear();
+  if (upload.last_answer) answers.emplace_back(std::move(upload.last_answer), failed(text));
+  upload.last_answer = nullptr;
+}
 
 struct Uploads::State {
   UploadLimits limits;
@@ -53,9 +64,7 @@ Uploads::~Uploads() {
   {
     const std::lock_guard lock(state_->mutex);
     for (auto& [name, upload] : state_->uploads) {
-      for (StripAnswer& answer : upload->waiting) answers.emplace_back(std::move(answer), failed(kStopped));
-      if (upload->last_answer) answers.emplace_back(std::move(upload->last_answer), failed(kStopped));
-      upload->waiting.clear();
+      answer_all(*upload, kStopped, answers);
       upload->encoder.reset();
     }
     state_->uploads.clear();
@@ -72,8 +81,7 @@ void Uploads::drop_idle(State& state, Clock::time_point now, Answers& answers) {
   for (auto it = state.uploads.begin(); it != state.uploads.end();) {
     Upload& upload = *it->second;
     if (!upload.finishing && now - upload.last_strip > state.limits.idle_limit) {
-      for (StripAnswer& answer : upload.waiting) answers.emplace_back(std::move(answer), failed(kStopped));
-      upload.waiting.clear();
+      answer_all(upload, kStopped, answers);
       it = state.uploads.erase(it);
     } else {
       ++it;
@@ -182,7 +190,12 @@ Result<std::vector<std::uint8_t>> Uploads::take(std::string_view picture) {
       taken = Failure{"a imagem \"" + std::string(picture) + "\" não chegou ao Korva"};
     } else {
       std::shared_ptr<Upload> upload = found->second;
-      state_->finished.wait(lock, [&] { return !upload->finishing; });
+      // A picture whose rows have all come is waited for until its file is made.
+      state_->finished.wait(lock, [&] {
+        if (upload->finishing) return false;
+        if (upload->file || !upload->failure.empty()) return true;
+        return !(upload->encoder && upload->encoder->complete());
+      });
       if (!upload->failure.empty()) {
         taken = Failure{upload->failure};
       } else if (upload->file) {
@@ -190,10 +203,8 @@ Result<std::vector<std::uint8_t>> Uploads::take(std::string_view picture) {
       } else {
         taken = Failure{"a imagem chegou incompleta: " + std::to_string(upload->encoder->rows()) +
                         " de " + std::to_string(upload->height) + " linhas"};
-        for (StripAnswer& answer : upload->waiting)
-          answers.emplace_back(std::move(answer), failed(kStopped));
-        upload->waiting.clear();
       }
+      if (!taken->ok()) answer_all(*upload, taken->error(), answers);
       // The wait let go of the lock: the entry is looked up again.
       const auto again = state_->uploads.find(picture);
       if (again != state_->uploads.end() && again->second == upload) state_->uploads.erase(again);

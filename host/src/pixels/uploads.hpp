@@ -67,6 +67,7 @@ class Uploads {
   // registry or a picture gone meanwhile is done with quietly.
   static void strip_done(const std::shared_ptr<State>& state, const std::shared_ptr<Upload>& upload);
   static void drop_idle(State& state, Clock::time_point now, Answers& answers);
+  static void answer_all(Upload& upload, const std::string& text, Answers& answers);
 
   png::Workers& workers_;
   std::shared_ptr<State> state_;

@@ -82,12 +82,16 @@ toolbox::Result<Piece> deflate_strip(std::span<const std::uint8_t> filtered, boo
   thread_local Compressor compressor;
   z_stream* stream = compressor.for_settings(compression);
   if (stream == nullptr) return Failure{"zlib: não foi possível iniciar a compressão"};
+  // Compressed into the thread's own buffer, then copied at its size: a
+  // picture's pieces are held until its last strip, and a buffer of the
+  // bound's size would hold about the strip's own size for each.
+  thread_local std::vector<std::uint8_t> out;
+  out.resize(deflateBound(stream, filtered.size()) + kFlushMargin);
   Piece piece;
   piece.length = filtered.size();
-  piece.bytes.resize(deflateBound(stream, filtered.size()) + kFlushMargin);
   std::size_t fed = 0;
-  stream->next_out = piece.bytes.data();
-  stream->avail_out = static_cast<uInt>(piece.bytes.size());
+  stream->next_out = out.data();
+  stream->avail_out = static_cast<uInt>(out.size());
   for (;;) {
     const std::size_t chunk = std::min(filtered.size() - fed, kMaxCall);
     // zlib's interface takes a non-const pointer but never writes through it.
@@ -101,7 +105,7 @@ toolbox::Result<Piece> deflate_strip(std::span<const std::uint8_t> filtered, boo
       return Failure{"zlib: a compressão falhou (" + std::to_string(status) + ")"};
     if (end) break;
   }
-  piece.bytes.resize(piece.bytes.size() - stream->avail_out);
+  piece.bytes.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(out.size() - stream->avail_out));
   piece.adler = static_cast<std::uint32_t>(
       adler32_z(1, filtered.data(), filtered.size()));
   return piece;

@@ -102,7 +102,9 @@ Status StripEncoder::add(std::uint32_t first_row, std::vector<std::uint8_t> rgba
   }
   workers_.post([shared = shared_, index, last, rows, row_bytes, compression = compression_,
                  above = std::move(above), rgba = std::move(rgba)] {
-    std::vector<std::uint8_t> filtered(rows * (row_bytes + 1));
+    // The thread's own buffers, kept from strip to strip.
+    thread_local std::vector<std::uint8_t> filtered;
+    filtered.resize(rows * (row_bytes + 1));
     FilterScratch scratch(row_bytes);
     std::span<const std::uint8_t> previous(above);
     for (std::size_t r = 0; r < rows; ++r) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
+#include <thread>
 #include <latch>
 #include <optional>
 #include <string>
@@ -178,6 +178,31 @@ TEST(Uploads, TheLastStripIsAnsweredOnceTheFileIsMade) {
   const auto file = uploads.take("p");
   ASSERT_TRUE(file.ok());
   EXPECT_TRUE(test::decode_png(file.value()).rgba == rows(0, 4));
+}
+
+// A command that asks before the last strip's answer (the page would not)
+// waits for the file, and the last strip is still answered.
+TEST(Uploads, APictureTakenWhileItsFileIsBeingMadeIsWaitedFor) {
+  png::Workers workers(1);
+  Uploads uploads(workers);
+  std::latch release(1);
+  Answers answers;
+  workers.post([&] { release.wait(); });
+  uploads.receive(strip(0, 4), rows(0, 4), answers.next());
+  std::vector<std::uint8_t> file;
+  std::string error;
+  std::thread taker([&] {
+    auto taken = uploads.take("p");
+    if (taken.ok()) file = std::move(taken.value());
+    else error = taken.error();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  release.count_down();
+  taker.join();
+  ASSERT_EQ(error, "");
+  EXPECT_TRUE(test::decode_png(file).rgba == rows(0, 4));
+  wait_for(answers, 1);
+  EXPECT_EQ(answers.all()[0], "ok");
 }
 
 TEST(Uploads, OnlySoManyPicturesAreOnTheirWayAtOnce) {

@@ -18,7 +18,9 @@ namespace {
 
 // A strip holds a few megabytes of rows; a body past this is no strip.
 constexpr gsize kMaxStripBytes = 64u << 20;
-constexpr gsize kReadChunk = 1u << 20;
+// The pages' strips are at most 1 MiB (engine.js, STRIP_BYTES): one read
+// takes one whole, with no second buffer.
+constexpr gsize kReadChunk = (1u << 20) + 1;
 
 void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   if (answer_from_pixels(request)) return;
