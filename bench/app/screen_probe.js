@@ -55,7 +55,7 @@
   };
   const fetchReal = window.fetch.bind(window);
   window.fetch = (input, init) => {
-    const match = typeof input === 'string' && /^\/\.pixels\/[\w-]+\/(\d+)x(\d+)\/(\d+)$/.exec(input);
+    const match = typeof input === 'string' && /^\/\.pixels\/[\w-]+\/(\d+)x(\d+)(?:x3)?\/(\d+)$/.exec(input);
     const answer = fetchReal(input, init);
     if (!match) return answer;
     const [width, height, row] = match.slice(1).map(Number);

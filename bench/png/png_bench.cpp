@@ -65,8 +65,20 @@ std::uint32_t strip_rows(std::uint32_t width, std::size_t strip_bytes) {
   return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(strip_bytes / (width * 4u)));
 }
 
+bool g_rgb = false;  // --rgb: the rows as 8-bit RGB, the alpha left out
+
 void filter_strips(Picture& picture, std::size_t strip_bytes) {
-  const std::size_t row = picture.width * 4u;
+  const std::size_t channels = g_rgb ? 3 : 4;
+  if (g_rgb) {
+    Bytes rgb(picture.rgba.size() / 4 * 3);
+    for (std::size_t i = 0, o = 0; i < picture.rgba.size(); i += 4, o += 3) {
+      rgb[o] = picture.rgba[i];
+      rgb[o + 1] = picture.rgba[i + 1];
+      rgb[o + 2] = picture.rgba[i + 2];
+    }
+    picture.rgba = std::move(rgb);
+  }
+  const std::size_t row = picture.width * channels;
   const std::uint32_t rows = strip_rows(picture.width, strip_bytes);
   korva::png::FilterScratch scratch(row);
   for (std::uint32_t y = 0; y < picture.height; y += rows) {
@@ -76,7 +88,7 @@ void filter_strips(Picture& picture, std::size_t strip_bytes) {
       const std::size_t at = (y + r) * row;
       std::span<const std::uint8_t> previous;
       if (y + r > 0) previous = {picture.rgba.data() + at - row, row};
-      korva::png::filter_row({picture.rgba.data() + at, row}, previous, 4, scratch,
+      korva::png::filter_row({picture.rgba.data() + at, row}, previous, channels, scratch,
                              {out.data() + r * (row + 1), row + 1});
     }
     picture.filtered_strips.push_back(std::move(out));
@@ -142,6 +154,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--strip-bytes" && i + 1 < argc) {
       strip_bytes = std::strtoul(argv[++i], nullptr, 10);
+      continue;
+    }
+    if (arg == "--rgb") {
+      g_rgb = true;
       continue;
     }
     if (arg == "--only" && i + 1 < argc) {
@@ -226,7 +242,7 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::string parallel = "-";
     std::string per_mb = "-";
-    if (candidate.zlib.level != 0) {
+    if (candidate.zlib.level != 0 && !g_rgb) {
       const auto encode_start = Clock::now();
       for (const Picture& picture : pictures) {
         auto file = korva::png::encode_rgba(workers, picture.width, picture.height, picture.rgba,

@@ -678,6 +678,8 @@ const OBJECT_URL_LIFETIME_MS = 1000;
 // The host takes a painted canvas as strips of whole rows, each the body of a
 // POST to PIXELS_PATH + name/WxH/first row (host/src/pixels/strip_address.hpp),
 // and encodes each strip as it comes. A strip is about STRIP_BYTES of RGBA.
+// A canvas said to be opaque (WxHx3: every picture the engine paints, since
+// its background covers the canvas) is kept as RGB.
 const PIXELS_PATH = '/.pixels/';
 const STRIP_BYTES = 1 << 20;
 
@@ -701,27 +703,29 @@ async function sendStrip(address, rows) {
 }
 
 /**
- * Hands the canvas's pixels to the host (the application only), one strip at
- * a time: each strip is read from the canvas when the one before has been
- * taken, so neither side holds more than the canvas and a few strips.
- * Resolves, once every strip is read (the canvas may then go), with
- * { picture, encoded }: the name the commands take the file by
- * (`picture`, `darkPicture`), and a promise that resolves when the host has
- * made the file, or rejects with its failure text.
+ * Hands the canvas's pixels to the host (the application only), strip after
+ * strip: each strip is read from the canvas while the one before is on its
+ * way and sent once the host has taken that one, so neither side holds more
+ * than the canvas and a few strips. Resolves, once every strip is read (the
+ * canvas may then go), with { picture, encoded }: the name the commands take
+ * the file by (`picture`, `darkPicture`), and a promise that resolves when
+ * the host has made the file, or rejects with its failure text. With
+ * `opaque` the file keeps no alpha; a pixel that is not opaque fails it.
  */
-export async function handOverPixels(canvas) {
+export async function handOverPixels(canvas, { opaque = false } = {}) {
   const { width, height } = canvas;
   const context = canvas.getContext('2d');
   const picture = crypto.randomUUID();
   const rows = Math.max(1, Math.floor(STRIP_BYTES / (width * 4)));
-  const address = `${PIXELS_PATH}${picture}/${width}x${height}/`;
+  const address = `${PIXELS_PATH}${picture}/${width}x${height}${opaque ? 'x3' : ''}/`;
+  let sending = null;
   for (let y = 0; y < height; y += rows) {
     const strip = context.getImageData(0, y, width, Math.min(rows, height - y)).data;
-    // The last strip's answer comes with the file.
-    if (y + rows >= height) return { picture, encoded: sendStrip(address + y, strip) };
-    await sendStrip(address + y, strip);
+    if (sending) await sending;
+    sending = sendStrip(address + y, strip);
   }
-  throw new Error('Não foi possível gerar a imagem PNG.');
+  // The last strip's answer comes with the file.
+  return { picture, encoded: sending };
 }
 
 export async function exportWallpaper(w, h, patternIdx, paletteIdx, s, inv, filename) {
@@ -732,7 +736,7 @@ export async function exportWallpaper(w, h, patternIdx, paletteIdx, s, inv, file
   drawPattern(canvas.getContext('2d'), w, h, patternIdx, paletteIdx, s, inv);
 
   if (window.hostBridge) {
-    const { picture, encoded } = await handOverPixels(canvas);
+    const { picture, encoded } = await handOverPixels(canvas, { opaque: true });
     // The canvas's pixels (130 MB at 7680 × 4320) go while the file is made.
     canvas.width = 0;
     canvas.height = 0;

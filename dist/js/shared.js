@@ -234,7 +234,7 @@ async function paintForHost(w, h, { pattern, palette, seed }, inverted) {
   canvas.width = w;
   canvas.height = h;
   drawPattern(canvas.getContext('2d'), w, h, pattern, palette, seed, inverted);
-  const handed = await handOverPixels(canvas);
+  const handed = await handOverPixels(canvas, { opaque: true });
   // The canvas's pixels go before the next picture is painted.
   canvas.width = 0;
   canvas.height = 0;

@@ -120,6 +120,7 @@ test('bridge branch: the pixels go to the host in strips of whole rows, read fro
       keys: Object.keys(args),
       filename: args.filename,
       size: [picture.width, picture.height],
+      opaque: picture.opaque,
       strips: picture.strips,
       reads: reads.slice(0, -1),
       same: (await sha256(picture.pixels)) === (await sha256(want)),
@@ -131,10 +132,12 @@ test('bridge branch: the pixels go to the host in strips of whole rows, read fro
   assert.deepEqual(result.keys, ['picture', 'filename']);
   assert.equal(result.filename, 'korva-peaks-solar-d-desktop.png');
   assert.deepEqual(result.size, [3840, 2160]);
+  assert.equal(result.opaque, true, 'said to be opaque: the file keeps RGB');
   // About a mebibyte each, top to bottom, the last one the rest.
   assert.equal(result.strips.length, Math.ceil(2160 / 68));
   result.strips.forEach((strip, i) => assert.deepEqual(strip, { first: 68 * i, rows: Math.min(68, 2160 - 68 * i), bytes: 3840 * 4 * Math.min(68, 2160 - 68 * i) }));
-  // A strip is read once the host has taken the one before: never more than one in the page.
+  // Each strip is read once the one before has gone to the host: the page
+  // holds the canvas, the strip on its way and the one read.
   result.reads.forEach((read, i) => assert.deepEqual(read, { y: 68 * i, h: 68, hostRows: 68 * i }));
   assert.ok(result.same, 'the host got the canvas\'s very pixels');
   assert.equal(result.downloads, 0, 'no browser download when the bridge is present');

@@ -9,7 +9,7 @@
 export function installPixelHost() {
   const pictures = new Map();
   const realFetch = window.fetch.bind(window);
-  const STRIP = /^\/\.pixels\/([\w-]{1,64})\/(\d+)x(\d+)\/(\d+)$/;
+  const STRIP = /^\/\.pixels\/([\w-]{1,64})\/(\d+)x(\d+)(x3)?\/(\d+)$/;
   window.__holdEncode = false;
   window.__heldEncodes = [];
   window.__releaseEncodes = () => {
@@ -20,12 +20,12 @@ export function installPixelHost() {
     const url = new URL(typeof input === 'string' ? input : input.url, location.href);
     const match = STRIP.exec(url.pathname);
     if (!match || !init || init.method !== 'POST') return realFetch(input, init);
-    const [, name, w, h, row] = match;
+    const [, name, w, h, opaque, row] = match;
     const [width, height, first] = [Number(w), Number(h), Number(row)];
     const body = new Uint8Array(init.body.buffer, init.body.byteOffset, init.body.byteLength);
     let picture = pictures.get(name);
     if (!picture) {
-      picture = { width, height, rows: 0, strips: [], pixels: new Uint8ClampedArray(width * height * 4) };
+      picture = { width, height, opaque: Boolean(opaque), rows: 0, strips: [], pixels: new Uint8ClampedArray(width * height * 4) };
       pictures.set(name, picture);
     }
     const rows = body.length / (width * 4);

@@ -12,7 +12,7 @@ const canvas = document.createElement('canvas');
 canvas.width = width;
 canvas.height = height;
 drawPattern(canvas.getContext('2d'), width, height, pattern, palette, seed, inverted !== 0);
-const {picture, encoded} = await handOverPixels(canvas);
+const {picture, encoded} = await handOverPixels(canvas, {opaque: true});
 canvas.width = 0;
 canvas.height = 0;
 await encoded;

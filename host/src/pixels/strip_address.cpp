@@ -46,10 +46,22 @@ std::optional<StripAddress> strip_address(std::string_view uri) {
   address.picture = std::string(uri.substr(0, slash));
   uri.remove_prefix(slash + 1);
 
-  const auto width = number(uri, 'x');
-  const auto height = width ? number(uri, '/') : std::nullopt;
+  const std::size_t size_end = uri.find('/');
+  if (size_end == std::string_view::npos) return std::nullopt;
+  std::string_view size = uri.substr(0, size_end);
+  uri.remove_prefix(size_end + 1);
+  const auto width = number(size, 'x');
+  const std::size_t channels_at = size.find('x');
+  std::string_view channels;
+  if (channels_at != std::string_view::npos) {
+    channels = size.substr(channels_at + 1);
+    size = size.substr(0, channels_at);
+  }
+  const auto height = width ? number(size, '\0') : std::nullopt;
   const auto first_row = height ? number(uri, '\0') : std::nullopt;
-  if (!first_row || !uri.empty()) return std::nullopt;
+  if (!first_row || !uri.empty() || !size.empty()) return std::nullopt;
+  if (channels_at != std::string_view::npos && channels != "3") return std::nullopt;
+  address.opaque = channels_at != std::string_view::npos;
   address.width = *width;
   address.height = *height;
   address.first_row = *first_row;
@@ -63,7 +75,8 @@ std::optional<StripAddress> strip_address(std::string_view uri) {
 
 std::string strip_path(const StripAddress& address) {
   return std::string(kPixelsPath) + address.picture + "/" + std::to_string(address.width) + "x" +
-         std::to_string(address.height) + "/" + std::to_string(address.first_row);
+         std::to_string(address.height) + (address.opaque ? "x3" : "") + "/" +
+         std::to_string(address.first_row);
 }
 
 }  // namespace korva::pixels

@@ -1,12 +1,14 @@
 // A page hands a painted canvas to the application as strips of whole rows,
 // each the body of a POST to
 //
-//     korva://localhost/.pixels/<picture>/<width>x<height>/<first row>
+//     korva://localhost/.pixels/<picture>/<width>x<height>[x3]/<first row>
 //
 // where <picture> is a name the page chose for the picture (1 to 64 letters,
 // digits, '-' or '_'), the size is the canvas's and <first row> the strip's
 // first row, top to bottom; the body is the rows' RGBA bytes as getImageData
-// gives them. Numbers are decimal without sign or leading zero.
+// gives them. "x3" says that every pixel is opaque, so the file keeps three
+// channels (png::Layout::rgb); without it, four. Numbers are decimal without
+// sign or leading zero.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,7 @@ struct StripAddress {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   std::uint32_t first_row = 0;
+  bool opaque = false;  // "x3"
 
   bool operator==(const StripAddress&) const = default;
 };

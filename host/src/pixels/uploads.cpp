@@ -25,6 +25,7 @@ Status failed(const std::string& text) { return Status(Failure{text}); }
 struct Uploads::Upload {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  bool opaque = false;
   std::unique_ptr<png::StripEncoder> encoder;
   Clock::time_point last_strip;
   std::vector<StripAnswer> waiting;  // strips answered when the workers have room
@@ -56,7 +57,9 @@ Uploads::Uploads(png::Workers& workers, UploadLimits limits,
     : workers_(workers), state_(std::make_shared<State>()) {
   state_->limits = limits;
   state_->now = std::move(now);
-  if (state_->limits.strips_waiting == 0) state_->limits.strips_waiting = workers_.size() + 1;
+  // One strip for each worker, one waiting for the first free worker and one
+  // on its way: the page reads its next strip meanwhile.
+  if (state_->limits.strips_waiting == 0) state_->limits.strips_waiting = workers_.size() + 2;
 }
 
 Uploads::~Uploads() {
@@ -106,20 +109,23 @@ void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgb
         upload->height = address.height;
         std::weak_ptr<Upload> weak_upload = upload;
         std::weak_ptr<State> weak_state = state_;
+        upload->opaque = address.opaque;
         upload->encoder = std::make_unique<png::StripEncoder>(
             workers_, address.width, address.height, png::kChosenCompression,
             [weak_state, weak_upload] {
               auto state = weak_state.lock();
               auto alive = weak_upload.lock();
               if (state && alive) strip_done(state, alive);
-            });
+            },
+            address.opaque ? png::Layout::rgb : png::Layout::rgba);
         found = state_->uploads.emplace(address.picture, std::move(upload)).first;
       }
     }
     if (found != state_->uploads.end()) {
       Upload& upload = *found->second;
       upload.last_strip = now;
-      if (upload.failure.empty() && (address.width != upload.width || address.height != upload.height))
+      if (upload.failure.empty() && (address.width != upload.width || address.height != upload.height ||
+                                     address.opaque != upload.opaque))
         upload.failure = "uma faixa da imagem veio com outro tamanho: " +
                          std::to_string(address.width) + "x" + std::to_string(address.height) +
                          " em vez de " + std::to_string(upload.width) + "x" +

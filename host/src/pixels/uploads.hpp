@@ -35,7 +35,7 @@ using StripAnswer = std::function<void(toolbox::Status)>;
 
 struct UploadLimits {
   std::size_t pictures = 8;         // pictures on their way at once
-  std::size_t strips_waiting = 0;   // a picture's strips in the workers' hands; 0: workers + 1
+  std::size_t strips_waiting = 0;   // a picture's strips in the workers' hands; 0: workers + 2
   Clock::duration idle_limit = std::chrono::seconds(60);
 };
 

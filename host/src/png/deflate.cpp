@@ -12,7 +12,7 @@ namespace {
 using toolbox::Failure;
 
 constexpr int kRawWindowBits = -15;  // raw deflate, 32 KiB window
-constexpr int kMemoryLevel = 9;      // zlib's largest hash tables
+constexpr int kMemoryLevel = 8;      // zlib's largest hash tables
 // A full flush past the bound deflateBound gives for a finished stream: the
 // empty stored block (5 bytes) and the bits before it.
 constexpr std::size_t kFlushMargin = 16;

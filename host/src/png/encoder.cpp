@@ -21,6 +21,26 @@ using toolbox::Status;
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kBitDepth = 8;
 constexpr std::uint8_t kColourTypeRgba = 6;
+constexpr std::uint8_t kColourTypeRgb = 2;
+constexpr std::uint8_t kOpaque = 255;
+constexpr std::size_t kRgbBytes = 3;
+
+// Packs `rows` RGBA rows of `width` pixels into RGB in place; the first row
+// (counted from 0) holding a pixel that is not opaque, or nothing.
+std::optional<std::size_t> pack_rgb(std::vector<std::uint8_t>& bytes, std::size_t width) {
+  std::optional<std::size_t> translucent;
+  const std::size_t pixels = bytes.size() / kRgbaBytes;
+  for (std::size_t p = 0; p < pixels; ++p) {
+    const std::uint8_t* from = bytes.data() + p * kRgbaBytes;
+    if (from[3] != kOpaque && !translucent) translucent = p / width;
+    std::uint8_t* to = bytes.data() + p * kRgbBytes;
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+  }
+  bytes.resize(pixels * kRgbBytes);
+  return translucent;
+}
 constexpr std::uint8_t kPerceptualIntent = 0;  // the sRGB chunk's rendering intent
 constexpr std::size_t kChunkFrame = 12;        // length, type and CRC around the data
 
@@ -56,10 +76,11 @@ struct StripEncoder::Shared {
 };
 
 StripEncoder::StripEncoder(Workers& workers, std::uint32_t width, std::uint32_t height,
-                           Compression compression, std::function<void()> progress)
+                           Compression compression, std::function<void()> progress, Layout layout)
     : width_(width),
       height_(height),
       compression_(compression),
+      layout_(layout),
       workers_(workers),
       shared_(std::make_shared<Shared>()) {
   shared_->progress = std::move(progress);
@@ -100,20 +121,33 @@ Status StripEncoder::add(std::uint32_t first_row, std::vector<std::uint8_t> rgba
     shared_->pieces.emplace_back();
     ++shared_->in_flight;
   }
-  workers_.post([shared = shared_, index, last, rows, row_bytes, compression = compression_,
-                 above = std::move(above), rgba = std::move(rgba)] {
+  workers_.post([shared = shared_, index, last, rows, width = std::size_t{width_}, first_row,
+                 compression = compression_, layout = layout_, above = std::move(above),
+                 rgba = std::move(rgba)]() mutable {
+    std::size_t pixel_bytes = kRgbaBytes;
+    std::optional<std::string> refused;
+    if (layout == Layout::rgb) {
+      pixel_bytes = kRgbBytes;
+      pack_rgb(above, width);
+      if (const auto row = pack_rgb(rgba, width)) {
+        refused = "a imagem devia ser opaca, mas a linha " + std::to_string(first_row + *row) +
+                  " tem pixels transparentes";
+      }
+    }
+    const std::size_t kept = width * pixel_bytes;  // a row's bytes in the file
     // The thread's own buffers, kept from strip to strip.
     thread_local std::vector<std::uint8_t> filtered;
-    filtered.resize(rows * (row_bytes + 1));
-    FilterScratch scratch(row_bytes);
+    filtered.resize(rows * (kept + 1));
+    FilterScratch scratch(kept);
     std::span<const std::uint8_t> previous(above);
-    for (std::size_t r = 0; r < rows; ++r) {
-      const std::span<const std::uint8_t> row(rgba.data() + r * row_bytes, row_bytes);
-      filter_row(row, previous, kRgbaBytes, scratch,
-                 std::span(filtered.data() + r * (row_bytes + 1), row_bytes + 1));
+    for (std::size_t r = 0; r < rows && !refused; ++r) {
+      const std::span<const std::uint8_t> row(rgba.data() + r * kept, kept);
+      filter_row(row, previous, pixel_bytes, scratch,
+                 std::span(filtered.data() + r * (kept + 1), kept + 1));
       previous = row;
     }
-    Result<Piece> piece = deflate_strip(filtered, last, compression);
+    Result<Piece> piece = refused ? Result<Piece>(Failure{*refused})
+                                  : deflate_strip(filtered, last, compression);
     std::function<void()> progress;
     {
       const std::lock_guard lock(shared->mutex);
@@ -154,7 +188,8 @@ Result<std::vector<std::uint8_t>> StripEncoder::finish() {
   std::vector<std::uint8_t> header;
   put_u32(header, width_);
   put_u32(header, height_);
-  header.insert(header.end(), {kBitDepth, kColourTypeRgba, 0, 0, 0});
+  header.insert(header.end(),
+                {kBitDepth, layout_ == Layout::rgb ? kColourTypeRgb : kColourTypeRgba, 0, 0, 0});
   put_chunk(file, "IHDR", {header});
   const std::array<std::uint8_t, 1> intent{kPerceptualIntent};
   put_chunk(file, "sRGB", {intent});
@@ -180,8 +215,9 @@ Result<std::vector<std::uint8_t>> StripEncoder::finish() {
 Result<std::vector<std::uint8_t>> encode_rgba(Workers& workers, std::uint32_t width,
                                               std::uint32_t height,
                                               std::span<const std::uint8_t> rgba,
-                                              std::uint32_t strip_rows, Compression compression) {
-  StripEncoder encoder(workers, width, height, compression);
+                                              std::uint32_t strip_rows, Compression compression,
+                                              Layout layout) {
+  StripEncoder encoder(workers, width, height, compression, nullptr, layout);
   strip_rows = std::max<std::uint32_t>(strip_rows, 1);
   const std::size_t row_bytes = std::size_t{width} * kRgbaBytes;
   for (std::uint32_t row = 0; row < height; row += strip_rows) {

@@ -1,5 +1,6 @@
 // A PNG file from a picture's RGBA rows handed over in strips, top to bottom:
-// 8-bit RGBA, as the canvas's own encoder writes it (with its sRGB chunk),
+// 8-bit RGBA as the canvas's own encoder writes it, or RGB (Layout), with its
+// sRGB chunk,
 // each row with the filter libpng would choose, one zlib stream over the IDAT
 // chunks. Each strip is filtered and compressed on the workers as soon as it
 // comes, apart from the others (a full flush between strips), so a picture is
@@ -26,6 +27,12 @@ namespace korva::png {
 
 inline constexpr std::size_t kRgbaBytes = 4;
 
+// What the file keeps of each pixel: all four channels, or, for a picture
+// whose every pixel is opaque (the engine's: its background covers the
+// canvas), the colour alone, a quarter fewer bytes to filter and compress.
+// A pixel that is not opaque in an `rgb` picture fails it.
+enum class Layout : std::uint8_t { rgba, rgb };
+
 // The settings chosen by measurement (docs/benchmarks.md, "The PNG
 // encoder"): zlib's level 6 for filtered data (the canvas encoder's own) with
 // half its longest search, the fastest that stays within 5 % of the canvas
@@ -38,7 +45,7 @@ class StripEncoder {
   // called on a worker each time a strip has been compressed (or failed).
   StripEncoder(Workers& workers, std::uint32_t width, std::uint32_t height,
                Compression compression = kChosenCompression,
-               std::function<void()> progress = nullptr);
+               std::function<void()> progress = nullptr, Layout layout = Layout::rgba);
   StripEncoder(const StripEncoder&) = delete;
   StripEncoder& operator=(const StripEncoder&) = delete;
   // Strips still being compressed end on their own, their work thrown away.
@@ -65,6 +72,7 @@ class StripEncoder {
   std::uint32_t width_;
   std::uint32_t height_;
   Compression compression_;
+  Layout layout_;
   Workers& workers_;
   std::shared_ptr<Shared> shared_;
   std::vector<std::uint8_t> last_row_;  // the row above the next strip
@@ -77,6 +85,6 @@ class StripEncoder {
 toolbox::Result<std::vector<std::uint8_t>> encode_rgba(
     Workers& workers, std::uint32_t width, std::uint32_t height,
     std::span<const std::uint8_t> rgba, std::uint32_t strip_rows,
-    Compression compression = kChosenCompression);
+    Compression compression = kChosenCompression, Layout layout = Layout::rgba);
 
 }  // namespace korva::png

@@ -20,6 +20,11 @@ TEST(StripAddress, ReadsTheAddressesThePagesWrite) {
            Case{"/.pixels/a/1x1/0", StripAddress{"a", 1, 1, 0}},
            Case{"/.pixels/job_2/7680x4320/4319", StripAddress{"job_2", 7680, 4320, 4319}},
            Case{"/.pixels/p/32767x1012/3", StripAddress{"p", 32767, 1012, 3}},
+           Case{"/.pixels/p/7680x4320x3/0", StripAddress{"p", 7680, 4320, 0, true}},
+           Case{"/.pixels/p/7680x4320x4/0", std::nullopt},  // four channels are said by nothing
+           Case{"/.pixels/p/10x10x2/0", std::nullopt},
+           Case{"/.pixels/p/10x10x/0", std::nullopt},
+           Case{"/.pixels/p/10x10x33/0", std::nullopt},
            Case{"/.pixels/p/1x1/1", std::nullopt},             // past the last row
            Case{"/.pixels/p/0x10/0", std::nullopt},            // no width
            Case{"/.pixels/p/32768x1/0", std::nullopt},         // wider than a canvas
@@ -50,6 +55,9 @@ TEST(StripAddress, WritesWhatItReads) {
   const StripAddress address{"render-3", 1290, 2796, 812};
   EXPECT_EQ(strip_path(address), "/.pixels/render-3/1290x2796/812");
   EXPECT_EQ(strip_address("korva://localhost" + strip_path(address)), address);
+  const StripAddress opaque{"o", 3, 2, 1, true};
+  EXPECT_EQ(strip_path(opaque), "/.pixels/o/3x2x3/1");
+  EXPECT_EQ(strip_address("korva://localhost" + strip_path(opaque)), opaque);
 }
 
 }  // namespace

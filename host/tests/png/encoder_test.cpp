@@ -78,6 +78,7 @@ struct Case {
   std::uint32_t strip_rows;
   Content content;
   bool opaque = true;
+  Layout layout = Layout::rgb;
 };
 
 class RoundTrip : public testing::TestWithParam<Case> {};
@@ -86,29 +87,32 @@ TEST_P(RoundTrip, DecodesToThePixelsThatWentIn) {
   const Case c = GetParam();
   const std::vector<std::uint8_t> rgba = picture(c.width, c.height, c.content, c.opaque);
   Workers workers(3);
-  auto file = encode_rgba(workers, c.width, c.height, rgba, c.strip_rows);
+  auto file = encode_rgba(workers, c.width, c.height, rgba, c.strip_rows, kChosenCompression, c.layout);
   ASSERT_TRUE(file.ok()) << file.error();
   const auto decoded = decode_png(file.value());
   ASSERT_EQ(decoded.error, "");
   EXPECT_EQ(decoded.width, c.width);
   EXPECT_EQ(decoded.height, c.height);
-  EXPECT_EQ(decoded.format, std::uint32_t{PNG_FORMAT_RGBA}) << "8-bit RGBA, as the canvas writes";
+  EXPECT_EQ(decoded.format, std::uint32_t{c.layout == Layout::rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA});
   EXPECT_TRUE(decoded.rgba == rgba) << "the pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RoundTrip,
-    testing::Values(Case{1, 1, 1, Content::noise}, Case{1, 1, 64, Content::flat},
-                    Case{3, 2, 1, Content::noise, false}, Case{7, 5, 2, Content::noise},
-                    Case{33, 17, 4, Content::landscape}, Case{33, 17, 17, Content::noise, false},
-                    Case{257, 3, 1, Content::noise}, Case{1, 301, 7, Content::landscape},
+    testing::Values(Case{1, 1, 1, Content::noise}, Case{1, 1, 64, Content::flat, true, Layout::rgba},
+                    Case{3, 2, 1, Content::noise, false, Layout::rgba}, Case{7, 5, 2, Content::noise},
+                    Case{33, 17, 4, Content::landscape},
+                    Case{33, 17, 17, Content::noise, false, Layout::rgba},
+                    Case{257, 3, 1, Content::noise, true, Layout::rgba}, Case{1, 301, 7, Content::landscape},
                     Case{1291, 2797, 203, Content::landscape},
+                    Case{3841, 2161, 68, Content::noise, true, Layout::rgba},
                     Case{3841, 2161, 68, Content::noise},
                     Case{7680, 4320, 34, Content::landscape}),
     [](const testing::TestParamInfo<Case>& param) {
       const Case& c = param.param;
       return std::to_string(c.width) + "x" + std::to_string(c.height) + "_strips_of_" +
-             std::to_string(c.strip_rows) + (c.opaque ? "" : "_alpha");
+             std::to_string(c.strip_rows) + (c.opaque ? "" : "_alpha") +
+             (c.layout == Layout::rgb ? "_rgb" : "_rgba");
     });
 
 // The file depends on the strips and the settings alone, not on the workers.
@@ -126,7 +130,7 @@ TEST(StripEncoder, FilesAreNoLargerThanLibpngsOwnByMoreThanFivePercent) {
   Workers workers(4);
   for (const Content content : {Content::landscape, Content::noise}) {
     const std::vector<std::uint8_t> rgba = picture(1920, 1080, content);
-    auto ours = encode_rgba(workers, 1920, 1080, rgba, 34);
+    auto ours = encode_rgba(workers, 1920, 1080, rgba, 34, kChosenCompression, Layout::rgba);
     ASSERT_TRUE(ours.ok());
     const auto theirs = libpng_file(1920, 1080, rgba);
     EXPECT_LE(static_cast<double>(ours.value().size()), 1.05 * static_cast<double>(theirs.size()))
@@ -164,6 +168,16 @@ TEST(StripEncoder, StripsThatDoNotFollowOnFailThePictureOnce) {
     ASSERT_FALSE(file.ok());
     EXPECT_EQ(file.error(), added.error());
   }
+}
+
+TEST(StripEncoder, APixelThatIsNotOpaqueFailsAnRgbPicture) {
+  Workers workers(2);
+  std::vector<std::uint8_t> rgba = picture(8, 6, Content::noise);
+  rgba[(4 * 8 + 5) * 4 + 3] = 254;  // row 4
+  auto file = encode_rgba(workers, 8, 6, rgba, 3, kChosenCompression, Layout::rgb);
+  ASSERT_FALSE(file.ok());
+  EXPECT_EQ(file.error(), "a imagem devia ser opaca, mas a linha 4 tem pixels transparentes");
+  EXPECT_TRUE(encode_rgba(workers, 8, 6, rgba, 3, kChosenCompression, Layout::rgba).ok());
 }
 
 TEST(StripEncoder, APictureCutShortIsNoFile) {
