@@ -18,12 +18,9 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { median, now, option, sleep } from './support.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-};
 const RUNS = Number(option('runs', 9));
 const ID = option('id', 'hills-stone');
 const SIZE = option('size', '3840x2160');
@@ -32,13 +29,6 @@ const BUILDS = [
   { name: 'before', dir: resolve(option('before', join(ROOT, '../wt-png-base/build/ci'))) },
   { name: 'after', dir: resolve(option('build', join(ROOT, 'build/ci'))) },
 ];
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const m = Math.floor(s.length / 2);
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const now = () => performance.timeOrigin + performance.now();
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const pinned = (program, args) => (CORES ? ['taskset', ['-c', CORES, program, ...args]] : [program, args]);
 
 const display = `:${90 + Math.floor(Math.random() * 9)}`;

@@ -34,17 +34,13 @@ import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from '../tests/support/browser.mjs';
 import { startStaticServer } from '../tests/support/static-server.mjs';
+import { median, now, option, sleep } from './support.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 const BUSIEST = 'hills-stone'; // the largest desktop PNG of the catalogue (docs/benchmarks.md)
 const SETTLE_MS = 500;
 const OWN_RUNS = 3;
 const RUN_TIMEOUT_MS = Number(option('timeout', 120000));
-
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-}
 
 const RUNS = Number(option('runs', 5));
 const BUILD = resolve(option('build', join(ROOT, 'build/release')));
@@ -54,13 +50,6 @@ const BEFORE = option('before', null);
 const BEFORE_BUILD = option('before-build', null);
 const BEFORE_ENGINE = option('before-engine', null);
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const m = Math.floor(s.length / 2);
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const now = () => performance.timeOrigin + performance.now();
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- builds ------------------------------------------------------------------
 
