@@ -14,11 +14,14 @@ bool name_character(char c) {
          c == '_';
 }
 
-// Takes the decimal number at the front of `text` up to `end` (or the end).
+// What marks the end of the text, for number().
+constexpr char kToTheEnd = '\0';
+
+// Takes the decimal number at the front of `text` up to `end`, or all of
+// `text` for kToTheEnd.
 std::optional<std::uint32_t> number(std::string_view& text, char end) {
-  std::size_t length = 0;
-  while (length < text.size() && text[length] != end) ++length;
-  if (end != '\0' && length == text.size()) return std::nullopt;
+  const std::size_t length = end == kToTheEnd ? text.size() : text.find(end);
+  if (length == std::string_view::npos) return std::nullopt;
   const std::string_view digits = text.substr(0, length);
   if (digits.empty() || digits.size() > kMaxDigits) return std::nullopt;
   if (digits.size() > 1 && digits.front() == '0') return std::nullopt;
@@ -57,8 +60,8 @@ std::optional<StripAddress> strip_address(std::string_view uri) {
     channels = size.substr(channels_at + 1);
     size = size.substr(0, channels_at);
   }
-  const auto height = width ? number(size, '\0') : std::nullopt;
-  const auto first_row = height ? number(uri, '\0') : std::nullopt;
+  const auto height = width ? number(size, kToTheEnd) : std::nullopt;
+  const auto first_row = height ? number(uri, kToTheEnd) : std::nullopt;
   if (!first_row || !uri.empty() || !size.empty()) return std::nullopt;
   if (channels_at != std::string_view::npos && channels != "3") return std::nullopt;
   address.opaque = channels_at != std::string_view::npos;

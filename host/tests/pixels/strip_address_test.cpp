@@ -47,6 +47,7 @@ TEST(StripAddress, ReadsTheAddressesThePagesWrite) {
   const std::string long_name(kMaxPictureName, 'n');
   EXPECT_TRUE(strip_address(o + "/.pixels/" + long_name + "/1x1/0"));
   EXPECT_FALSE(strip_address(o + "/.pixels/" + long_name + "n/1x1/0"));
+  EXPECT_FALSE(strip_address(o + std::string("/.pixels/p/3x34/0\0", 18)));  // a NUL after the row
   EXPECT_FALSE(strip_address("korva://elsewhere/.pixels/a/1x1/0"));
   EXPECT_FALSE(strip_address("https://localhost/.pixels/a/1x1/0"));
 }
