@@ -18,9 +18,11 @@ constexpr const char* kStopped = "a página parou de enviar a imagem";
 
 Status failed(const std::string& text) { return Status(Failure{text}); }
 
+std::string size_text(std::uint32_t width, std::uint32_t height, bool opaque) {
+  return std::to_string(width) + "x" + std::to_string(height) + (opaque ? "x3" : "");
+}
+
 }  // namespace
-
-
 
 struct Uploads::Upload {
   std::uint32_t width = 0;
@@ -124,13 +126,19 @@ void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgb
     if (found != state_->uploads.end()) {
       Upload& upload = *found->second;
       upload.last_strip = now;
-      if (upload.failure.empty() && (address.width != upload.width || address.height != upload.height ||
+      if (upload.failure.empty() && (address.width != upload.width ||
+                                     address.height != upload.height ||
                                      address.opaque != upload.opaque))
         upload.failure = "uma faixa da imagem veio com outro tamanho: " +
-                         std::to_string(address.width) + "x" + std::to_string(address.height) +
-                         " em vez de " + std::to_string(upload.width) + "x" +
-                         std::to_string(upload.height);
-      if (upload.failure.empty() && upload.encoder) {
+                         size_text(address.width, address.height, address.opaque) + " em vez de " +
+                         size_text(upload.width, upload.height, upload.opaque);
+      if (upload.failure.empty() && !upload.encoder) {
+        // Its rows have all come: the encoder has gone to make the file.
+        upload.failure = "a imagem chegou fora de ordem: esperava a linha " +
+                         std::to_string(upload.height) + ", veio a " +
+                         std::to_string(address.first_row);
+      }
+      if (upload.failure.empty()) {
         Status added = upload.encoder->add(address.first_row, std::move(rgba));
         if (!added.ok()) upload.failure = added.error();
       }

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
 #include <latch>
-#include <optional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/png_decode.hpp"
@@ -98,6 +99,10 @@ TEST(Uploads, PicturesThatGoWrongFailOnceWithOneText) {
        "uma faixa da imagem veio com outro tamanho: 37x11 em vez de 37x10"},
       {"rows past the bottom", {{strip(0), 8}, {strip(8), 3}},
        "uma faixa da imagem não tem linhas inteiras dentro dela (444 bytes a partir da linha 8)"},
+      {"kept as RGB, then not", {{StripAddress{"p", kWidth, 10, 0, true}, 3}, {strip(3), 3}},
+       "uma faixa da imagem veio com outro tamanho: 37x10 em vez de 37x10x3"},
+      {"a strip after the last", {{strip(0), 10}, {strip(0), 1}},
+       "a imagem chegou fora de ordem: esperava a linha 10, veio a 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,8 +113,9 @@ TEST(Uploads, PicturesThatGoWrongFailOnceWithOneText) {
       uploads.receive(step.address, rows(step.address.first_row, step.rows), answers.next());
     wait_for(answers, c.steps.size());
     const std::vector<std::string> got = answers.all();
-    // Every strip from the first wrong one on gets the same text.
-    EXPECT_EQ(got.back(), c.text);
+    // The strip at fault gets the text (a picture's last strip is answered
+    // by a worker, so the answers' order is not fixed).
+    EXPECT_NE(std::find(got.begin(), got.end(), c.text), got.end());
     auto file = uploads.take("p");
     ASSERT_FALSE(file.ok());
     EXPECT_EQ(file.error(), c.text);
