@@ -192,25 +192,27 @@ int main(int argc, char** argv) {
   for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
     for (int level = 1; level <= 9; ++level) {
       const korva::png::Compression settings{level, strategy};
-      candidates.push_back({"zlib " + std::to_string(level) +
-                                (strategy == Z_FILTERED ? " filtered" : " default"),
-                            [settings](const Bytes& s, bool last) { return with_zlib(s, last, settings); },
-                            settings});
+      candidates.push_back(
+          {"zlib " + std::to_string(level) + (strategy == Z_FILTERED ? " filtered" : " default"),
+           [settings](const Bytes& s, bool last) { return with_zlib(s, last, settings); },
+           settings});
     }
   }
   // Level 6's lazy matching with a shorter search.
   for (const int chain : {64, 32, 16, 8}) {
     for (const int nice : {128, 64}) {
       const korva::png::Compression settings{6, Z_FILTERED, chain, nice};
-      candidates.push_back({"zlib 6 filtered chain " + std::to_string(chain) + " nice " + std::to_string(nice),
-                            [settings](const Bytes& s, bool last) { return with_zlib(s, last, settings); },
-                            settings});
+      candidates.push_back(
+          {"zlib 6 filtered chain " + std::to_string(chain) + " nice " + std::to_string(nice),
+           [settings](const Bytes& s, bool last) { return with_zlib(s, last, settings); },
+           settings});
     }
   }
 #ifdef KORVA_BENCH_ISAL
   for (int level = 0; level <= 3; ++level)
-    candidates.push_back({"isa-l igzip " + std::to_string(level),
-                          [level](const Bytes& s, bool last) { return with_isal(s, last, level); }});
+    candidates.push_back(
+        {"isa-l igzip " + std::to_string(level),
+         [level](const Bytes& s, bool last) { return with_isal(s, last, level); }});
 #endif
 #ifdef KORVA_BENCH_LIBDEFLATE
   for (const int level : {1, 3, 4, 6, 9})
@@ -230,7 +232,8 @@ int main(int argc, char** argv) {
     for (const Picture& picture : pictures) {
       std::size_t size = 0;
       for (std::size_t s = 0; s < picture.filtered_strips.size(); ++s)
-        size += candidate.compress(picture.filtered_strips[s], s + 1 == picture.filtered_strips.size());
+        size +=
+            candidate.compress(picture.filtered_strips[s], s + 1 == picture.filtered_strips.size());
       size += 8 + 25 + 13 + 12 + 6 + 12 * picture.filtered_strips.size();  // the file's frame
       total += size;
       const double ratio = static_cast<double>(size) / static_cast<double>(picture.file_size);
@@ -246,8 +249,7 @@ int main(int argc, char** argv) {
       const auto encode_start = Clock::now();
       for (const Picture& picture : pictures) {
         auto file = korva::png::encode_rgba(workers, picture.width, picture.height, picture.rgba,
-                                            strip_rows(picture.width, strip_bytes),
-                                            candidate.zlib);
+                                            strip_rows(picture.width, strip_bytes), candidate.zlib);
         if (!file.ok()) return 1;
       }
       const double encode_s = std::chrono::duration<double>(Clock::now() - encode_start).count();

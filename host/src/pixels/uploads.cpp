@@ -54,8 +54,7 @@ struct Uploads::State {
   std::map<std::string, std::shared_ptr<Upload>, std::less<>> uploads;
 };
 
-Uploads::Uploads(png::Workers& workers, UploadLimits limits,
-                 std::function<Clock::time_point()> now)
+Uploads::Uploads(png::Workers& workers, UploadLimits limits, std::function<Clock::time_point()> now)
     : workers_(workers), state_(std::make_shared<State>()) {
   state_->limits = limits;
   state_->now = std::move(now);
@@ -126,9 +125,9 @@ void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgb
     if (found != state_->uploads.end()) {
       Upload& upload = *found->second;
       upload.last_strip = now;
-      if (upload.failure.empty() && (address.width != upload.width ||
-                                     address.height != upload.height ||
-                                     address.opaque != upload.opaque))
+      if (upload.failure.empty() &&
+          (address.width != upload.width || address.height != upload.height ||
+           address.opaque != upload.opaque))
         upload.failure = "uma faixa da imagem veio com outro tamanho: " +
                          size_text(address.width, address.height, address.opaque) + " em vez de " +
                          size_text(upload.width, upload.height, upload.opaque);
@@ -156,7 +155,8 @@ void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgb
   for (auto& [reply, status] : answers) reply(std::move(status));
 }
 
-void Uploads::strip_done(const std::shared_ptr<State>& state, const std::shared_ptr<Upload>& upload) {
+void Uploads::strip_done(const std::shared_ptr<State>& state,
+                         const std::shared_ptr<Upload>& upload) {
   Answers answers;
   std::unique_ptr<png::StripEncoder> done;
   {

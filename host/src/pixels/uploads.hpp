@@ -34,8 +34,8 @@ using Clock = std::chrono::steady_clock;
 using StripAnswer = std::function<void(toolbox::Status)>;
 
 struct UploadLimits {
-  std::size_t pictures = 8;         // pictures on their way at once
-  std::size_t strips_waiting = 0;   // a picture's strips in the workers' hands; 0: workers + 2
+  std::size_t pictures = 8;        // pictures on their way at once
+  std::size_t strips_waiting = 0;  // a picture's strips in the workers' hands; 0: workers + 2
   Clock::duration idle_limit = std::chrono::seconds(60);
 };
 
@@ -65,7 +65,8 @@ class Uploads {
 
   // The workers call back with the state and the upload, held weakly: a
   // registry or a picture gone meanwhile is done with quietly.
-  static void strip_done(const std::shared_ptr<State>& state, const std::shared_ptr<Upload>& upload);
+  static void strip_done(const std::shared_ptr<State>& state,
+                         const std::shared_ptr<Upload>& upload);
   static void drop_idle(State& state, Clock::time_point now, Answers& answers);
   static void answer_all(Upload& upload, const std::string& text, Answers& answers);
 

@@ -12,7 +12,9 @@ namespace {
 using toolbox::Failure;
 
 constexpr int kRawWindowBits = -15;  // raw deflate, 32 KiB window
-constexpr int kMemoryLevel = 8;      // zlib's largest hash tables
+// zlib's default hash tables: its largest (memory level 9) was neither faster
+// nor smaller here.
+constexpr int kMemoryLevel = 8;
 // A full flush past the bound deflateBound gives for a finished stream: the
 // empty stored block (5 bytes) and the bits before it.
 constexpr std::size_t kFlushMargin = 16;
@@ -62,7 +64,8 @@ class Compressor {
  private:
   z_stream* tuned() {
     if (settings_.max_chain != 0 || settings_.nice_length != 0) {
-      const Tuning level = kLevelTuning[static_cast<std::size_t>(std::clamp(settings_.level, 0, 9))];
+      const Tuning level =
+          kLevelTuning[static_cast<std::size_t>(std::clamp(settings_.level, 0, 9))];
       deflateTune(&stream_, level.good, level.lazy,
                   settings_.nice_length != 0 ? settings_.nice_length : level.nice,
                   settings_.max_chain != 0 ? settings_.max_chain : level.chain);
@@ -105,9 +108,9 @@ toolbox::Result<Piece> deflate_strip(std::span<const std::uint8_t> filtered, boo
       return Failure{"zlib: a compressão falhou (" + std::to_string(status) + ")"};
     if (end) break;
   }
-  piece.bytes.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(out.size() - stream->avail_out));
-  piece.adler = static_cast<std::uint32_t>(
-      adler32_z(1, filtered.data(), filtered.size()));
+  piece.bytes.assign(out.begin(),
+                     out.begin() + static_cast<std::ptrdiff_t>(out.size() - stream->avail_out));
+  piece.adler = static_cast<std::uint32_t>(adler32_z(1, filtered.data(), filtered.size()));
   return piece;
 }
 

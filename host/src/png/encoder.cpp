@@ -146,8 +146,8 @@ Status StripEncoder::add(std::uint32_t first_row, std::vector<std::uint8_t> rgba
                  std::span(filtered.data() + r * (kept + 1), kept + 1));
       previous = row;
     }
-    Result<Piece> piece = refused ? Result<Piece>(Failure{*refused})
-                                  : deflate_strip(filtered, last, compression);
+    Result<Piece> piece =
+        refused ? Result<Piece>(Failure{*refused}) : deflate_strip(filtered, last, compression);
     std::function<void()> progress;
     {
       const std::lock_guard lock(shared->mutex);

@@ -82,9 +82,11 @@ class StripEncoder {
 
 // The whole picture at once, in strips of `strip_rows` rows (the tests' and
 // benchmarks' way in).
-toolbox::Result<std::vector<std::uint8_t>> encode_rgba(
-    Workers& workers, std::uint32_t width, std::uint32_t height,
-    std::span<const std::uint8_t> rgba, std::uint32_t strip_rows,
-    Compression compression = kChosenCompression, Layout layout = Layout::rgba);
+toolbox::Result<std::vector<std::uint8_t>> encode_rgba(Workers& workers, std::uint32_t width,
+                                                       std::uint32_t height,
+                                                       std::span<const std::uint8_t> rgba,
+                                                       std::uint32_t strip_rows,
+                                                       Compression compression = kChosenCompression,
+                                                       Layout layout = Layout::rgba);
 
 }  // namespace korva::png

@@ -63,7 +63,8 @@ std::uint64_t cost(const std::uint8_t* bytes, std::size_t size) {
 }  // namespace
 
 FilterScratch::FilterScratch(std::size_t row_bytes)
-    : row_bytes_(row_bytes), bytes_(std::make_unique<std::uint8_t[]>(row_bytes * (kFilterCount + 1))) {}
+    : row_bytes_(row_bytes),
+      bytes_(std::make_unique<std::uint8_t[]>(row_bytes * (kFilterCount + 1))) {}
 
 std::span<std::uint8_t> FilterScratch::candidate(Filter filter) {
   return {bytes_.get() + static_cast<std::size_t>(filter) * row_bytes_, row_bytes_};
@@ -83,9 +84,8 @@ void apply_filter(Filter filter, std::span<const std::uint8_t> row,
 Filter filter_row(std::span<const std::uint8_t> row, std::span<const std::uint8_t> previous,
                   std::size_t pixel_bytes, FilterScratch& scratch, std::span<std::uint8_t> out) {
   const std::size_t size = row.size();
-  const std::uint8_t* up = previous.empty()
-                               ? scratch.candidate(static_cast<Filter>(kZeroRow)).data()
-                               : previous.data();
+  const std::uint8_t* up =
+      previous.empty() ? scratch.candidate(static_cast<Filter>(kZeroRow)).data() : previous.data();
   Filter best = Filter::none;
   std::uint64_t best_cost = std::numeric_limits<std::uint64_t>::max();
   for (std::size_t f = 0; f < kFilterCount; ++f) {

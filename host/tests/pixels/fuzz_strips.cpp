@@ -55,13 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::size_t rows = at < size ? data[at++] : 0;
       const auto address = strip_address(uri);
       if (!address) continue;
-      check("korva://localhost" + strip_path(*address) == uri, "the address is written back as read");
+      check("korva://localhost" + strip_path(*address) == uri,
+            "the address is written back as read");
       const std::size_t row = std::size_t{address->width} * 4;
       const std::size_t length = std::min(rows * row, size - at);
       std::vector<std::uint8_t> body(data + at, data + at + length);
       at += length;
       auto& so_far = pixels[address->picture];
-      if (address->first_row == 0 && !sizes.contains(address->picture)) sizes[address->picture] = *address;
+      if (address->first_row == 0 && !sizes.contains(address->picture))
+        sizes[address->picture] = *address;
       so_far.insert(so_far.end(), body.begin(), body.end());
       ++sent;
       uploads.receive(*address, std::move(body), [&](korva::toolbox::Status) {

@@ -25,19 +25,19 @@ TEST(StripAddress, ReadsTheAddressesThePagesWrite) {
            Case{"/.pixels/p/10x10x2/0", std::nullopt},
            Case{"/.pixels/p/10x10x/0", std::nullopt},
            Case{"/.pixels/p/10x10x33/0", std::nullopt},
-           Case{"/.pixels/p/1x1/1", std::nullopt},             // past the last row
-           Case{"/.pixels/p/0x10/0", std::nullopt},            // no width
-           Case{"/.pixels/p/32768x1/0", std::nullopt},         // wider than a canvas
-           Case{"/.pixels/p/7681x4320/0", std::nullopt},       // more pixels than the pages paint
-           Case{"/.pixels/p/4294967297x1/0", std::nullopt},    // past 32 bits
-           Case{"/.pixels/p/10x10/01", std::nullopt},          // leading zero
+           Case{"/.pixels/p/1x1/1", std::nullopt},           // past the last row
+           Case{"/.pixels/p/0x10/0", std::nullopt},          // no width
+           Case{"/.pixels/p/32768x1/0", std::nullopt},       // wider than a canvas
+           Case{"/.pixels/p/7681x4320/0", std::nullopt},     // more pixels than the pages paint
+           Case{"/.pixels/p/4294967297x1/0", std::nullopt},  // past 32 bits
+           Case{"/.pixels/p/10x10/01", std::nullopt},        // leading zero
            Case{"/.pixels/p/10x10/+1", std::nullopt},
            Case{"/.pixels/p/10x10/1?x=1", std::nullopt},
            Case{"/.pixels/p/10x10/1/", std::nullopt},
            Case{"/.pixels/p/10x10", std::nullopt},
            Case{"/.pixels/p/10/10/1", std::nullopt},
            Case{"/.pixels//10x10/1", std::nullopt},
-           Case{"/.pixels/a.b/10x10/1", std::nullopt},         // not a name character
+           Case{"/.pixels/a.b/10x10/1", std::nullopt},  // not a name character
            Case{"/.pixels/%2e%2e/10x10/1", std::nullopt},
            Case{"/.painted/0", std::nullopt},
        }) {

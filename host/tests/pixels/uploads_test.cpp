@@ -89,19 +89,26 @@ TEST(Uploads, PicturesThatGoWrongFailOnceWithOneText) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"a strip missing", {{strip(0), 3}, {strip(6), 3}},
+      {"a strip missing",
+       {{strip(0), 3}, {strip(6), 3}},
        "a imagem chegou fora de ordem: esperava a linha 3, veio a 6"},
-      {"strips swapped", {{strip(0), 3}, {strip(6), 3}, {strip(3), 3}},
+      {"strips swapped",
+       {{strip(0), 3}, {strip(6), 3}, {strip(3), 3}},
        "a imagem chegou fora de ordem: esperava a linha 3, veio a 6"},
-      {"no first strip", {{strip(4), 3}},
+      {"no first strip",
+       {{strip(4), 3}},
        "a imagem chegou fora de ordem: esperava a linha 0, veio a 4"},
-      {"another size", {{strip(0), 3}, {StripAddress{"p", kWidth, 11, 3}, 3}},
+      {"another size",
+       {{strip(0), 3}, {StripAddress{"p", kWidth, 11, 3}, 3}},
        "uma faixa da imagem veio com outro tamanho: 37x11 em vez de 37x10"},
-      {"rows past the bottom", {{strip(0), 8}, {strip(8), 3}},
+      {"rows past the bottom",
+       {{strip(0), 8}, {strip(8), 3}},
        "uma faixa da imagem não tem linhas inteiras dentro dela (444 bytes a partir da linha 8)"},
-      {"kept as RGB, then not", {{StripAddress{"p", kWidth, 10, 0, true}, 3}, {strip(3), 3}},
+      {"kept as RGB, then not",
+       {{StripAddress{"p", kWidth, 10, 0, true}, 3}, {strip(3), 3}},
        "uma faixa da imagem veio com outro tamanho: 37x10 em vez de 37x10x3"},
-      {"a strip after the last", {{strip(0), 10}, {strip(0), 1}},
+      {"a strip after the last",
+       {{strip(0), 10}, {strip(0), 1}},
        "a imagem chegou fora de ordem: esperava a linha 10, veio a 0"},
   };
   for (const Case& c : cases) {
@@ -138,7 +145,8 @@ TEST(Uploads, APictureCutShortIsNoFileAndItsLateStripsStartNothing) {
 TEST(Uploads, APageThatStopsSendingIsDroppedAfterTheIdleLimit) {
   png::Workers workers(1);
   Clock::time_point now{};
-  Uploads uploads(workers, UploadLimits{.idle_limit = std::chrono::seconds(60)}, [&] { return now; });
+  Uploads uploads(workers, UploadLimits{.idle_limit = std::chrono::seconds(60)},
+                  [&] { return now; });
   Answers answers;
   uploads.receive(strip(0), rows(0, 3), answers.next());
   wait_for(answers, 1);
@@ -199,8 +207,10 @@ TEST(Uploads, APictureTakenWhileItsFileIsBeingMadeIsWaitedFor) {
   std::string error;
   std::thread taker([&] {
     auto taken = uploads.take("p");
-    if (taken.ok()) file = std::move(taken.value());
-    else error = taken.error();
+    if (taken.ok())
+      file = std::move(taken.value());
+    else
+      error = taken.error();
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   release.count_down();
@@ -215,7 +225,8 @@ TEST(Uploads, OnlySoManyPicturesAreOnTheirWayAtOnce) {
   png::Workers workers(1);
   Uploads uploads(workers, UploadLimits{.pictures = 2});
   Answers answers;
-  for (const char* name : {"a", "b", "c"}) uploads.receive(strip(0, 10, name), rows(0, 3), answers.next());
+  for (const char* name : {"a", "b", "c"})
+    uploads.receive(strip(0, 10, name), rows(0, 3), answers.next());
   wait_for(answers, 3);
   EXPECT_EQ(answers.all()[2], "há imagens demais a caminho do Korva");
   EXPECT_TRUE(uploads.take("a").error().find("incompleta") != std::string::npos);

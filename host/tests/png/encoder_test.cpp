@@ -87,27 +87,29 @@ TEST_P(RoundTrip, DecodesToThePixelsThatWentIn) {
   const Case c = GetParam();
   const std::vector<std::uint8_t> rgba = picture(c.width, c.height, c.content, c.opaque);
   Workers workers(3);
-  auto file = encode_rgba(workers, c.width, c.height, rgba, c.strip_rows, kChosenCompression, c.layout);
+  auto file =
+      encode_rgba(workers, c.width, c.height, rgba, c.strip_rows, kChosenCompression, c.layout);
   ASSERT_TRUE(file.ok()) << file.error();
   const auto decoded = decode_png(file.value());
   ASSERT_EQ(decoded.error, "");
   EXPECT_EQ(decoded.width, c.width);
   EXPECT_EQ(decoded.height, c.height);
-  EXPECT_EQ(decoded.format, std::uint32_t{c.layout == Layout::rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA});
+  EXPECT_EQ(decoded.format,
+            std::uint32_t{c.layout == Layout::rgb ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA});
   EXPECT_TRUE(decoded.rgba == rgba) << "the pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RoundTrip,
-    testing::Values(Case{1, 1, 1, Content::noise}, Case{1, 1, 64, Content::flat, true, Layout::rgba},
-                    Case{3, 2, 1, Content::noise, false, Layout::rgba}, Case{7, 5, 2, Content::noise},
-                    Case{33, 17, 4, Content::landscape},
+    testing::Values(Case{1, 1, 1, Content::noise},
+                    Case{1, 1, 64, Content::flat, true, Layout::rgba},
+                    Case{3, 2, 1, Content::noise, false, Layout::rgba},
+                    Case{7, 5, 2, Content::noise}, Case{33, 17, 4, Content::landscape},
                     Case{33, 17, 17, Content::noise, false, Layout::rgba},
-                    Case{257, 3, 1, Content::noise, true, Layout::rgba}, Case{1, 301, 7, Content::landscape},
-                    Case{1291, 2797, 203, Content::landscape},
+                    Case{257, 3, 1, Content::noise, true, Layout::rgba},
+                    Case{1, 301, 7, Content::landscape}, Case{1291, 2797, 203, Content::landscape},
                     Case{3841, 2161, 68, Content::noise, true, Layout::rgba},
-                    Case{3841, 2161, 68, Content::noise},
-                    Case{7680, 4320, 34, Content::landscape}),
+                    Case{3841, 2161, 68, Content::noise}, Case{7680, 4320, 34, Content::landscape}),
     [](const testing::TestParamInfo<Case>& param) {
       const Case& c = param.param;
       return std::to_string(c.width) + "x" + std::to_string(c.height) + "_strips_of_" +
@@ -150,8 +152,10 @@ TEST(StripEncoder, StripsThatDoNotFollowOnFailThePictureOnce) {
     const char* failure;
   };
   for (const Wrong& wrong : {
-           Wrong{"a strip after a missing one", 4, 2 * row, "fora de ordem: esperava a linha 2, veio a 4"},
-           Wrong{"the first strip again", 0, 2 * row, "fora de ordem: esperava a linha 2, veio a 0"},
+           Wrong{"a strip after a missing one", 4, 2 * row,
+                 "fora de ordem: esperava a linha 2, veio a 4"},
+           Wrong{"the first strip again", 0, 2 * row,
+                 "fora de ordem: esperava a linha 2, veio a 0"},
            Wrong{"half a row", 2, row + row / 2, "não tem linhas inteiras"},
            Wrong{"an empty strip", 2, 0, "não tem linhas inteiras"},
            Wrong{"rows past the bottom", 2, 5 * row, "não tem linhas inteiras"},
@@ -195,7 +199,8 @@ TEST(StripEncoder, AnEncoderDroppedMidwayLeavesItsStripsToEndAlone) {
   {
     StripEncoder encoder(workers, 1000, 400, kChosenCompression, [] {});
     for (std::uint32_t row = 0; row < 300; row += 100)
-      ASSERT_TRUE(encoder.add(row, {rgba.begin() + row * 4000, rgba.begin() + (row + 100) * 4000}).ok());
+      ASSERT_TRUE(
+          encoder.add(row, {rgba.begin() + row * 4000, rgba.begin() + (row + 100) * 4000}).ok());
   }
   // The workers still run what was posted before they are joined.
 }
