@@ -45,13 +45,16 @@ Status take_pictures(bridge::Invocation& call, const Platform& platform) {
     std::string_view bytes;
   };
   for (const Stand stand : {Stand{kPicture, "bytes"}, Stand{kDarkPicture, "darkBytes"}}) {
+    // save_wallpaper ignores the dark picture, as it ignores darkBytes.
+    if (stand.picture == kDarkPicture && !takes_dark_picture(call.command)) continue;
     auto name = decode_optional_string_argument(call.args_json, stand.picture, call.command);
     if (!name.ok()) return std::move(name.failure());
     if (!name.value()) continue;
     if (!platform.take_picture) return Failure{"a imagem não pode ser recebida aqui"};
     Result<std::vector<std::uint8_t>> file = platform.take_picture(*name.value());
     if (!file.ok()) return std::move(file.failure());
-    call.byte_arguments.push_back(bridge::ByteArgument{std::string(stand.bytes), std::move(file.value())});
+    call.byte_arguments.push_back(
+        bridge::ByteArgument{std::string(stand.bytes), std::move(file.value())});
   }
   return toolbox::success();
 }

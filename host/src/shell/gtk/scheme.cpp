@@ -27,11 +27,11 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   answer_from_assets(request, *static_cast<const assets::AssetTable*>(data));
 }
 
-// The whole body of a request, or nothing when it has none or too much.
+// The whole body of a request, or nothing when it is too much.
 std::optional<std::vector<std::uint8_t>> read_strip(WebKitURISchemeRequest* request) {
   Owned<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
-  if (!body) return std::nullopt;
   std::vector<std::uint8_t> bytes;
+  if (!body) return bytes;  // no rows: the uploads say what is wrong with that
   for (;;) {
     const std::size_t have = bytes.size();
     bytes.resize(have + kReadChunk);
@@ -49,7 +49,7 @@ std::optional<std::vector<std::uint8_t>> read_strip(WebKitURISchemeRequest* requ
 
 // A strip's answer, handed to the main loop from whichever thread has it.
 struct StripReply {
-  Owned<WebKitURISchemeRequest> request;
+  std::shared_ptr<WebKitURISchemeRequest> request;
   toolbox::Status status;
 };
 
@@ -78,14 +78,17 @@ bool answer_from_pixels(WebKitURISchemeRequest* request) {
                                              "uma faixa da imagem passou do tamanho aceito"});
     return true;
   }
-  auto* held = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
-  pixels::page_pictures().receive(*address, std::move(*rgba), [held](toolbox::Status status) {
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT, send_strip_reply,
-        std::make_unique<StripReply>(StripReply{Owned<WebKitURISchemeRequest>(held), std::move(status)})
-            .release(),
-        [](gpointer data) { std::unique_ptr<StripReply>(static_cast<StripReply*>(data)); });
-  });
+  // Held until it is answered. The answer may come on a worker: it moves the
+  // request on to the main loop, which answers it and lets it go there.
+  std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
+                                               g_object_unref);
+  pixels::page_pictures().receive(
+      *address, std::move(*rgba), [held = std::move(held)](toolbox::Status status) mutable {
+        g_main_context_invoke_full(
+            nullptr, G_PRIORITY_DEFAULT, send_strip_reply,
+            std::make_unique<StripReply>(StripReply{std::move(held), std::move(status)}).release(),
+            [](gpointer data) { std::unique_ptr<StripReply>(static_cast<StripReply*>(data)); });
+      });
   return true;
 }
 
