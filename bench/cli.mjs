@@ -22,12 +22,9 @@ import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileS
 import { tmpdir, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { median, now, option, sleep } from './support.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-};
 const RUNS = Number(option('runs', 5));
 const BUILD = resolve(option('build', join(ROOT, 'build/release')));
 const ID = option('id', 'hills-stone');
@@ -39,13 +36,6 @@ const SETTLE_MS = 1000;
 const KEPT = join(mkdtempSync(join(tmpdir(), 'korva-bench-kept-')), 'picture.png');
 const RUN_TIMEOUT_MS = 120000;
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const m = Math.floor(s.length / 2);
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const now = () => performance.timeOrigin + performance.now();
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A display and a session bus, as a desktop session has.
 async function startSession() {

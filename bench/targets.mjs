@@ -26,6 +26,7 @@
 // (nothing is added to the project) and measures it in the same run, runs
 // alternating; --before-engine takes dist/js/engine.js of another commit into
 // that worktree (for a baseline older than the application itself).
+// --before-build DIR measures a build of the earlier commit made beforehand.
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, openSync, readSync, closeSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -33,6 +34,7 @@ import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from '../tests/support/browser.mjs';
 import { startStaticServer } from '../tests/support/static-server.mjs';
+import { median, now, option, sleep } from './support.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 const BUSIEST = 'hills-stone'; // the largest desktop PNG of the catalogue (docs/benchmarks.md)
@@ -40,23 +42,14 @@ const SETTLE_MS = 500;
 const OWN_RUNS = 3;
 const RUN_TIMEOUT_MS = Number(option('timeout', 120000));
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-}
-
 const RUNS = Number(option('runs', 5));
 const BUILD = resolve(option('build', join(ROOT, 'build/release')));
 const BEFORE = option('before', null);
+// A build of the earlier commit already made (its folder; the worktree's
+// dist/ two levels up), instead of --before's worktree under /tmp.
+const BEFORE_BUILD = option('before-build', null);
 const BEFORE_ENGINE = option('before-engine', null);
 
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const m = Math.floor(s.length / 2);
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const now = () => performance.timeOrigin + performance.now();
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- builds ------------------------------------------------------------------
 
@@ -205,6 +198,10 @@ async function chromiumRuns(dist, browser) {
 
 const variants = [];
 if (BEFORE) variants.push(prepareBefore());
+if (BEFORE_BUILD) {
+  const build = resolve(BEFORE_BUILD);
+  variants.push({ name: `before (${BEFORE_BUILD})`, dist: join(build, '../../dist'), app: join(build, 'host/src/app/korva') });
+}
 variants.push({ name: 'after (working tree)', dist: join(ROOT, 'dist'), app: join(BUILD, 'host/src/app/korva') });
 for (let at = process.argv.indexOf('--variant'); at > 0; at = process.argv.indexOf('--variant', at + 1)) {
   const [name, settings = ''] = process.argv[at + 1].split(':');

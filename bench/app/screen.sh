@@ -8,7 +8,9 @@
 #   screen  the download "Esta tela" at the screen's size;
 # split into drawing and PNG encoding (page times) and the rest (the bytes to
 # the native side and the file written), with the peak memory of the
-# application's processes from the click to the file.
+# application's processes from the click to the file. The same for builds
+# whose pages encode with the canvas's encoder and for those whose host does
+# (from the pixels handed over in strips): screen_probe.js times both.
 #
 #   bench/app/screen.sh [BUILD] [RUNS] [ID] [SIZES...]
 #   (default: build/release, 3 runs, hills-stone, 2560x1080 and 7680x4320)
@@ -36,7 +38,7 @@ harness_init "${sizes[0]}"
 now() { date +%s.%N; }
 sample_memory() { python3 "$root/bench/app/sample_memory.py" "$APP_GROUP" "$1"; }
 events="$KORVA_TEST_DIR/events.jsonl"
-results="$KORVA_TEST_DIR/results.tsv"  # size, action, run, runner's click, file seen, memory before and peak (KiB)
+results="$KORVA_TEST_DIR/results.tsv"  # size, action, run, runner's click, file seen, memory before and peak (KiB), bytes written
 : >"$results"
 wait_line() {  # wait_line PATTERN COUNT TIMEOUT_S
   local deadline=$((SECONDS + $3))
@@ -133,7 +135,8 @@ for size in "${sizes[@]}"; do
       touch "$KORVA_TEST_DIR/stop"
       wait "$sampler"
       read -r before peak <"$KORVA_TEST_DIR/peak"
-      printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$action" "$run" "$clicked" "$seen" "$before" "$peak" >>"$results"
+      bytes=$(stat -c %s "${files[@]}" | awk '{ s += $1 } END { print s }')
+      printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$action" "$run" "$clicked" "$seen" "$before" "$peak" "$bytes" >>"$results"
       echo "$size $action run $run done" >&2
     done
   done
@@ -156,15 +159,20 @@ for size, size_rows in by_size.items():
     clicks = [e for e in events if e['event'] == 'click' and e['on'] in ('btnSetWallpaper', 'dlScreen')]
     encoded = [e for e in events if e['event'] == 'encoded']
     pictures = {'apply': 1, 'pair': 2, 'screen': 1}
-    for i, (_, action, _run, clicked, seen, before, peak) in enumerate(size_rows):
+    for i, (_, action, _run, clicked, seen, before, peak, written) in enumerate(size_rows):
         click = clicks[i]
         mine, encoded = encoded[:pictures[action]], encoded[pictures[action]:]
-        render = sum(e['rendered'] - (click['at'] if k == 0 else mine[k - 1]['at']) for k, e in enumerate(mine))
-        encode = sum(e['at'] - e['rendered'] for e in mine)
+        # A picture's drawing starts at the click or where the one before let
+        # go of the page (its last strip read; with the canvas's encoder, its
+        # file); the encoding is the rest until the last file is made, which
+        # with the host's encoder overlaps the next picture's drawing.
+        render = sum(e['rendered'] - (click['at'] if k == 0 else mine[k - 1].get('sent', mine[k - 1]['at']))
+                     for k, e in enumerate(mine))
+        encode = max(e['at'] for e in mine) - click['at'] - render
         total = float(seen) * 1000 - click['at']
         runs[(size, action)].append({
             'total': total, 'render': render, 'encode': encode, 'rest': total - render - encode,
-            'png': sum(e['size'] for e in mine) / 2**20, 'before': int(before) / 1024, 'peak': int(peak) / 1024,
+            'png': int(written) / 2**20, 'before': int(before) / 1024, 'peak': int(peak) / 1024,
             'input': click['at'] - float(clicked) * 1000,
         })
 print('| screen | action | runs | click → file (ms) | drawing | PNG encoding | bytes to disk | PNG (MiB) | memory before (MiB) | peak memory (MiB) |')

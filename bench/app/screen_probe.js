@@ -3,7 +3,11 @@
 // Opens the viewer for PLAN.id (replaced by the runner) and posts wall-clock
 // times (ms since the epoch) over the "korvaProbe" channel: the clicks on the
 // apply button and the menu's options, and for each large picture the end of
-// its drawing (the call of toBlob) and of its PNG encoding (toBlob's callback).
+// its drawing and of its PNG encoding: with the canvas's own encoder the call
+// of toBlob and its callback; with the host's, the first strip read from the
+// canvas (getImageData) and the answer to the last strip, which comes with the
+// file made (`sent`: the last strip read, after which the next picture may be
+// drawn).
 (() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.korvaProbe;
   if (!channel) return;
@@ -36,6 +40,32 @@
       post('encoded', { width, height, rendered, at: wall(performance.now()), size: blob ? blob.size : 0 });
       callback(blob);
     }, ...rest);
+  };
+
+  const getImageData = CanvasRenderingContext2D.prototype.getImageData;
+  const strips = new Map();  // canvas → its first and last strips' times
+  CanvasRenderingContext2D.prototype.getImageData = function probedGetImageData(x, y, w, h) {
+    const { canvas } = this;
+    if (canvas.width * canvas.height >= 1000000) {
+      const t = wall(performance.now());
+      if (y === 0) strips.set(`${canvas.width}x${canvas.height}`, { rendered: t });
+      if (y + h >= canvas.height) strips.get(`${canvas.width}x${canvas.height}`).sent = t;
+    }
+    return getImageData.call(this, x, y, w, h);
+  };
+  const fetchReal = window.fetch.bind(window);
+  window.fetch = (input, init) => {
+    const match = typeof input === 'string' && /^\/\.pixels\/[\w-]+\/(\d+)x(\d+)(?:x3)?\/(\d+)$/.exec(input);
+    const answer = fetchReal(input, init);
+    if (!match) return answer;
+    const [width, height, row] = match.slice(1).map(Number);
+    const rows = init.body.byteLength / (width * 4);
+    if (width * height < 1000000 || row + rows < height) return answer;
+    const { rendered, sent } = strips.get(`${width}x${height}`);
+    return answer.then((response) => {
+      post('encoded', { width, height, rendered, sent, at: wall(performance.now()), size: 0 });
+      return response;
+    });
   };
 
   window.addEventListener('load', () => {

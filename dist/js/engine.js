@@ -4,7 +4,7 @@
 // the current seed that `noise` reads, set afresh at the start of every render
 // (the forest masks kept for speed are a pure function of seed and size).
 //
-// Public surface: drawPattern, drawClockOverlay, exportWallpaper,
+// Public surface: drawPattern, drawClockOverlay, exportWallpaper, handOverPixels,
 // screenPictureSize and the tables/constants below. Everything else stays
 // private to this module.
 
@@ -686,11 +686,21 @@ export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv, texts = SOURC
 }
 
 // ---------------------------------------------------------------------------
-// Export: render off-screen, encode PNG, hand the bytes to the host (Downloads
-// folder; resolves with the path of the saved file) or, in a plain browser, to
-// a download link (resolves with nothing). Failures propagate.
+// Export: render off-screen, then hand the pixels to the host, which encodes
+// the PNG and writes it (Downloads folder; resolves with the path of the
+// saved file), or, in a plain browser, encode with the canvas's own encoder
+// and hand the file to a download link (resolves with nothing). Failures
+// propagate.
 
 const OBJECT_URL_LIFETIME_MS = 1000;
+
+// The host takes a painted canvas as strips of whole rows, each the body of a
+// POST to PIXELS_PATH + name/WxH/first row (host/src/pixels/strip_address.hpp),
+// and encodes each strip as it comes. A strip is about STRIP_BYTES of RGBA.
+// A canvas said to be opaque (WxHx3: every picture the engine paints, since
+// its background covers the canvas) is kept as RGB.
+const PIXELS_PATH = '/.pixels/';
+const STRIP_BYTES = 1 << 20;
 
 function encodePng(canvas) {
   return new Promise((resolve, reject) => {
@@ -702,6 +712,41 @@ function encodePng(canvas) {
   });
 }
 
+async function sendStrip(address, rows) {
+  const sending = fetch(address, { method: 'POST', body: rows });
+  // The request has its own copy: the strip's memory goes now rather than at
+  // the next garbage collection (a picture of 7680 × 4320 is 133 of them).
+  if (rows.buffer.transfer) rows.buffer.transfer(0);
+  const answer = await sending;
+  if (!answer.ok) throw new Error(await answer.text());
+}
+
+/**
+ * Hands the canvas's pixels to the host (the application only), strip after
+ * strip: each strip is read from the canvas while the one before is on its
+ * way and sent once the host has taken that one, so neither side holds more
+ * than the canvas and a few strips. Resolves, once every strip is read (the
+ * canvas may then go), with { picture, encoded }: the name the commands take
+ * the file by (`picture`, `darkPicture`), and a promise that resolves when
+ * the host has made the file, or rejects with its failure text. With
+ * `opaque` the file keeps no alpha; a pixel that is not opaque fails it.
+ */
+export async function handOverPixels(canvas, { opaque = false } = {}) {
+  const { width, height } = canvas;
+  const context = canvas.getContext('2d');
+  const picture = crypto.randomUUID();
+  const rows = Math.max(1, Math.floor(STRIP_BYTES / (width * 4)));
+  const address = `${PIXELS_PATH}${picture}/${width}x${height}${opaque ? 'x3' : ''}/`;
+  let sending = null;
+  for (let y = 0; y < height; y += rows) {
+    const strip = context.getImageData(0, y, width, Math.min(rows, height - y)).data;
+    if (sending) await sending;
+    sending = sendStrip(address + y, strip);
+  }
+  // The last strip's answer comes with the file.
+  return { picture, encoded: sending };
+}
+
 export async function exportWallpaper(w, h, patternIdx, paletteIdx, s, inv, filename) {
   // Drawing happens before the first await, so callers see it done on return.
   const canvas = document.createElement('canvas');
@@ -709,17 +754,19 @@ export async function exportWallpaper(w, h, patternIdx, paletteIdx, s, inv, file
   canvas.height = h;
   drawPattern(canvas.getContext('2d'), w, h, patternIdx, paletteIdx, s, inv);
 
-  const blob = await encodePng(canvas);
-  // The canvas's pixels (130 MB at 7680 × 4320) go before the bytes are carried.
-  canvas.width = 0;
-  canvas.height = 0;
-
   if (window.hostBridge) {
-    // The bridge carries typed bytes as they are; the reply is the saved file's path.
-    const bytes = new Uint8Array(await blob.arrayBuffer());
-    return window.hostBridge.core.invoke('save_wallpaper', { bytes, filename });
+    const { picture, encoded } = await handOverPixels(canvas, { opaque: true });
+    // The canvas's pixels (130 MB at 7680 × 4320) go while the file is made.
+    canvas.width = 0;
+    canvas.height = 0;
+    await encoded;
+    // The reply is the saved file's path.
+    return window.hostBridge.core.invoke('save_wallpaper', { picture, filename });
   }
 
+  const blob = await encodePng(canvas);
+  canvas.width = 0;
+  canvas.height = 0;
   const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;

@@ -3,7 +3,7 @@
 // page's actions: the screen's facts, the "Claro e escuro" switch, downloads
 // with their notice, applying the picture through the host bridge, and the
 // alert for a failure.
-import { drawPattern, exportWallpaper, screenPictureSize } from './engine.js';
+import { drawPattern, exportWallpaper, handOverPixels, screenPictureSize } from './engine.js';
 import { fill, tr } from './i18n.js';
 
 const THEME_KEY = 'korva-theme';
@@ -19,7 +19,6 @@ const NO_BRIDGE_TEXT = tr('Funcionalidade disponível apenas no app desktop.');
 const ERROR_PATTERN = tr('Erro: %s');
 // TRANSLATORS: the folder's name and the file's, after a download.
 const SAVED_PATTERN = tr('Salvo em %1$s: %2$s');
-const PNG_FAILED_TEXT = tr('Não foi possível gerar a imagem PNG.');
 
 // How long a display change (a window dragged to a new size, moved to a
 // screen of another ratio, put in full screen) must hold still before the
@@ -233,20 +232,18 @@ export function setUpDownloads() {
   };
 }
 
-// Paints the composition at w × h off screen and returns the PNG's bytes.
-async function renderPng(w, h, { pattern, palette, seed }, inverted) {
+// Paints the composition at w × h off screen and hands its pixels to the
+// application: { picture, encoded } as handOverPixels gives them.
+async function paintForHost(w, h, { pattern, palette, seed }, inverted) {
   const canvas = document.createElement('canvas');
   canvas.width = w;
   canvas.height = h;
   drawPattern(canvas.getContext('2d'), w, h, pattern, palette, seed, inverted);
-  const blob = await new Promise((resolve, reject) => {
-    canvas.toBlob((b) => (b ? resolve(b) : reject(new Error(PNG_FAILED_TEXT))), 'image/png');
-  });
+  const handed = await handOverPixels(canvas, { opaque: true });
   // The canvas's pixels go before the next picture is painted.
   canvas.width = 0;
   canvas.height = 0;
-  // The bridge carries typed bytes as they are.
-  return new Uint8Array(await blob.arrayBuffer());
+  return handed;
 }
 
 /**
@@ -271,12 +268,18 @@ export function setUpApply(button, picture, { keepWidth = false } = {}) {
     button.disabled = true;
     try {
       if (darkFilename) {
-        const bytes = await renderPng(w, h, composition, true);
-        const darkBytes = await renderPng(w, h, composition, false);
-        await bridge.core.invoke('set_wallpaper', { bytes, filename, darkBytes, darkFilename });
+        // The dark picture is painted while the light one's file is made.
+        const light = await paintForHost(w, h, composition, true);
+        light.encoded.catch(() => {}); // its failure is met below
+        const dark = await paintForHost(w, h, composition, false);
+        await Promise.all([light.encoded, dark.encoded]);
+        await bridge.core.invoke('set_wallpaper', {
+          picture: light.picture, filename, darkPicture: dark.picture, darkFilename,
+        });
       } else {
-        const bytes = await renderPng(w, h, composition, inverted);
-        await bridge.core.invoke('set_wallpaper', { bytes, filename });
+        const { picture, encoded } = await paintForHost(w, h, composition, inverted);
+        await encoded;
+        await bridge.core.invoke('set_wallpaper', { picture, filename });
       }
       await sleep(APPLIED_DELAY_MS);
       button.textContent = APPLIED_LABEL;

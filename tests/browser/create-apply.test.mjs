@@ -50,7 +50,7 @@ test('success: Aplicando... until 5000 ms after the reply, Aplicado! for 2000 ms
   await until(page, () => window.__invokes.length === 1, null, { what: 'set_wallpaper' });
   const [call] = await invokes(page);
   assert.equal(call.command, 'set_wallpaper');
-  assert.deepEqual(call.keys, ['bytes', 'filename']);
+  assert.deepEqual(call.keys, ['filename', 'picture']);
   assert.equal(call.filename, 'korva-custom-3141.png');
   assert.equal(call.typed, true);
   assert.deepEqual(pngSize(call.head), { width: 3840, height: 2160 });

@@ -4,6 +4,7 @@
 import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from '../support/browser.mjs';
+import { installPixelHost } from '../support/pixel-host.mjs';
 import { startStaticServer } from '../support/static-server.mjs';
 
 const ENGINE_PATH = fileURLToPath(new URL('../../dist/js/engine.js', import.meta.url));
@@ -46,20 +47,22 @@ function installPageFixtures({ random, bridge, screen }) {
   const realRandom = Math.random;
   Math.random = () => (window.__randomQueue.length ? window.__randomQueue.shift() : realRandom());
 
-  // PNG encoding can be held until the test releases it.
-  window.__holdEncode = false;
-  window.__heldEncodes = [];
-  const toBlob = HTMLCanvasElement.prototype.toBlob;
-  HTMLCanvasElement.prototype.toBlob = function (callback, ...rest) {
-    if (!window.__holdEncode) return toBlob.call(this, callback, ...rest);
-    window.__heldEncodes.push(() => toBlob.call(this, callback, ...rest));
-  };
-  window.__releaseEncodes = () => {
+  // PNG encoding can be held until the test releases it: the canvas's own
+  // encoder in a browser, the host's (the stand-in pixel host) with a bridge.
+  if (!bridge) {
     window.__holdEncode = false;
-    window.__heldEncodes.splice(0).forEach((run) => run());
-  };
-
-  if (!bridge) return;
+    window.__heldEncodes = [];
+    const toBlob = HTMLCanvasElement.prototype.toBlob;
+    HTMLCanvasElement.prototype.toBlob = function (callback, ...rest) {
+      if (!window.__holdEncode) return toBlob.call(this, callback, ...rest);
+      window.__heldEncodes.push(() => toBlob.call(this, callback, ...rest));
+    };
+    window.__releaseEncodes = () => {
+      window.__holdEncode = false;
+      window.__heldEncodes.splice(0).forEach((run) => run());
+    };
+    return;
+  }
   // Stand-in host bridge: records each call with a digest of its bytes and
   // answers as window.__bridgeMode says: 'resolve', 'hold' or {reject: text}.
   window.__bridgeMode = 'resolve';
@@ -82,10 +85,13 @@ function installPageFixtures({ random, bridge, screen }) {
           window.__shows.push(args);
           return Promise.resolve(null);
         }
+        const keys = Object.keys(args).sort();
+        // The files the host makes of the pictures handed over as pixels.
+        args = window.__pixelHost.files(args);
         const bytes = args.bytes;
         const call = {
           command,
-          keys: Object.keys(args).sort(),
+          keys,
           filename: args.filename,
           length: bytes.length,
           // The bridge carries a Uint8Array raw, as it would a plain array of integers 0–255.
@@ -145,6 +151,7 @@ export async function startCreateSuite() {
     await page.addInitScript((entries) => {
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
     }, storage);
+    if (bridge) await page.addInitScript(installPixelHost);
     await page.addInitScript(installPageFixtures, { random, bridge, screen });
     if (clock) await page.clock.install({ time: new Date(2026, 0, 4, 9, 5) });
     await page.goto(server.url + 'create/index.html');

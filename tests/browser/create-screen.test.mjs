@@ -58,7 +58,7 @@ test('apply and "Baixar Esta Tela" paint at the screen\'s size', async () => {
   assert.deepEqual([saved.command, saved.filename, pngSize(saved.head)],
     ['save_wallpaper', 'korva-custom-4242-1366x768.png', { width: 1366, height: 768 }]);
   assert.deepEqual([applied.command, applied.filename, applied.keys, pngSize(applied.head)],
-    ['set_wallpaper', 'korva-custom-4242.png', ['bytes', 'filename'], { width: 1366, height: 768 }]);
+    ['set_wallpaper', 'korva-custom-4242.png', ['filename', 'picture'], { width: 1366, height: 768 }]);
   await page.close();
 });
 
@@ -82,7 +82,7 @@ test('the pair: light and "-d" dark, each the very render of its own variant', a
   await page.locator('#modeDark').click();
   await applyOnce(3);
   const [pair, light, dark] = await invokes(page);
-  assert.deepEqual(pair.keys, ['bytes', 'darkBytes', 'darkFilename', 'filename']);
+  assert.deepEqual(pair.keys, ['darkFilename', 'darkPicture', 'filename', 'picture']);
   assert.deepEqual([pair.filename, pair.darkFilename], ['korva-custom-4242.png', 'korva-custom-4242-d.png']);
   assert.deepEqual([pair.typed, pair.darkTyped], [true, true]);
   assert.deepEqual([pngSize(pair.head), pngSize(pair.darkHead)], [{ width: 800, height: 500 }, { width: 800, height: 500 }]);

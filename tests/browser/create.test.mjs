@@ -148,7 +148,7 @@ describe('downloads', () => {
       await until(page, (n) => window.__invokes.length > n, count, { what: `${filename} save` });
       const call = (await invokes(page)).at(-1);
       assert.equal(call.command, 'save_wallpaper');
-      assert.deepEqual(call.keys, ['bytes', 'filename']);
+      assert.deepEqual(call.keys, ['filename', 'picture']);
       assert.equal(call.filename, filename);
       assert.equal(call.typed, true);
       assert.deepEqual(pngSize(call.head), { width, height });

@@ -1,9 +1,12 @@
 // exportWallpaper in Chromium: the browser download when no host bridge is
-// present, and the save_wallpaper call through a stand-in bridge otherwise.
+// present; otherwise the pixels handed to a stand-in of the host's strips
+// (tests/support/pixel-host.mjs) and the save_wallpaper call through a
+// stand-in bridge.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { useBrowserSession } from '../support/browser.mjs';
+import { installPixelHost } from '../support/pixel-host.mjs';
 import { openEngineHarness } from './fixtures/engine-harness.mjs';
 
 const PNG_SIGNATURE = [137, 80, 78, 71, 13, 10, 26, 10];
@@ -86,46 +89,80 @@ test('browser branch: a download named as asked, a PNG of the requested size, UR
   await page.close();
 });
 
-test('bridge branch: save_wallpaper gets the PNG as typed bytes and the file name, and the export resolves with the saved path', async () => {
+test('bridge branch: the pixels go to the host in strips of whole rows, read from the canvas one after another, and save_wallpaper gets the picture\'s name', async () => {
   const page = await openEngineHarness(await session.browser.newPage(), session.server.url, {
-    initScript: `(${installStandInBridge})(); (${installSpies})();`,
+    initScript: `(${installPixelHost})(); (${installStandInBridge})(); (${installSpies})();`,
   });
   const result = await page.evaluate(async () => {
     const { engine, sha256 } = window.harness;
-    const exports = [];
-    for (let k = 0; k < 2; k++) {
-      const done = await engine.exportWallpaper(3840, 2160, 3, 9, 1618, false, 'korva-peaks-solar-d-desktop.png');
-      const { command, args } = window.bridgeCalls[k];
-      const bytes = args.bytes;
-      exports.push({
-        done,
-        command,
-        keys: Object.keys(args),
-        filename: args.filename,
-        // The bridge carries a Uint8Array raw, as it would a plain array of integers 0–255.
-        typed: Object.getPrototypeOf(bytes) === Uint8Array.prototype,
-        head: Array.from(bytes.slice(0, 24)),
-        length: bytes.length,
-        digest: await sha256(new Uint8Array(bytes)),
-      });
-    }
-    return { exports, downloads: window.urlEvents.length };
+    // Each strip read from the canvas, and where the one before stood then.
+    const reads = [];
+    const getImageData = CanvasRenderingContext2D.prototype.getImageData;
+    CanvasRenderingContext2D.prototype.getImageData = function read(x, y, w, h) {
+      const host = [...window.__pixelHost.pictures.values()].at(-1);
+      reads.push({ y, h, hostRows: host ? host.rows : 0 });
+      return getImageData.call(this, x, y, w, h);
+    };
+    const done = await engine.exportWallpaper(3840, 2160, 3, 9, 1618, false, 'korva-peaks-solar-d-desktop.png');
+    CanvasRenderingContext2D.prototype.getImageData = getImageData;
+    const { command, args } = window.bridgeCalls[0];
+    const picture = window.__pixelHost.pictures.get(args.picture);
+    // The canvas's own pixels, drawn again.
+    const canvas = document.createElement('canvas');
+    canvas.width = 3840;
+    canvas.height = 2160;
+    const context = canvas.getContext('2d');
+    engine.drawPattern(context, 3840, 2160, 3, 9, 1618, false);
+    const want = context.getImageData(0, 0, 3840, 2160).data;
+    return {
+      done,
+      command,
+      keys: Object.keys(args),
+      filename: args.filename,
+      size: [picture.width, picture.height],
+      opaque: picture.opaque,
+      strips: picture.strips,
+      reads: reads.slice(0, -1),
+      same: (await sha256(picture.pixels)) === (await sha256(want)),
+      downloads: window.urlEvents.length,
+    };
   });
-  const [first, second] = result.exports;
-  assert.equal(first.done, '/home/someone/Downloads/korva-peaks-solar-d-desktop.png');
-  assert.equal(first.command, 'save_wallpaper');
-  assert.deepEqual(first.keys, ['bytes', 'filename']);
-  assert.equal(first.filename, 'korva-peaks-solar-d-desktop.png');
-  assert.ok(first.typed);
-  assert.deepEqual(pngSize(first.head), [3840, 2160]);
-  assert.ok(first.length > 1000);
-  assert.equal(second.digest, first.digest, 'the same wallpaper exports the same bytes');
+  assert.equal(result.done, '/home/someone/Downloads/korva-peaks-solar-d-desktop.png');
+  assert.equal(result.command, 'save_wallpaper');
+  assert.deepEqual(result.keys, ['picture', 'filename']);
+  assert.equal(result.filename, 'korva-peaks-solar-d-desktop.png');
+  assert.deepEqual(result.size, [3840, 2160]);
+  assert.equal(result.opaque, true, 'said to be opaque: the file keeps RGB');
+  // About a mebibyte each, top to bottom, the last one the rest.
+  assert.equal(result.strips.length, Math.ceil(2160 / 68));
+  result.strips.forEach((strip, i) => assert.deepEqual(strip, { first: 68 * i, rows: Math.min(68, 2160 - 68 * i), bytes: 3840 * 4 * Math.min(68, 2160 - 68 * i) }));
+  // Each strip is read once the one before has gone to the host: the page
+  // holds the canvas, the strip on its way and the one read.
+  result.reads.forEach((read, i) => assert.deepEqual(read, { y: 68 * i, h: 68, hostRows: 68 * i }));
+  assert.ok(result.same, 'the host got the canvas\'s very pixels');
   assert.equal(result.downloads, 0, 'no browser download when the bridge is present');
   await page.close();
 });
 
-test('bridge branch: a rejected save propagates to the caller unchanged', async () => {
+test('bridge branch: a strip the host refuses fails the export with its text, and nothing is saved', async () => {
   const page = await openEngineHarness(await session.browser.newPage(), session.server.url, { initScript: installStandInBridge });
+  const outcome = await page.evaluate(async () => {
+    window.fetch = async () => new Response('a imagem chegou fora de ordem: esperava a linha 0, veio a 68', { status: 422 });
+    try {
+      await window.harness.engine.exportWallpaper(3840, 2160, 1, 6, 3141, true, 'korva-wave-toxic-desktop.png');
+      return { rejected: false };
+    } catch (err) {
+      return { rejected: true, reason: err.message, calls: window.bridgeCalls.length };
+    }
+  });
+  assert.deepEqual(outcome, { rejected: true, reason: 'a imagem chegou fora de ordem: esperava a linha 0, veio a 68', calls: 0 });
+  await page.close();
+});
+
+test('bridge branch: a rejected save propagates to the caller unchanged', async () => {
+  const page = await openEngineHarness(await session.browser.newPage(), session.server.url, {
+    initScript: `(${installPixelHost})(); (${installStandInBridge})();`,
+  });
   const outcome = await page.evaluate(async () => {
     window.bridgeAnswer.reject = 'Could not find Downloads folder';
     try {

@@ -45,7 +45,7 @@ describe('downloads', () => {
       await waitFor(page, () => window.__calls.length === 1);
       assert.deepEqual(await describeCall(page, 0, getWallpaper(id)), {
         command: 'save_wallpaper',
-        keys: ['bytes', 'filename'],
+        keys: ['filename', 'picture'],
         filename,
         typed: true,
         width,
@@ -91,7 +91,7 @@ describe('apply as desktop picture', () => {
     await waitFor(page, () => window.__calls.length === 1);
     assert.deepEqual(await describeCall(page, 0, getWallpaper(id)), {
       command: 'set_wallpaper',
-      keys: ['bytes', 'filename'],
+      keys: ['filename', 'picture'],
       filename: `korva-${id}.png`,
       typed: true,
       width: 3840,

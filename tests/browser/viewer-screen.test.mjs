@@ -51,7 +51,7 @@ describe('painting for the screen', () => {
     await waitFor(page, () => window.__calls.length === 1);
     assert.deepEqual(await describeCall(page, 0, getWallpaper(id)), {
       command: 'set_wallpaper',
-      keys: ['bytes', 'filename'],
+      keys: ['filename', 'picture'],
       filename: `korva-${id}.png`,
       typed: true,
       width: 2560,
@@ -69,7 +69,7 @@ describe('painting for the screen', () => {
     await waitFor(page, () => window.__calls.length === 1);
     assert.deepEqual(await describeCall(page, 0, getWallpaper(id)), {
       command: 'save_wallpaper',
-      keys: ['bytes', 'filename'],
+      keys: ['filename', 'picture'],
       filename: `korva-${id}-1366x768.png`,
       typed: true,
       width: 1366,
@@ -101,7 +101,7 @@ describe('light and dark pair', () => {
     await page.locator('#followStyle').check();
     await apply(page).click();
     await waitFor(page, () => window.__calls.length === 1);
-    const keys = ['bytes', 'darkBytes', 'darkFilename', 'filename'];
+    const keys = ['darkFilename', 'darkPicture', 'filename', 'picture'];
     const picture = { command: 'set_wallpaper', keys, typed: true, width: 1280, height: 800, samePicture: true };
     assert.deepEqual(await describeCall(page, 0, light), { ...picture, filename: 'korva-arcs-neon.png' });
     assert.deepEqual(await describeCall(page, 0, dark, 'darkBytes'), { ...picture, filename: 'korva-arcs-neon-d.png' });
@@ -125,7 +125,7 @@ describe('light and dark pair', () => {
     await apply(single).click();
     await waitFor(single, () => window.__calls.length === 1);
     const call = await describeCall(single, 0, getWallpaper(id));
-    assert.deepEqual([call.keys, call.filename, call.samePicture], [['bytes', 'filename'], `korva-${id}.png`, true]);
+    assert.deepEqual([call.keys, call.filename, call.samePicture], [['filename', 'picture'], `korva-${id}.png`, true]);
     await single.close();
   });
 });

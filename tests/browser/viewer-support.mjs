@@ -1,6 +1,7 @@
 // Shared pieces of the viewer page's browser tests: one server and one
 // browser per file, a stand-in host bridge and a few page-side probes.
 import { useBrowserSession } from '../support/browser.mjs';
+import { installPixelHost } from '../support/pixel-host.mjs';
 
 /** Starts the server and browser for the calling test file; returns a live handle. */
 export function useViewerHarness() {
@@ -45,8 +46,11 @@ function instrument({ bridge, reply, screen, storage }) {
           return screen ? Promise.resolve(screen) : Promise.reject('Command screen_info not found');
         }
         if (reply && reply.throws) throw new Error(reply.throws);
+        // The files the host makes of the pictures handed over as pixels.
+        const keys = Object.keys(args).sort();
+        const files = window.__pixelHost.files(args);
         return new Promise((resolve, reject) => {
-          calls.push({ command, args, resolve, reject });
+          calls.push({ command, args: files, keys, resolve, reject });
           if (reply) (reply.ok ? resolve : reject)(reply.value);
         });
       },
@@ -60,6 +64,7 @@ const CLOCK_START = Date.UTC(2026, 0, 5, 12, 0, 0);
 export async function openPage(h, { bridge = false, reply = null, clock = false, screen = null, storage = {} } = {}) {
   const page = await h.browser.newPage();
   page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
+  if (bridge) await page.addInitScript(installPixelHost);
   await page.addInitScript(instrument, { bridge, reply, screen, storage });
   if (clock) {
     // Paused: page time moves only when a test runs the clock.
@@ -107,7 +112,7 @@ export function pngSize(buf) {
  */
 export async function describeCall(page, index, wp, key = 'bytes') {
   return page.evaluate(async ({ index, wp, key }) => {
-    const { command, args } = window.__calls[index];
+    const { command, args, keys } = window.__calls[index];
     const bytes = args[key];
     const filename = key === 'bytes' ? args.filename : args.darkFilename;
     const typed = Object.getPrototypeOf(bytes) === Uint8Array.prototype;
@@ -134,7 +139,7 @@ export async function describeCall(page, index, wp, key = 'bytes') {
       const want = fctx.getImageData(0, 0, width, height).data;
       samePicture = got.length === want.length && got.every((v, i) => v === want[i]);
     }
-    return { command, keys: Object.keys(args).sort(), filename, typed, width, height, samePicture };
+    return { command, keys, filename, typed, width, height, samePicture };
   }, { index, wp, key });
 }
 

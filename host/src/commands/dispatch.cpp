@@ -2,9 +2,11 @@
 
 #include "commands/wallpaper_arguments.hpp"
 #include "commands/wallpaper_commands.hpp"
+#include "pixels/uploads.hpp"
 #include "toolbox/text.hpp"
 
 namespace korva::commands {
+using toolbox::Failure;
 using toolbox::lossy_utf8;
 using toolbox::Result;
 using toolbox::Status;
@@ -15,6 +17,8 @@ constexpr std::string_view kSave = "save_wallpaper";
 constexpr std::string_view kSet = "set_wallpaper";
 constexpr std::string_view kScreenInfo = "screen_info";
 constexpr std::string_view kShowDownload = "show_download";
+constexpr std::string_view kPicture = "picture";
+constexpr std::string_view kDarkPicture = "darkPicture";
 
 // `result` holds the success value as JSON text.
 void answer(bridge::Reply& reply, const Result<std::string>& result) {
@@ -29,6 +33,30 @@ void answer(bridge::Reply& reply, const Result<std::string>& result) {
 Result<std::string> as_json_text(Result<std::string> path) {
   if (!path.ok()) return std::move(path.failure());
   return bridge::json_quote(path.value());
+}
+
+// A picture handed over as pixels stands for the byte array of its file:
+// `picture` for `bytes`, `darkPicture` for `darkBytes`. Taken before anything
+// else is decoded, so that a call refused for its other arguments still
+// frees the picture; the refusals themselves stay those of the bytes.
+Status take_pictures(bridge::Invocation& call, const Platform& platform) {
+  struct Stand {
+    std::string_view picture;
+    std::string_view bytes;
+  };
+  for (const Stand stand : {Stand{kPicture, "bytes"}, Stand{kDarkPicture, "darkBytes"}}) {
+    // save_wallpaper ignores the dark picture, as it ignores darkBytes.
+    if (stand.picture == kDarkPicture && !takes_dark_picture(call.command)) continue;
+    auto name = decode_optional_string_argument(call.args_json, stand.picture, call.command);
+    if (!name.ok()) return std::move(name.failure());
+    if (!name.value()) continue;
+    if (!platform.take_picture) return Failure{"a imagem não pode ser recebida aqui"};
+    Result<std::vector<std::uint8_t>> file = platform.take_picture(*name.value());
+    if (!file.ok()) return std::move(file.failure());
+    call.byte_arguments.push_back(
+        bridge::ByteArgument{std::string(stand.bytes), std::move(file.value())});
+  }
+  return toolbox::success();
 }
 
 Result<std::string> run(bridge::Invocation& call, const Platform& platform) {
@@ -46,6 +74,7 @@ Result<std::string> run(bridge::Invocation& call, const Platform& platform) {
     if (!shown.ok()) return std::move(shown.failure());
     return std::string("null");
   }
+  if (Status taken = take_pictures(call, platform); !taken.ok()) return std::move(taken.failure());
   auto arguments = decode_wallpaper_arguments(call);
   if (!arguments.ok()) return std::move(arguments.failure());
   if (call.command == kSave) return as_json_text(save_wallpaper(arguments.value()));
@@ -56,7 +85,8 @@ Result<std::string> run(bridge::Invocation& call, const Platform& platform) {
 
 Platform platform() {
   return Platform{platform_desktop_picture_setter(), nullptr, desktop_keeps_dark_style_picture,
-                  platform_file_shower()};
+                  platform_file_shower(),
+                  [](std::string_view picture) { return pixels::page_pictures().take(picture); }};
 }
 
 bool takes(std::string_view command) {

@@ -2,14 +2,17 @@
 // set_wallpaper, screen_info and show_download.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "bridge/command_handler.hpp"
 #include "commands/desktop_picture.hpp"
 #include "commands/screen_info.hpp"
 #include "commands/show_download.hpp"
+#include "toolbox/result.hpp"
 
 namespace korva::commands {
 
@@ -21,10 +24,15 @@ struct Platform {
   std::function<std::optional<ScreenSize>()> largest_monitor;
   std::function<bool()> keeps_dark_style_picture;
   FileShower show_file;
+  // The file of a picture a page handed over as pixels (its `picture` or
+  // `darkPicture` argument), or what went wrong with it.
+  std::function<toolbox::Result<std::vector<std::uint8_t>>(std::string_view picture)> take_picture =
+      nullptr;
 };
 
 // This build's: the platform's picture setter, its remembered dark-style
-// answer and its file manager; no monitor is known.
+// answer, its file manager and the process's pictures from the pages
+// (pixels::page_pictures()); no monitor is known.
 Platform platform();
 
 // Whether `command` is one that handle() takes ("save_wallpaper",

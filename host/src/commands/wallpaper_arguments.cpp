@@ -363,6 +363,25 @@ Result<std::string> decode_string_argument(std::string& args_json, std::string_v
   return value;
 }
 
+Result<std::optional<std::string>> decode_optional_string_argument(std::string& args_json,
+                                                                   std::string_view key,
+                                                                   std::string_view command) {
+  od::parser parser;
+  od::document document;
+  od::object object;
+  // Text that is no object is left to the decoder of the other arguments.
+  if (!open_object(padded_view(args_json), parser, key, command, document, object).ok())
+    return std::optional<std::string>();
+  od::value value;
+  if (object.find_field_unordered(key).get(value) == simdjson::NO_SUCH_FIELD)
+    return std::optional<std::string>();
+  object.reset();
+  std::string text;
+  if (Status decoded = decode_string(object, key, command, text); !decoded.ok())
+    return std::move(decoded.failure());
+  return std::optional<std::string>(std::move(text));
+}
+
 bool takes_dark_picture(std::string_view command) { return command == "set_wallpaper"; }
 
 Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,

@@ -78,6 +78,11 @@ toolbox::Result<WallpaperArguments> decode_wallpaper_arguments(bridge::Invocatio
 toolbox::Result<std::string> decode_string_argument(std::string& args_json, std::string_view key,
                                                     std::string_view command);
 
+// The same for an argument that may be left out: nothing when the key is
+// missing (or the text is no object, which the other decoders report).
+toolbox::Result<std::optional<std::string>> decode_optional_string_argument(
+    std::string& args_json, std::string_view key, std::string_view command);
+
 // The reference: the whole text indexed at once. Same results as the windowed decoder.
 toolbox::Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,
                                                                      std::string_view command);

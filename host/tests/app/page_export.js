@@ -7,6 +7,9 @@
 //       the create page with Math.random() fixed to `random` (its first seed is
 //       trunc(random * 10000)), the pattern, palette and mode clicked, then
 //       both of its download buttons (desktop and phone)
+// For a viewer plan the page also paints the same picture on a canvas of the
+// desktop size and saves WebKit's own encoding of it (toDataURL, lossless) as
+// canvas-<id>.png: the canvas's pixels, to hold the application's file against.
 (() => {
   const PLAN = __PLAN__;
   const path = location.pathname;
@@ -19,6 +22,7 @@
   window.addEventListener('load', () => setTimeout(() => {
     if (PLAN.id) {
       click(document.getElementById('dlDesktop'));
+      saveCanvasEncoding(PLAN.id);
       return;
     }
     const { pattern, palette, light } = PLAN.create;
@@ -28,4 +32,17 @@
     click(document.getElementById('btnDownloadDesktop'));
     click(document.getElementById('btnDownloadMobile'));
   }, 300));
+
+  async function saveCanvasEncoding(id) {
+    const { drawPattern, DESKTOP_W, DESKTOP_H } = await import(new URL('/js/engine.js', location.href).href);
+    const { getWallpaper } = await import(new URL('/js/wallpapers.js', location.href).href);
+    const wp = getWallpaper(id);
+    const canvas = document.createElement('canvas');
+    canvas.width = DESKTOP_W;
+    canvas.height = DESKTOP_H;
+    drawPattern(canvas.getContext('2d'), DESKTOP_W, DESKTOP_H, wp.pattern, wp.palette, wp.seed, wp.inverted);
+    const url = canvas.toDataURL('image/png');
+    const bytes = Uint8Array.from(atob(url.slice(url.indexOf(',') + 1)), (c) => c.charCodeAt(0));
+    await window.hostBridge.core.invoke('save_wallpaper', { bytes, filename: `canvas-${id}.png` });
+  }
 })();

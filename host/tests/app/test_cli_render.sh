@@ -3,7 +3,10 @@
 # application exports catalogue entries from the viewer page and a composition
 # from the create page (desktop and phone size) into Downloads; `korva render`
 # paints the same pictures from the command line; every pair must hold the same
-# pixels. The pages are driven by page_export.js, which the timing probe
+# pixels. Both files are the host's own encoding of the pixels the page handed
+# over; each viewer entry is also held against WebKit's own encoding of the
+# same canvas (the canvas's pixels, decoded): the same pixels, and a file at
+# most 5 % larger. The pages are driven by page_export.js, which the timing probe
 # library (bench/timing) injects. Last, a render whose web process is killed
 # while it paints fails cleanly.
 source "$(dirname "$0")/harness.sh"
@@ -64,9 +67,14 @@ same_as_export() {
 # Catalogue entries of four patterns, light and dark, from the viewer page.
 ids=(hills-stone peaks-ocean-d arcs-purple desert-fire-d)
 for id in "${ids[@]}"; do
-  export_from_page "{\"id\":\"$id\"}" "korva-$id-desktop.png"
+  export_from_page "{\"id\":\"$id\"}" "korva-$id-desktop.png" "canvas-$id.png"
   render "$id.png" --id "$id"
   same_as_export "$downloads/korva-$id-desktop.png" "$renders/$id.png"
+  same_pixels "$downloads/canvas-$id.png" "$downloads/korva-$id-desktop.png"
+  ours=$(stat -c %s "$downloads/korva-$id-desktop.png")
+  canvas=$(stat -c %s "$downloads/canvas-$id.png")
+  echo "$id: the canvas's pixels; $ours bytes against the canvas encoder's $canvas"
+  ((ours * 100 <= canvas * 105)) || harness_fail "$id: $ours bytes, more than 5 % over the canvas encoder's $canvas"
 done
 
 # A composition from the create page: dunes, Cosmic Blush Nebula, light, the

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Disk faults in the application (KORVA_FIXTURE_MODE=disk-save / disk-apply,
-# fixtures/js/fixture.js): the page writes one picture of about 360 KB through
-# the real bridge and commands, as the viewer does, and shows a failure as the
-# pages do, in an alert. For each fault the application's own dialog appears
+# fixtures/js/fixture.js): the page hands over one picture of 360 KB of pixels
+# in strips and has it written through the real bridge and commands, as the
+# viewer does, and shows a failure as the pages do, in an alert. For each fault the application's own dialog appears
 # once, in Portuguese, naming the folder and the reason; no file of the
 # picture's is left under any name; an earlier file of the same name is whole.
 #

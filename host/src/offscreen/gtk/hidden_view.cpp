@@ -6,6 +6,7 @@
 
 #include "language/translate.hpp"
 #include "offscreen/painting_script.hpp"
+#include "pixels/uploads.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/web_settings.hpp"
 
@@ -21,9 +22,9 @@ using shell::gtk::Owned;
 // few seconds here).
 constexpr guint kTimeLimitSeconds = 120;
 
-// Bodies above this are not taken as a picture: a 7680 x 4320 PNG of noise
-// would be about 133 MB.
-constexpr gsize kMaxPictureBytes = 256u << 20;
+// The body of a painted picture's request is the picture's name in the
+// uploads (pixels/strip_address.hpp).
+constexpr gsize kMaxNameBytes = pixels::kMaxPictureName;
 
 // Marks the web context with the view it paints for.
 constexpr const char* kOwnerKey = "korva-hidden-view";
@@ -36,25 +37,18 @@ std::string document() {
          std::string(assets::kOrigin) + "/js/engine.js\"></head><body></body></html>";
 }
 
-// The whole body of a request, or nothing when it has none or too much.
-std::optional<std::vector<std::uint8_t>> read_body(WebKitURISchemeRequest* request) {
+// The picture's name a request carries, or nothing when it has none or too much.
+std::optional<std::string> read_name(WebKitURISchemeRequest* request) {
   Owned<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
   if (!body) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  constexpr gsize kChunk = 1u << 20;
-  for (;;) {
-    const std::size_t have = bytes.size();
-    bytes.resize(have + kChunk);
-    gsize got = 0;
-    // A stream of the request's own memory: reading it never waits.
-    if (!g_input_stream_read_all(body.get(), bytes.data() + have, kChunk, &got, nullptr, nullptr))
-      return std::nullopt;
-    bytes.resize(have + got);
-    if (got < kChunk) break;
-    if (bytes.size() > kMaxPictureBytes) return std::nullopt;
-  }
-  if (bytes.empty()) return std::nullopt;
-  return bytes;
+  std::string name(kMaxNameBytes + 1, '\0');
+  gsize got = 0;
+  // A stream of the request's own memory: reading it never waits.
+  if (!g_input_stream_read_all(body.get(), name.data(), name.size(), &got, nullptr, nullptr) ||
+      got == 0 || got > kMaxNameBytes)
+    return std::nullopt;
+  name.resize(got);
+  return name;
 }
 
 // The page script's arguments for `job` (see painting_script.js).
@@ -153,6 +147,7 @@ gboolean HiddenView::on_time_limit(gpointer self) {
 // painted, else an asset.
 void HiddenView::on_request(WebKitURISchemeRequest* request, gpointer context) {
   auto* hidden = static_cast<HiddenView*>(g_object_get_data(G_OBJECT(context), kOwnerKey));
+  if (shell::gtk::answer_from_pixels(request)) return;
   const std::optional<std::size_t> job = painted_job(webkit_uri_scheme_request_get_uri(request));
   if (hidden == nullptr || (job && hidden->progress_.finished())) {
     answer_request(request, assets::Response{503, "text/plain", "closing"});
@@ -169,12 +164,18 @@ void HiddenView::take_picture(WebKitURISchemeRequest* request, std::size_t job) 
     answer_request(request, assets::Response{400, "text/plain", "not the picture asked for"});
     return;
   }
-  std::optional<std::vector<std::uint8_t>> png = read_body(request);
-  if (!png) {
+  const std::optional<std::string> name = read_name(request);
+  if (!name) {
     answer_request(request, assets::Response{400, "text/plain", "no picture"});
     return;
   }
-  progress_.take(std::move(*png));
+  toolbox::Result<std::vector<std::uint8_t>> png = pixels::page_pictures().take(*name);
+  if (!png.ok()) {
+    answer_request(request, assets::Response{422, "text/plain; charset=utf-8", png.error()});
+    finish("a imagem pintada não virou PNG: " + png.error());
+    return;
+  }
+  progress_.take(std::move(png.value()));
   answer_request(request, assets::Response{204, "text/plain", ""});
   // The next job, or the end, once WebKit is done with this request.
   if (next_step_ == 0) next_step_ = g_idle_add(on_next_step, this);

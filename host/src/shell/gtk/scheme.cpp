@@ -2,20 +2,95 @@
 
 #include <libsoup/soup.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "pixels/uploads.hpp"
 #include "shell/gtk/gobject.hpp"
 
 namespace korva::shell::gtk {
 namespace {
 
+// A strip holds a few megabytes of rows; a body past this is no strip.
+constexpr gsize kMaxStripBytes = 64u << 20;
+// The pages' strips are at most 1 MiB (engine.js, STRIP_BYTES): one read
+// takes one whole, with no second buffer.
+constexpr gsize kReadChunk = (1u << 20) + 1;
+
 void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  if (answer_from_pixels(request)) return;
   answer_from_assets(request, *static_cast<const assets::AssetTable*>(data));
 }
 
+// The whole body of a request, or nothing when it is too much.
+std::optional<std::vector<std::uint8_t>> read_strip(WebKitURISchemeRequest* request) {
+  Owned<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  std::vector<std::uint8_t> bytes;
+  if (!body) return bytes;  // no rows: the uploads say what is wrong with that
+  for (;;) {
+    const std::size_t have = bytes.size();
+    bytes.resize(have + kReadChunk);
+    gsize got = 0;
+    // A stream of the request's own memory: reading it never waits.
+    if (!g_input_stream_read_all(body.get(), bytes.data() + have, kReadChunk, &got, nullptr,
+                                 nullptr))
+      return std::nullopt;
+    bytes.resize(have + got);
+    if (got < kReadChunk) break;
+    if (bytes.size() > kMaxStripBytes) return std::nullopt;
+  }
+  return bytes;
+}
+
+// A strip's answer, handed to the main loop from whichever thread has it.
+struct StripReply {
+  std::shared_ptr<WebKitURISchemeRequest> request;
+  toolbox::Status status;
+};
+
+gboolean send_strip_reply(gpointer data) {
+  auto* reply = static_cast<StripReply*>(data);
+  if (reply->status.ok()) {
+    answer_request(reply->request.get(), assets::Response{204, "text/plain", ""});
+  } else {
+    answer_request(reply->request.get(),
+                   assets::Response{422, "text/plain; charset=utf-8", reply->status.error()});
+  }
+  return G_SOURCE_REMOVE;
+}
+
 }  // namespace
+
+bool answer_from_pixels(WebKitURISchemeRequest* request) {
+  const std::optional<pixels::StripAddress> address =
+      pixels::strip_address(webkit_uri_scheme_request_get_uri(request));
+  if (!address) return false;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (method == nullptr || std::string_view(method) != "POST") return false;
+  std::optional<std::vector<std::uint8_t>> rgba = read_strip(request);
+  if (!rgba) {
+    answer_request(request, assets::Response{413, "text/plain; charset=utf-8",
+                                             "uma faixa da imagem passou do tamanho aceito"});
+    return true;
+  }
+  // Held until it is answered. The answer may come on a worker: it moves the
+  // request on to the main loop, which answers it and lets it go there.
+  std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
+                                               g_object_unref);
+  pixels::page_pictures().receive(
+      *address, std::move(*rgba), [held = std::move(held)](toolbox::Status status) mutable {
+        g_main_context_invoke_full(
+            nullptr, G_PRIORITY_DEFAULT, send_strip_reply,
+            std::make_unique<StripReply>(StripReply{std::move(held), std::move(status)}).release(),
+            [](gpointer data) { std::unique_ptr<StripReply>(static_cast<StripReply*>(data)); });
+      });
+  return true;
+}
 
 void answer_request(WebKitURISchemeRequest* request, assets::Response response) {
   const auto size = static_cast<gint64>(response.body.size());

@@ -15,6 +15,11 @@ void register_asset_scheme(WebKitWebContext* web_context, const assets::AssetTab
 // `table`, as register_asset_scheme's handler does.
 void answer_from_assets(WebKitURISchemeRequest* request, const assets::AssetTable& table);
 
+// A page's strip of pixels (pixels/strip_address.hpp): hands it to the
+// process's uploads and answers it when they do (204, or 422 with the failure
+// text), and returns true; anything else is left alone (false).
+bool answer_from_pixels(WebKitURISchemeRequest* request);
+
 // Answers `request` with `response`'s status, type and body.
 void answer_request(WebKitURISchemeRequest* request, assets::Response response);
 
