@@ -8,7 +8,7 @@
 // screenPictureSize and the tables/constants below. Everything else stays
 // private to this module.
 
-import { fill, NC_ } from './language.js';
+import { fill, N_, NC_ } from './language.js';
 
 // ---------------------------------------------------------------------------
 // Public constants
@@ -707,7 +707,7 @@ function encodePng(canvas) {
     canvas.toBlob((blob) => {
       // toBlob yields null when the canvas cannot be encoded (e.g. too large).
       if (blob) resolve(blob);
-      else reject(new Error('Não foi possível gerar a imagem PNG.'));
+      else reject(new Error(N_('Não foi possível gerar a imagem PNG.')));
     }, 'image/png');
   });
 }

@@ -2,6 +2,7 @@
 
 #include "commands/wallpaper_arguments.hpp"
 #include "commands/wallpaper_commands.hpp"
+#include "language/translate.hpp"
 #include "pixels/uploads.hpp"
 #include "toolbox/text.hpp"
 
@@ -50,7 +51,7 @@ Status take_pictures(bridge::Invocation& call, const Platform& platform) {
     auto name = decode_optional_string_argument(call.args_json, stand.picture, call.command);
     if (!name.ok()) return std::move(name.failure());
     if (!name.value()) continue;
-    if (!platform.take_picture) return Failure{"a imagem não pode ser recebida aqui"};
+    if (!platform.take_picture) return Failure{language::tr("a imagem não pode ser recebida aqui")};
     Result<std::vector<std::uint8_t>> file = platform.take_picture(*name.value());
     if (!file.ok()) return std::move(file.failure());
     call.byte_arguments.push_back(

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "language/translate.hpp"
+
 namespace korva::pixels {
 namespace {
 
@@ -13,8 +15,8 @@ using toolbox::Failure;
 using toolbox::Result;
 using toolbox::Status;
 
-constexpr const char* kTooMany = "há imagens demais a caminho do Korva";
-constexpr const char* kStopped = "a página parou de enviar a imagem";
+constexpr const char* kTooMany = language::N_("há imagens demais a caminho do Korva");
+constexpr const char* kStopped = language::N_("a página parou de enviar a imagem");
 
 Status failed(const std::string& text) { return Status(Failure{text}); }
 
@@ -68,7 +70,7 @@ Uploads::~Uploads() {
   {
     const std::lock_guard lock(state_->mutex);
     for (auto& [name, upload] : state_->uploads) {
-      answer_all(*upload, kStopped, answers);
+      answer_all(*upload, language::tr(kStopped), answers);
       upload->encoder.reset();
     }
     state_->uploads.clear();
@@ -85,7 +87,7 @@ void Uploads::drop_idle(State& state, Clock::time_point now, Answers& answers) {
   for (auto it = state.uploads.begin(); it != state.uploads.end();) {
     Upload& upload = *it->second;
     if (!upload.finishing && now - upload.last_strip > state.limits.idle_limit) {
-      answer_all(upload, kStopped, answers);
+      answer_all(upload, language::tr(kStopped), answers);
       it = state.uploads.erase(it);
     } else {
       ++it;
@@ -103,7 +105,7 @@ void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgb
     auto found = state_->uploads.find(address.picture);
     if (found == state_->uploads.end()) {
       if (state_->uploads.size() >= state_->limits.pictures) {
-        answers.emplace_back(std::move(answer), failed(kTooMany));
+        answers.emplace_back(std::move(answer), failed(language::tr(kTooMany)));
       } else {
         auto upload = std::make_shared<Upload>();
         upload->width = address.width;
@@ -128,14 +130,15 @@ void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgb
       if (upload.failure.empty() &&
           (address.width != upload.width || address.height != upload.height ||
            address.opaque != upload.opaque))
-        upload.failure = "uma faixa da imagem veio com outro tamanho: " +
-                         size_text(address.width, address.height, address.opaque) + " em vez de " +
-                         size_text(upload.width, upload.height, upload.opaque);
+        upload.failure = language::fill(
+            language::tr("uma faixa da imagem veio com outro tamanho: %1$s em vez de %2$s"),
+            {size_text(address.width, address.height, address.opaque),
+             size_text(upload.width, upload.height, upload.opaque)});
       if (upload.failure.empty() && !upload.encoder) {
         // Its rows have all come: the encoder has gone to make the file.
-        upload.failure = "a imagem chegou fora de ordem: esperava a linha " +
-                         std::to_string(upload.height) + ", veio a " +
-                         std::to_string(address.first_row);
+        upload.failure = language::fill(
+            language::tr("a imagem chegou fora de ordem: esperava a linha %1$s, veio a %2$s"),
+            {std::to_string(upload.height), std::to_string(address.first_row)});
       }
       if (upload.failure.empty()) {
         Status added = upload.encoder->add(address.first_row, std::move(rgba));
@@ -201,7 +204,8 @@ Result<std::vector<std::uint8_t>> Uploads::take(std::string_view picture) {
     drop_idle(*state_, state_->now(), answers);
     auto found = state_->uploads.find(picture);
     if (found == state_->uploads.end()) {
-      taken = Failure{"a imagem \"" + std::string(picture) + "\" não chegou ao Korva"};
+      taken =
+          Failure{language::fill(language::tr("a imagem \"%s\" não chegou ao Korva"), {picture})};
     } else {
       std::shared_ptr<Upload> upload = found->second;
       // A picture whose rows have all come is waited for until its file is made.
@@ -215,8 +219,9 @@ Result<std::vector<std::uint8_t>> Uploads::take(std::string_view picture) {
       } else if (upload->file) {
         taken = std::move(*upload->file);
       } else {
-        taken = Failure{"a imagem chegou incompleta: " + std::to_string(upload->encoder->rows()) +
-                        " de " + std::to_string(upload->height) + " linhas"};
+        taken = Failure{language::fill(
+            language::tr("a imagem chegou incompleta: %1$s de %2$s linhas"),
+            {std::to_string(upload->encoder->rows()), std::to_string(upload->height)})};
       }
       if (!taken->ok()) answer_all(*upload, taken->error(), answers);
       // The wait let go of the lock: the entry is looked up again.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "language/translate.hpp"
+
 namespace korva::png {
 namespace {
 
@@ -84,7 +86,8 @@ toolbox::Result<Piece> deflate_strip(std::span<const std::uint8_t> filtered, boo
                                      const Compression& compression) {
   thread_local Compressor compressor;
   z_stream* stream = compressor.for_settings(compression);
-  if (stream == nullptr) return Failure{"zlib: não foi possível iniciar a compressão"};
+  if (stream == nullptr)
+    return Failure{language::tr("zlib: não foi possível iniciar a compressão")};
   // Compressed into the thread's own buffer, then copied at its size: a
   // picture's pieces are held until its last strip, and a buffer of the
   // bound's size would hold about the strip's own size for each.
@@ -105,7 +108,8 @@ toolbox::Result<Piece> deflate_strip(std::span<const std::uint8_t> filtered, boo
     const int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH;
     const int status = deflate(stream, flush);
     if (status == Z_STREAM_ERROR || stream->avail_in != 0)
-      return Failure{"zlib: a compressão falhou (" + std::to_string(status) + ")"};
+      return Failure{
+          language::fill(language::tr("zlib: a compressão falhou (%s)"), {std::to_string(status)})};
     if (end) break;
   }
   piece.bytes.assign(out.begin(),

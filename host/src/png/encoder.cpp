@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "language/translate.hpp"
 #include "png/filters.hpp"
 
 namespace korva::png {
@@ -101,12 +102,13 @@ Status StripEncoder::add(std::uint32_t first_row, std::vector<std::uint8_t> rgba
   const std::size_t row_bytes = std::size_t{width_} * kRgbaBytes;
   const std::size_t rows = rgba.size() / row_bytes;
   if (first_row != next_row_) {
-    failure_ = "a imagem chegou fora de ordem: esperava a linha " + std::to_string(next_row_) +
-               ", veio a " + std::to_string(first_row);
+    failure_ = language::fill(
+        language::tr("a imagem chegou fora de ordem: esperava a linha %1$s, veio a %2$s"),
+        {std::to_string(next_row_), std::to_string(first_row)});
   } else if (rows == 0 || rgba.size() % row_bytes != 0 || rows > height_ - next_row_) {
-    failure_ = "uma faixa da imagem não tem linhas inteiras dentro dela (" +
-               std::to_string(rgba.size()) + " bytes a partir da linha " +
-               std::to_string(first_row) + ")";
+    failure_ = language::fill(language::tr("uma faixa da imagem não tem linhas inteiras dentro "
+                                           "dela (%1$s bytes a partir da linha %2$s)"),
+                              {std::to_string(rgba.size()), std::to_string(first_row)});
   }
   if (!failure_.empty()) return Failure{failure_};
 
@@ -130,8 +132,9 @@ Status StripEncoder::add(std::uint32_t first_row, std::vector<std::uint8_t> rgba
       pixel_bytes = kRgbBytes;
       pack_rgb(above, width);
       if (const auto row = pack_rgb(rgba, width)) {
-        refused = "a imagem devia ser opaca, mas a linha " + std::to_string(first_row + *row) +
-                  " tem pixels transparentes";
+        refused = language::fill(
+            language::tr("a imagem devia ser opaca, mas a linha %s tem pixels transparentes"),
+            {std::to_string(first_row + *row)});
       }
     }
     const std::size_t kept = width * pixel_bytes;  // a row's bytes in the file
@@ -171,14 +174,14 @@ Result<std::vector<std::uint8_t>> StripEncoder::finish() {
   if (!failure_.empty()) return Failure{failure_};
   if (!shared_->failure.empty()) return Failure{shared_->failure};
   if (next_row_ != height_) {
-    return Failure{"a imagem chegou incompleta: " + std::to_string(next_row_) + " de " +
-                   std::to_string(height_) + " linhas"};
+    return Failure{language::fill(language::tr("a imagem chegou incompleta: %1$s de %2$s linhas"),
+                                  {std::to_string(next_row_), std::to_string(height_)})};
   }
   std::vector<std::optional<Piece>> pieces = std::move(shared_->pieces);
   shared_->pieces.clear();
   lock.unlock();
   // Handed over once: a second call finds no rows.
-  failure_ = "a imagem já foi entregue";
+  failure_ = language::tr("a imagem já foi entregue");
 
   std::size_t compressed = 0;
   for (const auto& piece : pieces) compressed += piece->bytes.size() + kChunkFrame;

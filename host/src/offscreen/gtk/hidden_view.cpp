@@ -172,7 +172,7 @@ void HiddenView::take_picture(WebKitURISchemeRequest* request, std::size_t job) 
   toolbox::Result<std::vector<std::uint8_t>> png = pixels::page_pictures().take(*name);
   if (!png.ok()) {
     answer_request(request, assets::Response{422, "text/plain; charset=utf-8", png.error()});
-    finish("a imagem pintada não virou PNG: " + png.error());
+    finish(language::fill(language::tr("a imagem pintada não virou PNG: %s"), {png.error()}));
     return;
   }
   progress_.take(std::move(png.value()));
