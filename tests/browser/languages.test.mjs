@@ -8,6 +8,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { launchMultilingualBrowser } from '../support/browser.mjs';
+import { installPixelHost } from '../support/pixel-host.mjs';
 import { startStaticServer } from '../support/static-server.mjs';
 
 // The entries of a .po file: { msgctxt, msgid, msgstr } (its strings are
@@ -41,7 +42,8 @@ const PORTUGUESE = portugueseOnlyWords();
 const PORTUGUESE_LETTERS = /[ãõçáéíóúâêôàÃÕÇÁÉÍÓÚÂÊÔÀ]/;
 
 // Runs in the page before its scripts: the clock's texts as drawn, and the
-// alerts; `bridge` (when given) stands in for the host's, speaking `language`.
+// alerts; `bridge` (when given) stands in for the host's, speaking `language`
+// (with the host's side of the pixel strips, tests/support/pixel-host.mjs).
 function instrument({ bridge }) {
   window.__drawn = [];
   const fillText = CanvasRenderingContext2D.prototype.fillText;
@@ -109,6 +111,7 @@ const PAGES = {
 async function open(context, name, { bridge = null } = {}) {
   const page = await context.newPage();
   await page.addInitScript(instrument, { bridge });
+  if (bridge) await page.addInitScript(installPixelHost);
   await page.goto(server.url + PAGES[name].path);
   await page.waitForFunction(PAGES[name].ready);
   return page;
@@ -227,7 +230,7 @@ describe('a browser in pt-BR: Korva\'s own language', () => {
 });
 
 describe('in the application the host\'s language wins', () => {
-  test('an English host in a Brazilian browser: the notice, a failure from the host and the engine\'s own', async () => {
+  test('an English host in a Brazilian browser: the notice and a failure from the host', async () => {
     const context = await browser.newContext('pt-BR');
     const page = await open(context, 'viewer', { bridge: { language: 'en', failure: 'The wallpaper could not be set: no display' } });
     assert.equal((await facts(page, 'viewer')).name, 'Dark Fire Hills');
@@ -238,16 +241,22 @@ describe('in the application the host\'s language wins', () => {
     assert.equal(await page.evaluate(() => document.getElementById('noticeText').textContent), 'Saved in Downloads: korva-hills-fire-d-mobile.png');
     await page.click('#btnSetWallpaper');
     await page.waitForFunction(() => window.__alerts.length === 1, null, { timeout: 20000 });
-    // The engine's export fails with a text of the pages' own.
+    assert.deepEqual(await page.evaluate(() => window.__alerts), ['Error: The wallpaper could not be set: no display']);
+    assert.deepEqual(portugueseIn(await page.evaluate(pageTexts)), []);
+    await context.close();
+  });
+
+  test('the engine\'s own failure in an English browser', async () => {
+    // Without the host the canvas's encoder makes the file; here it fails.
+    const context = await browser.newContext('en-US');
+    const page = await open(context, 'viewer');
     await page.evaluate(() => {
       HTMLCanvasElement.prototype.toBlob = (callback) => callback(null);
     });
     await page.click('#btnDownload');
     await page.click('#dlDesktop');
-    await page.waitForFunction(() => window.__alerts.length === 2);
-    assert.deepEqual(await page.evaluate(() => window.__alerts),
-      ['Error: The wallpaper could not be set: no display', 'Error: The PNG image could not be made.']);
-    assert.deepEqual(portugueseIn(await page.evaluate(pageTexts)), []);
+    await page.waitForFunction(() => window.__alerts.length === 1);
+    assert.deepEqual(await page.evaluate(() => window.__alerts), ['Error: The PNG image could not be made.']);
     await context.close();
   });
 
