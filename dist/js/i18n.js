@@ -21,7 +21,7 @@ export { fill };
  * attribute lists ("text" for the element's own text, or attribute names such
  * as "title aria-label"; empty means "text"), and sets `<html lang>`. Texts
  * without a translation, and all of them in Korva's own language, stay as
- * they are.
+ * they are. Then shows them, where the host had kept them unseen.
  */
 export function translatePage() {
   const root = document.documentElement;
@@ -44,4 +44,6 @@ export function translatePage() {
       }
     }
   }
+  // The host kept the markup's texts unseen until now (hostBridge).
+  root.classList.remove('translating');
 }

@@ -120,6 +120,24 @@ constexpr std::string_view kScript = R"JS((() => {
     enumerable: true,
   });
 
+  // A page's markup holds its texts in Korva's own language, which its
+  // <html lang> names; in another language they stay unseen (the class
+  // "translating", dist/styles.css) until the page's script has put them in
+  // it, so that no frame shows them before. The root element may not exist yet.
+  const markTranslating = () => {
+    const root = document.documentElement;
+    if (root.lang && root.lang !== '@LANGUAGE@') root.classList.add('translating');
+  };
+  if (document.documentElement) {
+    markTranslating();
+  } else {
+    new MutationObserver((_, observer) => {
+      if (!document.documentElement) return;
+      observer.disconnect();
+      markTranslating();
+    }).observe(document, { childList: true });
+  }
+
   // Drag regions: a primary press directly on a marked element moves the
   // window; a double click on it, released where pressed, toggles maximise.
   // Presses on anything inside the element (links, buttons, tabs) act normally.
