@@ -10,17 +10,21 @@
 #   create.png      the create page (the second link of the navigation bar)
 #                   with Montanhas on Neon Horizon chosen
 #
-#   tools/app_screenshots.sh [KORVA [OUT_DIR]]
+#   tools/app_screenshots.sh [KORVA [OUT_DIR [LOCALE]]]
 #     KORVA    default build/release/host/src/app/korva (cmake --preset release)
 #     OUT_DIR  default packaging/screenshots
+#     LOCALE   the LANG Korva runs in, default C.UTF-8 (Brazilian Portuguese);
+#              en_US.UTF-8 into packaging/screenshots/en for the English ones
 #
 # packaging/screenshots/ is what the metainfo names: publish its files at
-# https://korva.app/screenshots/<name>.png with each release (the software
-# centres download them from there). Look at each picture before committing it.
+# https://korva.app/screenshots/<name>.png (the English ones under en/) with
+# each release (the software centres download them from there). Look at each
+# picture before committing it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korva=$(realpath "${1:-$root/build/release/host/src/app/korva}")
 out=$(realpath -m "${2:-$root/packaging/screenshots}")
+locale=${3:-C.UTF-8}
 [[ -x $korva ]] || { echo "no korva at $korva: build the release preset first" >&2; exit 1; }
 mkdir -p "$out"
 
@@ -48,7 +52,7 @@ settled() {
 
 # launch: Korva, its window maximised, the pointer resting on the header bar.
 launch() {
-  app_start "$korva"
+  app_start "$korva" "LANG=$locale"
   app_window 60
   app_wait_painted 500 120
   local _x _y width _height

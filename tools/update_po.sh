@@ -52,8 +52,14 @@ while IFS= read -r -d '' text; do
   if [[ $text =~ [ãõçáéíóúâêôàÃÕÇÁÉÍÓÚÂÊÔÀ] && -z ${marked[$text]+x} ]]; then unmarked+=("\"$text\""); fi
 done < <(texts_of "$work/native-all.pot"; texts_of "$work/scripts-all.pot")
 
-# Two versions of a catalogue alike but for the date the template was made.
-same() { cmp -s <(grep -v '^"POT-Creation-Date:' "$1") <(grep -v '^"POT-Creation-Date:' "$2"); }
+# Two versions of a catalogue alike but for the date the template was made;
+# the check also lets the texts' line numbers differ (an edit elsewhere in a
+# file moves them), which writing brings up to date.
+same() {
+  local drop='^"POT-Creation-Date:'
+  if $check; then drop+='|^#: '; fi
+  cmp -s <(grep -Ev "$drop" "$1") <(grep -Ev "$drop" "$2")
+}
 
 problems=()
 ((${#unmarked[@]} == 0)) ||

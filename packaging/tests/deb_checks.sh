@@ -99,9 +99,10 @@ check(root.findtext("launchable[@type='desktop-id']") == app_id + ".desktop", "l
 check(root.findtext("project_license") == "MIT", "project_license")
 check(root.find("releases/release").get("version") == version, "newest release")
 check(root.findtext("provides/binary") == "korva", "provides binary")
-# Each screenshot is published from packaging/screenshots under its name, at its size.
+# Each screenshot is published from packaging/screenshots under its name (the
+# English ones from en/), at its size.
 for image in root.iter("image"):
-    name = image.text.rsplit("/", 1)[1]
+    name = image.text.split("/screenshots/", 1)[1]
     local = os.path.join(shots, name)
     if not os.path.exists(local):
         problems.append(f"{image.text}: no packaging/screenshots/{name}")
