@@ -11,6 +11,12 @@
 # crash input there with its fix). bench/fuzz.sh runs every target for longer.
 set(KORVA_FUZZ_SECONDS 15 CACHE STRING "Seconds each fuzz target runs in the test command")
 
+# `korva_fuzzers`: every fuzz target and what it links, and nothing else (the
+# test command builds only these in the fuzz preset).
+if(KORVA_FUZZ)
+  add_custom_target(korva_fuzzers)
+endif()
+
 function(korva_add_fuzzer name source corpus)
   if(NOT KORVA_FUZZ)
     return()
@@ -23,6 +29,7 @@ function(korva_add_fuzzer name source corpus)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${fuzz_UNPARSED_ARGUMENTS} korva_project_options)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(korva_fuzzers ${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}_scratch)
   file(MAKE_DIRECTORY ${scratch})
   add_test(NAME ${name}
