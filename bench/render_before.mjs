@@ -2,7 +2,7 @@
 // `korva render` of two builds side by side, runs alternating so that the
 // machine's load falls on both alike:
 //
-//   node bench/render_before.mjs --build build/ci --before ../wt-png-base/build/ci \
+//   node bench/render_before.mjs --build build/ci --before ../korva-before/build/ci \
 //        [--runs N] [--id hills-stone] [--size 3840x2160] [--cores 0,1]
 //
 // Each run is a cold `korva render --id ID --size SIZE --output FILE` under one
@@ -26,7 +26,7 @@ const ID = option('id', 'hills-stone');
 const SIZE = option('size', '3840x2160');
 const CORES = option('cores', null);
 const BUILDS = [
-  { name: 'before', dir: resolve(option('before', join(ROOT, '../wt-png-base/build/ci'))) },
+  { name: 'before', dir: resolve(option('before', join(ROOT, '../korva-before/build/ci'))) },
   { name: 'after', dir: resolve(option('build', join(ROOT, 'build/ci'))) },
 ];
 const pinned = (program, args) => (CORES ? ['taskset', ['-c', CORES, program, ...args]] : [program, args]);
