@@ -15,7 +15,7 @@ using language::fill;
 using language::tr;
 using toolbox::debug_quoted;
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;  // "--size"
   bool takes_value;
 };
@@ -23,9 +23,9 @@ struct OptionSpec {
 // The options given to one subcommand: each at most once.
 class Options {
  public:
-  // Reads `arguments` against `specs`; the first fault is kept.
+  // Reads `arguments` against the `known` options; the first fault is kept.
   Options(std::string_view subcommand, std::span<const std::string_view> arguments,
-          std::span<const OptionSpec> specs) {
+          std::span<const KnownOption> known) {
     for (std::size_t i = 0; i < arguments.size() && !error_; ++i) {
       std::string_view word = arguments[i];
       if (!word.starts_with("-") || word == "-") {
@@ -39,32 +39,32 @@ class Options {
         inline_value = word.substr(equals + 1);
         word = word.substr(0, equals);
       }
-      const OptionSpec* spec = nullptr;
-      for (const OptionSpec& candidate : specs) {
-        if (candidate.name == word) spec = &candidate;
+      const KnownOption* option = nullptr;
+      for (const KnownOption& candidate : known) {
+        if (candidate.name == word) option = &candidate;
       }
-      if (spec == nullptr) {
+      if (option == nullptr) {
         // TRANSLATORS: the subcommand ("render"), and the option, quoted.
         fail(
             fill(tr("opção desconhecida para korva %1$s: %2$s"), {subcommand, debug_quoted(word)}));
         break;
       }
-      if (values_.contains(spec->name)) {
+      if (values_.contains(option->name)) {
         // TRANSLATORS: %s is an option's name ("--size").
-        fail(fill(tr("a opção %s foi dada mais de uma vez"), {spec->name}));
+        fail(fill(tr("a opção %s foi dada mais de uma vez"), {option->name}));
         break;
       }
-      if (!spec->takes_value) {
-        if (inline_value) fail(fill(tr("a opção %s não leva valor"), {spec->name}));
-        values_.emplace(spec->name, "");
+      if (!option->takes_value) {
+        if (inline_value) fail(fill(tr("a opção %s não leva valor"), {option->name}));
+        values_.emplace(option->name, "");
         continue;
       }
       if (inline_value) {
-        values_.emplace(spec->name, std::string(*inline_value));
+        values_.emplace(option->name, std::string(*inline_value));
       } else if (i + 1 < arguments.size()) {
-        values_.emplace(spec->name, std::string(arguments[++i]));
+        values_.emplace(option->name, std::string(arguments[++i]));
       } else {
-        fail(fill(tr("a opção %s precisa de um valor"), {spec->name}));
+        fail(fill(tr("a opção %s precisa de um valor"), {option->name}));
       }
     }
   }
@@ -84,14 +84,14 @@ class Options {
   std::optional<UsageError> error_;
 };
 
-constexpr OptionSpec kPictureSpecs[] = {
+constexpr KnownOption kPictureOptions[] = {
     {"--id", true}, {"--pattern", true}, {"--palette", true}, {"--seed", true}, {"--light", false},
 };
 
-std::vector<OptionSpec> with_picture(std::initializer_list<OptionSpec> more) {
-  std::vector<OptionSpec> specs(std::begin(kPictureSpecs), std::end(kPictureSpecs));
-  specs.insert(specs.end(), more);
-  return specs;
+std::vector<KnownOption> with_picture(std::initializer_list<KnownOption> more) {
+  std::vector<KnownOption> known(std::begin(kPictureOptions), std::end(kPictureOptions));
+  known.insert(known.end(), more);
+  return known;
 }
 
 std::optional<std::int64_t> parse_seed(std::string_view text) {
@@ -161,8 +161,8 @@ std::variant<catalogue::PictureSize, UsageError> size_option(const Options& opti
 }
 
 std::variant<Command, UsageError> parse_render(std::span<const std::string_view> arguments) {
-  const auto specs = with_picture({{"--size", true}, {"--output", true}});
-  const Options options("render", arguments, specs);
+  const auto known = with_picture({{"--size", true}, {"--output", true}});
+  const Options options("render", arguments, known);
   if (options.error()) return *options.error();
   auto picture = picture_choice(options);
   if (auto* error = std::get_if<UsageError>(&picture)) return std::move(*error);
@@ -184,8 +184,8 @@ std::variant<Command, UsageError> parse_render(std::span<const std::string_view>
 }
 
 std::variant<Command, UsageError> parse_apply(std::span<const std::string_view> arguments) {
-  const auto specs = with_picture({{"--size", true}, {"--pair", false}});
-  const Options options("apply", arguments, specs);
+  const auto known = with_picture({{"--size", true}, {"--pair", false}});
+  const Options options("apply", arguments, known);
   if (options.error()) return *options.error();
   auto picture = picture_choice(options);
   if (auto* error = std::get_if<UsageError>(&picture)) return std::move(*error);
@@ -199,8 +199,9 @@ std::variant<Command, UsageError> parse_apply(std::span<const std::string_view> 
 }
 
 std::variant<Command, UsageError> parse_daily(std::span<const std::string_view> arguments) {
-  static constexpr OptionSpec kSpecs[] = {{"--date", true}, {"--print", false}, {"--apply", false}};
-  const Options options("daily", arguments, kSpecs);
+  static constexpr KnownOption kDailyOptions[] = {
+      {"--date", true}, {"--print", false}, {"--apply", false}};
+  const Options options("daily", arguments, kDailyOptions);
   if (options.error()) return *options.error();
   if (options.has("--print") == options.has("--apply")) {
     return UsageError{tr("use --print (mostrar) ou --apply (definir), um dos dois")};
