@@ -110,9 +110,9 @@ void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgb
         auto upload = std::make_shared<Upload>();
         upload->width = address.width;
         upload->height = address.height;
+        upload->opaque = address.opaque;
         std::weak_ptr<Upload> weak_upload = upload;
         std::weak_ptr<State> weak_state = state_;
-        upload->opaque = address.opaque;
         upload->encoder = std::make_unique<png::StripEncoder>(
             workers_, address.width, address.height, png::kChosenCompression,
             [weak_state, weak_upload] {

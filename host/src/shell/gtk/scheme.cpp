@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "language/translate.hpp"
 #include "pixels/uploads.hpp"
 #include "shell/gtk/gobject.hpp"
 
@@ -74,8 +75,9 @@ bool answer_from_pixels(WebKitURISchemeRequest* request) {
   if (method == nullptr || std::string_view(method) != "POST") return false;
   std::optional<std::vector<std::uint8_t>> rgba = read_strip(request);
   if (!rgba) {
-    answer_request(request, assets::Response{413, "text/plain; charset=utf-8",
-                                             "uma faixa da imagem passou do tamanho aceito"});
+    answer_request(request,
+                   assets::Response{413, "text/plain; charset=utf-8",
+                                    language::tr("uma faixa da imagem passou do tamanho aceito")});
     return true;
   }
   // Held until it is answered. The answer may come on a worker: it moves the
