@@ -8,7 +8,7 @@
 # same canvas (the canvas's pixels, decoded): the same pixels, and a file at
 # most 5 % larger. The pages are driven by page_export.js, which the timing probe
 # library (bench/timing) injects. Last, a render whose web process is killed
-# while it paints fails cleanly.
+# before it hands the picture over fails cleanly.
 source "$(dirname "$0")/harness.sh"
 harness_init
 probe=${KORVA_TIMING_PROBE:?path of the timing probe library}
@@ -86,9 +86,9 @@ same_as_export "$downloads/korva-desktop-4k.png" "$renders/custom.png"
 render custom-phone.png --pattern 2 --palette 11 --seed 4242 --light --size 1290x2796
 same_as_export "$downloads/korva-iphone.png" "$renders/custom-phone.png"
 
-# The web process ending while it paints (killed here, as the kernel's
-# out-of-memory killer would): status 1, one line that says so, and nothing
-# left in the output folder.
+# The web process ending before it has handed the picture over (killed here,
+# as the kernel's out-of-memory killer would): status 1, one line that says
+# so, and nothing left in the output folder.
 lost="$KORVA_TEST_DIR/lost"
 mkdir -p "$lost"
 env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$APP_HOME" LANG=C.UTF-8 \
@@ -102,7 +102,10 @@ until [[ -n $web ]]; do
   web=$(pgrep -P "$painter" -f WebKitWebProcess || true)
   sleep 0.1
 done
-sleep 1  # the page is painting (7680x4320 takes several seconds)
+# Held where it is, so that no machine is fast enough to hand the picture over
+# before the kill, then killed while the host waits on it.
+kill -STOP "$web"
+sleep 1
 kill -KILL "$web"
 status=0
 wait "$painter" || status=$?

@@ -14,8 +14,8 @@
 #   to a file:, data:, blob:, web, other korva host, about:blank and
 #   about:srcdoc address.
 # No command runs and nothing is written; the page's own save still works;
-# the window keeps the page's colour and closes normally; a refused message
-# costs the native process no copy of it, and the rounds leave nothing behind.
+# the window keeps the page's colour and closes normally; the host makes no
+# copy of a refused message, and the rounds leave nothing behind.
 source "$(dirname "$0")/harness.sh"
 harness_init
 
@@ -59,11 +59,16 @@ for scheme in file data blob web "other korva host" about:blank about:srcdoc; do
 done
 
 # The messages of 100 MB: refused (the colour channel answers nothing either
-# way), and the native process's peak while a refused one arrives is no higher
-# than where it settles: the message is not copied.
+# way), and the host makes no copy of a refused one. The native process's
+# peak while one arrives stays under one and a half times the message above
+# where it stood before and after (whichever is higher; the script engine
+# may free an earlier message meanwhile). WebKit's own passage of a message
+# may be held once while the script engine reads it (up to 98 MB here); a
+# copy by the host in UTF-8 is twice the message (fixtures/js/hostile.js).
 refused_json='resolved "{\"err\":\"bridge call refused: not sent by a page of the main window\"}"'
 rss_of() { sed -n 's/.*rss \([0-9]*\) peak.*/\1/p' <<<"$1"; }
 peak_of() { sed -n 's/.*peak \([0-9]*\)$/\1/p' <<<"$1"; }
+before=$(rss_of "$(report_line 'memory before')")
 for round in 1 2; do
   names=("no header" "no token" "raw, guessed token" "colour channel" "unknown command")
   ((round == 1)) || names=("no token" "raw, guessed token" "unknown command")
@@ -75,10 +80,13 @@ for round in 1 2; do
       *) want=$refused_json ;;
     esac
     expect_equal "$(cut -f1 <<<"$outcome")" "$want" "huge message $round, $name"
+    rss=$(rss_of "$outcome") peak=$(peak_of "$outcome")
     if [[ "$name" != "unknown command" ]]; then
-      rss=$(rss_of "$outcome") peak=$(peak_of "$outcome")
-      ((peak - rss < 32 * 1024)) || harness_fail "huge message $round, $name: peak $peak KiB, then $rss KiB"
+      settled=$((rss > before ? rss : before))
+      ((peak - settled < 150 * 1000 * 1000 / 1024)) ||
+        harness_fail "huge message $round, $name: peak $peak KiB, from $before KiB to $rss KiB"
     fi
+    before=$rss
   done
 done
 first=$(rss_of "$(report_line 'huge 1, unknown command')") last=$(rss_of "$(report_line 'huge 2, unknown command')")
