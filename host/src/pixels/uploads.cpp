@@ -52,8 +52,9 @@ struct Uploads::State {
   UploadLimits limits;
   std::function<Clock::time_point()> now;
   std::mutex mutex;
-  std::condition_variable finished;
+  std::condition_variable finished;  // a file made, or a worker done answering
   std::map<std::string, std::shared_ptr<Upload>, std::less<>> uploads;
+  std::size_t workers_answering = 0;  // strip_done calls under way
 };
 
 Uploads::Uploads(png::Workers& workers, UploadLimits limits, std::function<Clock::time_point()> now)
@@ -76,6 +77,10 @@ Uploads::~Uploads() {
     state_->uploads.clear();
   }
   for (auto& [answer, status] : answers) answer(std::move(status));
+  // A worker may be giving answers it took before: they are given before
+  // this returns, so that none comes after the uploads are gone.
+  std::unique_lock lock(state_->mutex);
+  state_->finished.wait(lock, [this] { return state_->workers_answering == 0; });
 }
 
 std::size_t Uploads::pictures() const {
@@ -165,6 +170,7 @@ void Uploads::strip_done(const std::shared_ptr<State>& state,
   {
     const std::lock_guard lock(state->mutex);
     if (!upload->encoder) return;
+    ++state->workers_answering;
     const std::size_t in_flight = upload->encoder->in_flight();
     const std::size_t limit = state->limits.strips_waiting;
     std::size_t room = in_flight < limit ? limit - in_flight : 0;
@@ -191,9 +197,13 @@ void Uploads::strip_done(const std::shared_ptr<State>& state,
     upload->file = std::move(file);
     upload->finishing = false;
     upload->last_strip = state->now();
-    state->finished.notify_all();
   }
   for (auto& [reply, status] : answers) reply(std::move(status));
+  {
+    const std::lock_guard lock(state->mutex);
+    --state->workers_answering;
+  }
+  state->finished.notify_all();
 }
 
 Result<std::vector<std::uint8_t>> Uploads::take(std::string_view picture) {

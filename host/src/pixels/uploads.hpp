@@ -45,6 +45,8 @@ class Uploads {
                    std::function<Clock::time_point()> now = Clock::now);
   Uploads(const Uploads&) = delete;
   Uploads& operator=(const Uploads&) = delete;
+  // Every strip still waiting is answered, as a page that stopped sending;
+  // no answer comes once this has returned.
   ~Uploads();
 
   // One strip of `address.picture`: the first (row 0) of a name not on its

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <latch>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -219,6 +221,38 @@ TEST(Uploads, APictureTakenWhileItsFileIsBeingMadeIsWaitedFor) {
   EXPECT_TRUE(test::decode_png(file).rgba == rows(0, 4));
   wait_for(answers, 1);
   EXPECT_EQ(answers.all()[0], "ok");
+}
+
+// A worker giving a strip its answer while the uploads go: they are gone only
+// once it has, so that no answer comes to a page (or a caller) that has been
+// told everything is over.
+TEST(Uploads, NoAnswerComesOnceTheUploadsAreGone) {
+  png::Workers workers(1);
+  auto uploads = std::make_unique<Uploads>(workers, UploadLimits{.strips_waiting = 1});
+  std::latch worker_busy(1);
+  std::latch answering(1);
+  std::latch answer_may_end(1);
+  std::atomic<bool> answered{false};
+  workers.post([&] { worker_busy.wait(); });
+  // Behind the busy worker, the strip waits for its answer; the worker gives
+  // it once the strip is compressed, and is held there.
+  uploads->receive(strip(0), rows(0, 2), [&](Status) {
+    answering.count_down();
+    answer_may_end.wait();
+    answered = true;
+  });
+  worker_busy.count_down();
+  answering.wait();
+  std::atomic<bool> gone{false};
+  std::thread closing([&] {
+    uploads.reset();
+    gone = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(gone) << "the uploads went while an answer was still being given";
+  answer_may_end.count_down();
+  closing.join();
+  EXPECT_TRUE(answered);
 }
 
 TEST(Uploads, OnlySoManyPicturesAreOnTheirWayAtOnce) {
