@@ -37,8 +37,9 @@ xgettext "${common[@]}" --sort-by-file --keyword=tr --keyword=tr_context:1c,2 --
   packaging/app.korva.Korva.desktop packaging/app.korva.Korva.metainfo.xml
 
 # A text written in Portuguese but not marked for the catalogues: any literal
-# of the native sources and the pages' scripts with a Portuguese letter that
-# is no text of the template.
+# of the native sources and the pages' scripts with a Portuguese letter, or
+# one of the little words of Portuguese that English does not have, that is
+# no text of the template.
 xgettext --from-code=UTF-8 --extract-all --language=C++ -o "$work/native-all.pot" "${native[@]}" 2>/dev/null
 xgettext --from-code=UTF-8 --extract-all --language=JavaScript -o "$work/scripts-all.pot" "${scripts[@]}" 2>/dev/null
 # The texts (msgids) of a catalogue, each ended by a NUL.
@@ -47,9 +48,13 @@ declare -A marked
 while IFS= read -r -d '' text; do
   if [[ -n $text ]]; then marked[$text]=1; fi
 done < <(texts_of "$work/korva.pot")
+portuguese_letter='[ãõçáéíóúâêôàÃÕÇÁÉÍÓÚÂÊÔÀ]'
+portuguese_word='(^|[^[:alnum:]_])([Dd]e|[Dd]as?|[Dd]os|[Uu]ma|[Pp]ara|[Cc]om|[Ss]em|[Ff]oi|[Pp]el[oa]|[Aa]os?|[Ee]m|[Pp]or|[Qq]ue|[Nn]em|[Ss]eu|[Ss]ua|[Ii]magem|[Aa]rquivo|[Pp]asta)([^[:alnum:]_]|$)'
 unmarked=()
 while IFS= read -r -d '' text; do
-  if [[ $text =~ [ãõçáéíóúâêôàÃÕÇÁÉÍÓÚÂÊÔÀ] && -z ${marked[$text]+x} ]]; then unmarked+=("\"$text\""); fi
+  if [[ ($text =~ $portuguese_letter || $text =~ $portuguese_word) && -z ${marked[$text]+x} ]]; then
+    unmarked+=("\"$text\"")
+  fi
 done < <(texts_of "$work/native-all.pot"; texts_of "$work/scripts-all.pot")
 
 # Two versions of a catalogue alike but for the date the template was made;
