@@ -11,12 +11,9 @@
 #include <brotli/encode.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -24,26 +21,18 @@
 #include <string_view>
 #include <vector>
 
+#include "build_files.hpp"
+
 namespace {
+
+using korva::build_files::read_file;
+using korva::build_files::write_if_changed;
 
 struct Entry {
   std::string key;
   std::vector<std::uint8_t> brotli;
   std::size_t plain_size = 0;
 };
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
-  }
-  return std::move(text).str();
-}
 
 std::vector<std::uint8_t> compress(const std::string& plain, const std::string& name) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(plain.size()) + 16);
@@ -105,35 +94,6 @@ std::string generate(const std::vector<Entry>& entries) {
   return std::move(out).str();
 }
 
-// Writes only when the text changed, so an unchanged table does not recompile.
-void write_if_changed(const std::filesystem::path& path, const std::string& text) {
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    try {
-      if (read_file(path) == text) return;
-    } catch (const std::runtime_error&) {
-      // Unreadable old output: overwrite it below.
-    }
-  }
-  const std::filesystem::path tmp = path.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      throw std::runtime_error("cannot write " + tmp.string() + ": " + std::strerror(errno));
-    }
-    out << text;
-    out.close();
-    if (!out) {
-      throw std::runtime_error("cannot write " + tmp.string() + ": " + std::strerror(errno));
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    throw std::runtime_error("cannot rename " + tmp.string() + " to " + path.string() + ": " +
-                             ec.message());
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,8 +117,9 @@ int main(int argc, char** argv) {
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    const auto dup = std::adjacent_find(entries.begin(), entries.end(),
-                                        [](const Entry& a, const Entry& b) { return a.key == b.key; });
+    const auto dup =
+        std::adjacent_find(entries.begin(), entries.end(),
+                           [](const Entry& a, const Entry& b) { return a.key == b.key; });
     if (dup != entries.end()) {
       throw std::runtime_error("asset listed twice: " + dup->key);
     }

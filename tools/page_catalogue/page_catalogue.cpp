@@ -11,26 +11,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "build_files.hpp"
+
 namespace {
 
+using korva::build_files::read_file;
+using korva::build_files::write_if_changed;
 using Entries = std::vector<std::pair<std::string, std::string>>;
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
-}
 
 // A .mo file: a header of 32-bit words in the writer's byte order (told by
 // the magic number), then for each entry the length and offset of its source
@@ -126,20 +120,6 @@ std::string module_text(const std::vector<std::pair<std::string, Entries>>& lang
     out += "  }),\n";
   }
   return out + "});\n";
-}
-
-// Writes only when the text changed, so that the asset table is not made again.
-void write_if_changed(const std::filesystem::path& path, const std::string& text) {
-  std::error_code error;
-  if (std::filesystem::exists(path, error) && read_file(path) == text) return;
-  std::filesystem::create_directories(path.parent_path());
-  const std::filesystem::path temporary = path.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-  }
-  std::filesystem::rename(temporary, path);
 }
 
 }  // namespace
