@@ -39,16 +39,9 @@ std::string document() {
 
 // The picture's name a request carries, or nothing when it has none or too much.
 std::optional<std::string> read_name(WebKitURISchemeRequest* request) {
-  Owned<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
-  if (!body) return std::nullopt;
-  std::string name(kMaxNameBytes + 1, '\0');
-  gsize got = 0;
-  // A stream of the request's own memory: reading it never waits.
-  if (!g_input_stream_read_all(body.get(), name.data(), name.size(), &got, nullptr, nullptr) ||
-      got == 0 || got > kMaxNameBytes)
-    return std::nullopt;
-  name.resize(got);
-  return name;
+  const auto body = shell::gtk::request_body(request, kMaxNameBytes);
+  if (!body || body->empty()) return std::nullopt;
+  return std::string(body->begin(), body->end());
 }
 
 // The page script's arguments for `job` (see painting_script.js).

@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,32 +21,12 @@ namespace {
 // A strip holds a few megabytes of rows; a body past this is no strip.
 constexpr gsize kMaxStripBytes = 64u << 20;
 // The pages' strips are at most 1 MiB (engine.js, STRIP_BYTES): one read
-// takes one whole, with no second buffer.
+// of a body takes one whole, with no second buffer.
 constexpr gsize kReadChunk = (1u << 20) + 1;
 
 void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   if (answer_from_pixels(request)) return;
   answer_from_assets(request, *static_cast<const assets::AssetTable*>(data));
-}
-
-// The whole body of a request, or nothing when it is too much.
-std::optional<std::vector<std::uint8_t>> read_strip(WebKitURISchemeRequest* request) {
-  Owned<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
-  std::vector<std::uint8_t> bytes;
-  if (!body) return bytes;  // no rows: the uploads say what is wrong with that
-  for (;;) {
-    const std::size_t have = bytes.size();
-    bytes.resize(have + kReadChunk);
-    gsize got = 0;
-    // A stream of the request's own memory: reading it never waits.
-    if (!g_input_stream_read_all(body.get(), bytes.data() + have, kReadChunk, &got, nullptr,
-                                 nullptr))
-      return std::nullopt;
-    bytes.resize(have + got);
-    if (got < kReadChunk) break;
-    if (bytes.size() > kMaxStripBytes) return std::nullopt;
-  }
-  return bytes;
 }
 
 // A strip's answer, handed to the main loop from whichever thread has it.
@@ -73,7 +54,8 @@ bool answer_from_pixels(WebKitURISchemeRequest* request) {
   if (!address) return false;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (method == nullptr || std::string_view(method) != "POST") return false;
-  std::optional<std::vector<std::uint8_t>> rgba = read_strip(request);
+  // No body is no rows: the uploads say what is wrong with that.
+  std::optional<std::vector<std::uint8_t>> rgba = request_body(request, kMaxStripBytes);
   if (!rgba) {
     answer_request(request,
                    assets::Response{413, "text/plain; charset=utf-8",
@@ -92,6 +74,25 @@ bool answer_from_pixels(WebKitURISchemeRequest* request) {
             [](gpointer data) { std::unique_ptr<StripReply>(static_cast<StripReply*>(data)); });
       });
   return true;
+}
+
+std::optional<std::vector<std::uint8_t>> request_body(WebKitURISchemeRequest* request,
+                                                      std::size_t limit) {
+  Owned<GInputStream> body(webkit_uri_scheme_request_get_http_body(request));
+  std::vector<std::uint8_t> bytes;
+  if (!body) return bytes;
+  const std::size_t chunk = std::min<std::size_t>(limit + 1, kReadChunk);
+  for (;;) {
+    const std::size_t have = bytes.size();
+    bytes.resize(have + chunk);
+    gsize got = 0;
+    // A stream of the request's own memory: reading it never waits.
+    if (!g_input_stream_read_all(body.get(), bytes.data() + have, chunk, &got, nullptr, nullptr))
+      return std::nullopt;
+    bytes.resize(have + got);
+    if (bytes.size() > limit) return std::nullopt;
+    if (got < chunk) return bytes;
+  }
 }
 
 void answer_request(WebKitURISchemeRequest* request, assets::Response response) {

@@ -3,6 +3,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "assets/asset_service.hpp"
 
 namespace korva::shell::gtk {
@@ -19,6 +24,11 @@ void answer_from_assets(WebKitURISchemeRequest* request, const assets::AssetTabl
 // process's uploads and answers it when they do (204, or 422 with the failure
 // text), and returns true; anything else is left alone (false).
 bool answer_from_pixels(WebKitURISchemeRequest* request);
+
+// The body of `request` (empty when it has none), or nothing when it cannot
+// be read or holds more than `limit` bytes.
+std::optional<std::vector<std::uint8_t>> request_body(WebKitURISchemeRequest* request,
+                                                      std::size_t limit);
 
 // Answers `request` with `response`'s status, type and body.
 void answer_request(WebKitURISchemeRequest* request, assets::Response response);
