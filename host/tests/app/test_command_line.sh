@@ -71,7 +71,11 @@ for args in "list" "--help" "daily --date 2026-12-16 --print"; do
   [[ $(wc -l <"$work/err") == 1 ]] && grep -q "^korva: .*No space left on device" "$work/err" ||
     fail "korva $args >/dev/full: $(cat "$work/err")"
 done
-run list 2>"$work/err" | head -n1 >/dev/null
+# Whether the list is all in the pipe before head goes is up to the
+# scheduler: status 0, or the end by SIGPIPE (141) that any writer meets.
+status=0
+run list 2>"$work/err" | head -n1 >/dev/null || status=$?
+[[ $status == 0 || $status == 141 ]] || fail "korva list | head exited with $status"
 [[ ! -s "$work/err" ]] || fail "korva list | head: $(cat "$work/err")"
 
 # The user's language: English where LANGUAGE or the locale asks for it (or
