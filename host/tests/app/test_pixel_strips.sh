@@ -6,8 +6,8 @@
 # pixels of WebKit's own encoding of the same canvas; a strip missing, the
 # last strip first, a page that stops sending, half a row, a name never sent
 # and a name that is no string each end in one failure text and no file; a
-# strip of 2 MiB is taken whole and one past 64 MiB refused; a refused file
-# name is refused as before.
+# strip of 2 MiB is taken whole, and one past 64 MiB or of a picture past
+# 7680x4320 refused; a refused file name is refused as before.
 source "$(dirname "$0")/harness.sh"
 harness_init
 
@@ -33,6 +33,8 @@ expect_equal "$(report_line 'half a row')" \
   "422 uma faixa da imagem não tem linhas inteiras dentro dela (80 bytes a partir da linha 0)" "half a row"
 expect_equal "$(report_line 'big strip')" "ok | rejected a imagem chegou incompleta: 130 de 4320 linhas" "a strip of 2 MiB"
 expect_equal "$(report_line 'strip too big')" "413 uma faixa da imagem passou do tamanho aceito" "a strip past 64 MiB"
+expect_equal "$(report_line 'picture too large')" \
+  "400 o endereço não é o de uma faixa de imagem que o Korva aceite" "a strip of a picture past 7680x4320"
 expect_equal "$(report_line 'never sent')" 'rejected a imagem "nothing" não chegou ao Korva' "a name never sent"
 refused=$(report_line 'refused name')
 [[ $refused == 'rejected nome de arquivo inválido "../korva-named.png": contém "/" | rejected a imagem "named" não chegou ao Korva' ]] ||

@@ -49,11 +49,20 @@ gboolean send_strip_reply(gpointer data) {
 }  // namespace
 
 bool answer_from_pixels(WebKitURISchemeRequest* request) {
-  const std::optional<pixels::StripAddress> address =
-      pixels::strip_address(webkit_uri_scheme_request_get_uri(request));
-  if (!address) return false;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (method == nullptr || std::string_view(method) != "POST") return false;
+  const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  const std::optional<pixels::StripAddress> address = pixels::strip_address(uri);
+  if (!address) {
+    // A strip the uploads cannot take (a picture too large, a name too long)
+    // is refused here, not answered by the assets' fallback page.
+    if (!uri.starts_with(std::string(assets::kOrigin) + std::string(pixels::kPixelsPath)))
+      return false;
+    answer_request(request, assets::Response{400, "text/plain; charset=utf-8",
+                                             language::tr("o endereço não é o de uma faixa de "
+                                                          "imagem que o Korva aceite")});
+    return true;
+  }
   // No body is no rows: the uploads say what is wrong with that.
   std::optional<std::vector<std::uint8_t>> rgba = request_body(request, kMaxStripBytes);
   if (!rgba) {

@@ -22,7 +22,9 @@ void answer_from_assets(WebKitURISchemeRequest* request, const assets::AssetTabl
 
 // A page's strip of pixels (pixels/strip_address.hpp): hands it to the
 // process's uploads and answers it when they do (204, or 422 with the failure
-// text), and returns true; anything else is left alone (false).
+// text), and returns true. A POST under the strips' path that names no strip
+// the uploads can take is refused (400, true); anything else is left alone
+// (false).
 bool answer_from_pixels(WebKitURISchemeRequest* request);
 
 // The body of `request` (empty when it has none), or nothing when it cannot
