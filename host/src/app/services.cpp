@@ -35,7 +35,7 @@ toolbox::Result<std::string> set_picture(const apply::PictureFile& light,
                                          const apply::PictureFile* dark) {
   commands::WallpaperArguments arguments{light.png, light.file_name};
   if (dark != nullptr) arguments.dark = commands::DarkPicture{dark->png, dark->file_name};
-  auto applied = commands::set_wallpaper(arguments, commands::platform_desktop_picture_setter());
+  auto applied = commands::set_wallpaper(arguments, commands::platform_picture_road());
   if (!applied.ok())
     return toolbox::Failure{language::fill(
         language::tr("não foi possível definir o papel de parede: %s"), {applied.error()})};

@@ -1,11 +1,12 @@
 #include "commands/desktop_picture.hpp"
 
-#include "commands/macos_picture.hpp"
+#include <utility>
 
-#ifdef __linux__
+#include "commands/macos_picture.hpp"
+#include "commands/wallpapers_folder.hpp"
 #include "desktop/picture.hpp"
+#include "system/environment.hpp"
 #include "toolbox/text.hpp"
-#endif
 
 namespace korva::commands {
 using toolbox::Failure;
@@ -13,7 +14,6 @@ using toolbox::lossy_utf8;
 using toolbox::Status;
 using toolbox::success;
 
-#ifdef __linux__
 namespace {
 
 // The running desktop's own tool sets the picture; its failure text (which
@@ -27,9 +27,37 @@ Status set_linux_desktop_picture(const DesktopPicture& picture) {
 
 }  // namespace
 
-DesktopPictureSetter platform_desktop_picture_setter() { return set_linux_desktop_picture; }
+PictureRoad linux_picture_road() {
+  return PictureRoad{
+      .folder = [] { return linux_wallpapers_folder(system::Environment::of_process()); },
+      .make_folder = make_private_wallpapers_folder,
+      .set = set_linux_desktop_picture,
+      .shown = [] { return desktop::shown_pictures(system::Environment::of_process()); },
+  };
+}
+
+PictureRoad macos_picture_road() {
+  return PictureRoad{
+      .folder = [] { return toolbox::Result<std::string>(macos_wallpapers_folder()); },
+      .make_folder = make_shared_wallpapers_folder,
+      .set = set_macos_desktop_picture,
+      .shown = nullptr,
+  };
+}
+
+PictureRoad platform_picture_road() {
+#ifdef __linux__
+  return linux_picture_road();
 #else
-DesktopPictureSetter platform_desktop_picture_setter() { return set_macos_desktop_picture; }
+  return macos_picture_road();
 #endif
+}
+
+PictureRoad road_with_setter(DesktopPictureSetter set) {
+  PictureRoad road = platform_picture_road();
+  road.set = std::move(set);
+  road.shown = nullptr;
+  return road;
+}
 
 }  // namespace korva::commands

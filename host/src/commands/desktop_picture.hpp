@@ -1,14 +1,19 @@
-// The seam between set_wallpaper and the platform: making a written file the
-// picture of every desktop.
+// The seam between set_wallpaper and the platform: where the pictures for the
+// desktop live, making a written file the picture of every desktop, and what
+// the desktop names afterwards.
 //
-// set_wallpaper writes the file, then calls a DesktopPictureSetter. The setter's
-// failure text fails the command (the file stays); success replies the path
-// text. Tests pass their own setter; the application uses the platform's one,
-// chosen at compile time in desktop_picture.cpp.
+// set_wallpaper writes the file into the road's folder, then calls its
+// setter. The setter's failure text fails the command (the file stays);
+// success replies the path text. Tests pass their own setter; the
+// application uses the platform's road, chosen at compile time in
+// platform_picture_road() alone, while both roads are built and tested on
+// every platform.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "toolbox/result.hpp"
 
@@ -25,9 +30,34 @@ struct DesktopPicture {
 
 using DesktopPictureSetter = std::function<toolbox::Status(const DesktopPicture& picture)>;
 
-// The setter of the platform this program is built for: on Linux the running
-// desktop's own tool (desktop/picture.hpp), elsewhere the macOS road
-// (macos_picture.hpp). Tests of either call that road directly.
-DesktopPictureSetter platform_desktop_picture_setter();
+// The files the desktop's settings name now (every monitor's and both
+// styles'), as absolute paths; nothing when that cannot be learnt. After a
+// picture is set, set_wallpaper keeps those and removes its other pictures.
+using ShownPictures = std::function<std::optional<std::vector<std::string>>()>;
+
+struct PictureRoad {
+  // The folder the pictures are written into (wallpapers_folder.hpp), found
+  // afresh for every call, and how it is made when missing.
+  std::function<toolbox::Result<std::string>()> folder;
+  std::function<toolbox::Status(const std::string& folder)> make_folder;
+  DesktopPictureSetter set;
+  // Null: no picture is ever removed.
+  ShownPictures shown;
+};
+
+// Linux: the user's data folder, made private; the running desktop's own
+// tool (desktop/picture.hpp), and what that desktop names.
+PictureRoad linux_picture_road();
+
+// macOS: "korva" in the per-user temporary folder, which that system keeps;
+// the AppleScript road (macos_picture.hpp); nothing is removed.
+PictureRoad macos_picture_road();
+
+// The road of the platform this program is built for.
+PictureRoad platform_picture_road();
+
+// The platform's folder with a setter of another's (a stand-in's), which
+// names nothing that the desktop would show: nothing is removed.
+PictureRoad road_with_setter(DesktopPictureSetter set);
 
 }  // namespace korva::commands

@@ -79,13 +79,13 @@ Result<std::string> run(bridge::Invocation& call, const Platform& platform) {
   auto arguments = decode_wallpaper_arguments(call);
   if (!arguments.ok()) return std::move(arguments.failure());
   if (call.command == kSave) return as_json_text(save_wallpaper(arguments.value()));
-  return as_json_text(set_wallpaper(arguments.value(), platform.set_picture));
+  return as_json_text(set_wallpaper(arguments.value(), platform.picture_road));
 }
 
 }  // namespace
 
 Platform platform() {
-  return Platform{platform_desktop_picture_setter(), nullptr, desktop_keeps_dark_style_picture,
+  return Platform{platform_picture_road(), nullptr, desktop_keeps_dark_style_picture,
                   platform_file_shower(),
                   [](std::string_view picture) { return pixels::page_pictures().take(picture); }};
 }
@@ -111,7 +111,7 @@ bool handle(bridge::Invocation& call, bridge::Reply& reply) {
 bool handle(bridge::Invocation& call, bridge::Reply& reply,
             const DesktopPictureSetter& set_picture) {
   Platform chosen = platform();
-  chosen.set_picture = set_picture;
+  chosen.picture_road = road_with_setter(set_picture);
   return handle(call, reply, chosen);
 }
 

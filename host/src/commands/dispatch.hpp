@@ -18,7 +18,7 @@ namespace korva::commands {
 
 // What the commands ask of the system beyond writing files. Tests pass their own.
 struct Platform {
-  DesktopPictureSetter set_picture;
+  PictureRoad picture_road;
   // The native size of the largest monitor, when known. The commands know no
   // display: the caller measures it where the display lives.
   std::function<std::optional<ScreenSize>()> largest_monitor;
@@ -30,7 +30,7 @@ struct Platform {
       nullptr;
 };
 
-// This build's: the platform's picture setter, its remembered dark-style
+// This build's: the platform's picture road, its remembered dark-style
 // answer, its file manager and the process's pictures from the pages
 // (pixels::page_pictures()); no monitor is known.
 Platform platform();
@@ -59,7 +59,8 @@ bool handle(bridge::Invocation& call, bridge::Reply& reply, const Platform& plat
 // The same with this build's platform().
 bool handle(bridge::Invocation& call, bridge::Reply& reply);
 
-// The same with this build's platform() but another way to set the desktop picture.
+// The same with this build's platform() but another way to set the desktop
+// picture (road_with_setter).
 bool handle(bridge::Invocation& call, bridge::Reply& reply,
             const DesktopPictureSetter& set_picture);
 

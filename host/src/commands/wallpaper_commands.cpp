@@ -2,6 +2,7 @@
 
 #include "commands/downloads_folder.hpp"
 #include "commands/file_name.hpp"
+#include "commands/wallpapers_folder.hpp"
 #include "language/translate.hpp"
 #include "toolbox/file_write.hpp"
 #include "toolbox/folders.hpp"
@@ -9,14 +10,12 @@
 #include "toolbox/write_failure.hpp"
 
 namespace korva::commands {
-using toolbox::create_folders;
 using toolbox::Failure;
 using toolbox::join_path;
 using toolbox::lossy_utf8;
 using toolbox::replace_file;
 using toolbox::Result;
 using toolbox::Status;
-using toolbox::temp_folder;
 using toolbox::write_failure;
 using toolbox::write_new_file;
 using toolbox::WriteStep;
@@ -33,8 +32,7 @@ Result<std::string> save_wallpaper(const WallpaperArguments& arguments) {
   return lossy_utf8(join_path(*folder, written.value()));
 }
 
-Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
-                                  const DesktopPictureSetter& set_picture) {
+Result<std::string> set_wallpaper(const WallpaperArguments& arguments, const PictureRoad& road) {
   if (Status name = check_file_name(arguments.filename); !name.ok())
     return std::move(name.failure());
   if (arguments.dark) {
@@ -46,9 +44,13 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
           language::tr("A versão escura precisa de um nome de arquivo diferente do da clara: %s"),
           {lossy_utf8(arguments.filename)})};
   }
-  const std::string folder = join_path(temp_folder(), "korva");
-  if (Status made = create_folders(folder); !made.ok())
+  Result<std::string> found = road.folder();
+  if (!found.ok()) return std::move(found.failure());
+  const std::string& folder = found.value();
+  if (Status made = road.make_folder(folder); !made.ok())
     return write_failure(WriteStep::create_folder, folder, {}, made.failure());
+  Result<FolderLock> lock = FolderLock::acquire(folder);
+  if (!lock.ok()) return std::move(lock.failure());
   if (Status written = replace_file(folder, arguments.filename, arguments.bytes); !written.ok()) {
     return write_failure(WriteStep::store, folder, arguments.filename, written.failure());
   }
@@ -61,7 +63,12 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
       return write_failure(WriteStep::store, folder, arguments.dark->filename, written.failure());
     picture.dark_path = join_path(folder, arguments.dark->filename);
   }
-  if (Status applied = set_picture(picture); !applied.ok()) return std::move(applied.failure());
+  if (Status applied = road.set(picture); !applied.ok()) return std::move(applied.failure());
+  if (lock.value().held()) {
+    std::vector<std::string> written = {picture.path};
+    if (!picture.dark_path.empty()) written.push_back(picture.dark_path);
+    tidy_after_setting(folder, written, road.shown);
+  }
   return std::move(picture.path_text);
 }
 

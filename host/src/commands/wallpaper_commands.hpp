@@ -16,13 +16,16 @@ namespace korva::commands {
 // the file that holds the bytes.
 toolbox::Result<std::string> save_wallpaper(const WallpaperArguments& arguments);
 
-// Writes the bytes as `filename` in the sub-folder "korva" of the temporary
-// folder (created with its parents if missing), and the dark-style picture, if
-// given, beside it under its own name (both names are checked before anything
-// is written, and must differ), then hands the files to `set_picture`. Returns the path text of the
-// file, also when the setter fell back to another way; a setter failure fails the command and the
-// file stays.
+// Writes the bytes as `filename` in the road's folder (created if missing),
+// and the dark-style picture, if given,
+// beside it under its own name (both names are checked before anything is
+// written, and must differ), then hands the files to `set_picture`. All of it
+// under the folder's lock, so that two applies follow one another. Once the
+// picture is set, and when the road can tell what the desktop names, Korva's
+// other pictures there that nothing names any more are removed. Returns the
+// path text of the file, also when the setter fell back to another way; a
+// setter failure fails the command and the file stays.
 toolbox::Result<std::string> set_wallpaper(const WallpaperArguments& arguments,
-                                           const DesktopPictureSetter& set_picture);
+                                           const PictureRoad& road);
 
 }  // namespace korva::commands

@@ -5,12 +5,20 @@
 // every step did (the runner holds the failure text otherwise).
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/shown_file.hpp"
 #include "desktop/tool_steps.hpp"
 
 namespace korva::desktop {
+
+// What a family's settings name now: every file its picture settings hold
+// (each monitor's, workspace's and style's, as each family keeps them), or
+// nothing when its tool cannot tell (the caller then removes nothing).
+using Named = std::optional<std::vector<std::string>>;
 
 // gsettings_family.cpp: gsettings on each background schema.
 inline constexpr std::string_view kGnomeSchema = "org.gnome.desktop.background";
@@ -21,23 +29,35 @@ inline constexpr std::string_view kMateSchema = "org.mate.background";
 bool set_on_gnome(ToolSteps& steps, Shown& shown);
 bool set_on_cinnamon(ToolSteps& steps, Shown& shown);
 bool set_on_mate(ToolSteps& steps, Shown& shown);
+Named named_on_gnome(ToolSteps& steps);
+Named named_on_cinnamon(ToolSteps& steps);
+Named named_on_mate(ToolSteps& steps);
 // Whether a `gsettings list-keys` listing holds picture-uri-dark.
 [[nodiscard]] bool has_dark_key(std::string_view keys);
 
 // xfce.cpp: xfconf-query on every monitor's and workspace's property.
 bool set_on_xfce(ToolSteps& steps, Shown& shown);
+Named named_on_xfce(ToolSteps& steps);
 
 // kde.cpp: plasmashell's scripting over the session bus.
 bool set_on_kde(ToolSteps& steps, Shown& shown);
+Named named_on_kde(ToolSteps& steps);
 
 // sway.cpp: swaymsg, confirmed by the swaybg it starts.
 bool set_on_sway(ToolSteps& steps, Shown& shown);
+Named named_on_sway(ToolSteps& steps);
 
 // lxqt_lxde.cpp: pcmanfm-qt and pcmanfm, confirmed by their profiles.
 bool set_on_lxqt(ToolSteps& steps, Shown& shown);
 bool set_on_lxde(ToolSteps& steps, Shown& shown);
+Named named_on_lxqt(ToolSteps& steps);
+Named named_on_lxde(ToolSteps& steps);
 
-// feh.cpp: any other X11 session.
+// feh.cpp: any other X11 session. What ~/.fehbg, the script feh writes to
+// paint the same picture at the next login, names.
 bool set_with_feh(ToolSteps& steps, Shown& shown);
+Named named_by_feh(ToolSteps& steps);
+// The words of such a script that are absolute paths, its shell quoting undone.
+[[nodiscard]] std::vector<std::string> fehbg_paths(std::string_view script);
 
 }  // namespace korva::desktop

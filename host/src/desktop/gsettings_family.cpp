@@ -70,6 +70,42 @@ bool set_on_gnome(ToolSteps& steps, Shown& shown) {
   return set_key(steps, kGnomeSchema, "picture-options", "zoom", Effect::other);
 }
 
+namespace {
+
+// The files that `keys` of `schema` name; `uris` when they hold file URIs.
+Named named_by_keys(ToolSteps& steps, std::string_view schema,
+                    const std::vector<std::string_view>& keys, bool uris) {
+  std::vector<std::string> named;
+  for (const std::string_view key : keys) {
+    const std::optional<std::string> printed =
+        steps.read({"gsettings", "get", std::string(schema), std::string(key)});
+    if (!printed) return std::nullopt;
+    const std::optional<std::string> value = printed_string(*printed);
+    if (!value) return std::nullopt;
+    if (!value->empty()) named.push_back(uris ? path_of_file_uri(*value) : *value);
+  }
+  return named;
+}
+
+}  // namespace
+
+Named named_on_gnome(ToolSteps& steps) {
+  const std::optional<std::string> keys =
+      steps.read({"gsettings", "list-keys", std::string(kGnomeSchema)});
+  if (!keys) return std::nullopt;
+  std::vector<std::string_view> named_keys = {"picture-uri"};
+  if (has_dark_key(*keys)) named_keys.emplace_back("picture-uri-dark");
+  return named_by_keys(steps, kGnomeSchema, named_keys, true);
+}
+
+Named named_on_cinnamon(ToolSteps& steps) {
+  return named_by_keys(steps, kCinnamonSchema, {"picture-uri"}, true);
+}
+
+Named named_on_mate(ToolSteps& steps) {
+  return named_by_keys(steps, kMateSchema, {"picture-filename"}, false);
+}
+
 bool set_on_cinnamon(ToolSteps& steps, Shown& shown) {
   return set_key(steps, kCinnamonSchema, "picture-uri", file_uri(shown.light.path()),
                  Effect::names_picture);

@@ -43,24 +43,6 @@ Argv plasma_script(std::string_view script) {
           gvariant_string(script)};
 }
 
-// "file:///a%20b" and "file:///a b" (as Qt writes it) both name "/a b".
-std::string local_path(std::string_view uri) {
-  if (!uri.starts_with("file://")) return std::string(uri);
-  uri.remove_prefix(7);
-  std::string path;
-  for (std::size_t i = 0; i < uri.size(); ++i) {
-    const int high = i + 2 < uri.size() ? g_ascii_xdigit_value(uri[i + 1]) : -1;
-    const int low = i + 2 < uri.size() ? g_ascii_xdigit_value(uri[i + 2]) : -1;
-    if (uri[i] == '%' && high >= 0 && low >= 0) {
-      path.push_back(static_cast<char>(high * 16 + low));
-      i += 2;
-    } else {
-      path.push_back(uri[i]);
-    }
-  }
-  return path;
-}
-
 // The text of the script's reply, "('...',)", or empty.
 std::string printed_text(const std::string& reply) {
   GVariant* value =
@@ -75,6 +57,18 @@ std::string printed_text(const std::string& reply) {
 
 }  // namespace
 
+Named named_on_kde(ToolSteps& steps) {
+  const std::optional<std::string> reply = steps.read(plasma_script(kPlasmaReadScript));
+  if (!reply) return std::nullopt;
+  std::vector<std::string> named;
+  const std::string images = printed_text(*reply);
+  for (const std::string_view image : toolbox::lines_of(images)) {
+    const std::string_view uri = toolbox::trimmed_end(image, "\r ");
+    if (!uri.empty()) named.push_back(path_of_file_uri(uri));
+  }
+  return named;
+}
+
 bool set_on_kde(ToolSteps& steps, Shown& shown) {
   const std::string& picture = shown.light.path();
   if (!steps.run(plasma_script(plasma_set_script(file_uri(picture))), Effect::names_picture))
@@ -85,7 +79,7 @@ bool set_on_kde(ToolSteps& steps, Shown& shown) {
   const std::vector<std::string_view> each = toolbox::lines_of(images);
   bool all_shown = !each.empty();
   for (const std::string_view image : each) {
-    all_shown = all_shown && local_path(toolbox::trimmed_end(image, "\r ")) == picture;
+    all_shown = all_shown && path_of_file_uri(toolbox::trimmed_end(image, "\r ")) == picture;
   }
   if (all_shown) return true;
   // TRANSLATORS: the pictures the desktops show, and what to do.

@@ -1,7 +1,10 @@
 // LXQt and LXDE, whose desktops pcmanfm-qt and pcmanfm draw: their tool
 // hands the picture to the running desktop instance, which stores it in its
 // profile (pcmanfm.hpp), where it is read back.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/families.hpp"
 #include "desktop/pcmanfm.hpp"
@@ -30,16 +33,21 @@ constexpr PcmanfmDesktop kLxqt{"pcmanfm-qt", "stretch", "settings.conf", "Wallpa
 constexpr PcmanfmDesktop kLxde{"pcmanfm", "crop", "desktop-items-", "wallpaper",
                                SettingsFormat::keyfile};
 
+// Every picture the profiles of `desktop` store.
+std::vector<std::string> stored_pictures(const ToolSteps& steps, const PcmanfmDesktop& desktop) {
+  std::vector<std::string> pictures;
+  for (const auto& file : profile_settings_files(steps.env(), desktop.tool, desktop.file_prefix)) {
+    for (auto& value : settings_values(toolbox::read_text_file(file), desktop.key, desktop.format))
+      pictures.push_back(std::move(value));
+  }
+  return pictures;
+}
+
 // Whether some profile of `desktop` stores `picture`.
 bool stored_in_profile(const ToolSteps& steps, const PcmanfmDesktop& desktop,
                        const std::string& picture) {
-  for (const auto& file : profile_settings_files(steps.env(), desktop.tool, desktop.file_prefix)) {
-    for (const auto& value :
-         settings_values(toolbox::read_text_file(file), desktop.key, desktop.format)) {
-      if (value == picture) return true;
-    }
-  }
-  return false;
+  const std::vector<std::string> stored = stored_pictures(steps, desktop);
+  return std::find(stored.begin(), stored.end(), picture) != stored.end();
 }
 
 // Hands the picture to the running desktop instance and waits until it has
@@ -54,6 +62,10 @@ bool hand_over(ToolSteps& steps, const PcmanfmDesktop& desktop, const std::strin
 }
 
 }  // namespace
+
+Named named_on_lxqt(ToolSteps& steps) { return stored_pictures(steps, kLxqt); }
+
+Named named_on_lxde(ToolSteps& steps) { return stored_pictures(steps, kLxde); }
 
 bool set_on_lxqt(ToolSteps& steps, Shown& shown) {
   return hand_over(steps, kLxqt, shown.light.path());

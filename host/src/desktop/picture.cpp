@@ -109,7 +109,45 @@ bool set_with_own_tool(Desktop desktop, ToolSteps& steps, Shown& shown) {
   return false;
 }
 
+Named named_by_own_tool(Desktop desktop, ToolSteps& steps) {
+  switch (desktop) {
+    case Desktop::gnome:
+      return named_on_gnome(steps);
+    case Desktop::cinnamon:
+      return named_on_cinnamon(steps);
+    case Desktop::mate:
+      return named_on_mate(steps);
+    case Desktop::xfce:
+      return named_on_xfce(steps);
+    case Desktop::kde:
+      return named_on_kde(steps);
+    case Desktop::sway:
+      return named_on_sway(steps);
+    case Desktop::lxqt:
+      return named_on_lxqt(steps);
+    case Desktop::lxde:
+      return named_on_lxde(steps);
+    case Desktop::x11:
+      return named_by_feh(steps);
+    case Desktop::unknown:
+      break;
+  }
+  return std::vector<std::string>{};
+}
+
 }  // namespace
+
+std::optional<std::vector<std::string>> shown_pictures(const system::Environment& env,
+                                                       bool sandboxed) {
+  const Desktop desktop = detect_desktop(env);
+  if (sandboxed || desktop == Desktop::unknown) return std::vector<std::string>{};
+  ToolSteps steps(desktop, env, "");
+  return named_by_own_tool(desktop, steps);
+}
+
+std::optional<std::vector<std::string>> shown_pictures(const system::Environment& env) {
+  return shown_pictures(env, runs_in_sandbox());
+}
 
 bool runs_in_sandbox() { return ::access("/.flatpak-info", F_OK) == 0; }
 

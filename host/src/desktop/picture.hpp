@@ -1,8 +1,10 @@
 // Making a picture file the desktop picture of the running Linux desktop.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/detect.hpp"
 #include "system/environment.hpp"
@@ -45,6 +47,16 @@ struct PictureOutcome {
 // The same, for a process that runs in a sandbox or not.
 [[nodiscard]] PictureOutcome set_desktop_picture(const PictureFiles& files,
                                                  const system::Environment& env, bool sandboxed);
+
+// The files the desktop detected from `env` names now (as set_desktop_picture
+// would choose it: every monitor's, workspace's and style's picture, read
+// with that desktop's own tool), so that Korva keeps those of its pictures
+// and removes the rest. Through the portal the desktop keeps its own copy and
+// names none of Korva's files. Nothing when the desktop's tool cannot tell.
+[[nodiscard]] std::optional<std::vector<std::string>> shown_pictures(
+    const system::Environment& env);
+[[nodiscard]] std::optional<std::vector<std::string>> shown_pictures(
+    const system::Environment& env, bool sandboxed);
 
 // Whether this process runs inside a Flatpak sandbox (/.flatpak-info exists).
 [[nodiscard]] bool runs_in_sandbox();

@@ -10,7 +10,31 @@ bool is_alnum(unsigned char byte) {
          (byte >= '0' && byte <= '9');
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
+
+std::string path_of_file_uri(std::string_view uri) {
+  if (!uri.starts_with("file://")) return std::string(uri);
+  uri.remove_prefix(7);
+  std::string path;
+  for (std::size_t i = 0; i < uri.size(); ++i) {
+    const int high = i + 2 < uri.size() ? hex_value(uri[i + 1]) : -1;
+    const int low = i + 2 < uri.size() ? hex_value(uri[i + 2]) : -1;
+    if (uri[i] == '%' && high >= 0 && low >= 0) {
+      path.push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    } else {
+      path.push_back(uri[i]);
+    }
+  }
+  return path;
+}
 
 std::string file_uri(std::string_view absolute_path) {
   std::string uri = "file://";

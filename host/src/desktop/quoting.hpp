@@ -12,6 +12,11 @@ namespace korva::desktop {
 // characters of RFC 3986 (A-Z a-z 0-9 - . _ ~) and "/" as %XX.
 [[nodiscard]] std::string file_uri(std::string_view absolute_path);
 
+// The path a "file://" URI names, its %XX escapes decoded: "file:///a%20b"
+// and "file:///a b" (as Qt writes it) both name "/a b". Any other text is
+// returned as it is (a setting that holds a path, not a URI).
+[[nodiscard]] std::string path_of_file_uri(std::string_view uri);
+
 // A GVariant text-format string literal ('...'), as `gsettings set` parses its
 // value: a bare value is parsed too, and one that happens to look like GVariant
 // text would not be stored as the string it is.

@@ -14,11 +14,7 @@ const std::string& ShownFile::path() {
 
 void ShownFile::settle(bool applied, bool named) {
   if (!asked_ || !snapshot_) return;
-  if (applied) {
-    remove_other_snapshots(path_, snapshot_->path);
-  } else if (snapshot_->created && !named) {
-    ::unlink(snapshot_->path.c_str());
-  }
+  if (!applied && snapshot_->created && !named) ::unlink(snapshot_->path.c_str());
 }
 
 }  // namespace korva::desktop

@@ -1,6 +1,8 @@
 // The files a desktop is pointed at: each picture's content-named snapshot
-// (snapshot.hpp), made when a desktop's way first asks for it, and tidied
-// once the way has succeeded or failed.
+// (snapshot.hpp), made when a desktop's way first asks for it, and removed
+// again when the way failed before any setting named it. Earlier snapshots
+// go with the other pictures no setting names any more, when set_wallpaper
+// tidies its folder.
 #pragma once
 
 #include <optional>
@@ -21,9 +23,8 @@ class ShownFile {
   const std::string& path();
   [[nodiscard]] bool used() const { return asked_; }
 
-  // After success: earlier snapshots of the same name go. After a failure
-  // before any setting named it: a snapshot that nothing points at would only
-  // collect in the folder.
+  // After a failure before any setting named it: a snapshot that nothing
+  // points at would only collect in the folder.
   void settle(bool applied, bool named);
 
  private:

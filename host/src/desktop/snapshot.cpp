@@ -1,6 +1,5 @@
 #include "desktop/snapshot.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,10 +30,6 @@ class UniqueFd {
 
  private:
   int fd_;
-};
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
 // The parts of "<folder>/<stem><extension>"; the extension is kept so that
@@ -102,19 +97,6 @@ std::string hex(std::uint64_t value) {
   std::string out(kHashDigits, '0');
   for (std::size_t i = kHashDigits; i-- > 0; value >>= 4) out[i] = kDigits[value & 0xF];
   return out;
-}
-
-bool is_snapshot_name(std::string_view name, const NameParts& parts) {
-  const std::size_t prefix = 1 + parts.stem.size() + 1;
-  if (name.size() != prefix + kHashDigits + parts.extension.size()) return false;
-  if (name[0] != '.' || name.substr(1, parts.stem.size()) != parts.stem ||
-      name[prefix - 1] != '.' || name.substr(prefix + kHashDigits) != parts.extension) {
-    return false;
-  }
-  for (const char c : name.substr(prefix, kHashDigits)) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
 }
 
 bool write_all(int fd, const unsigned char* data, std::size_t size) {
@@ -186,16 +168,25 @@ std::optional<Snapshot> make_snapshot(const std::string& path) {
   return snapshot;
 }
 
-void remove_other_snapshots(const std::string& path, const std::string& keep) {
-  const NameParts parts = split(path);
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(parts.folder.c_str()));
-  if (!dir) return;
-  const std::string kept_name = keep.substr(keep.rfind('/') + 1);
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name(entry->d_name);
-    if (name == kept_name || !is_snapshot_name(name, parts)) continue;
-    ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
-  }
+bool is_snapshot_name(std::string_view name) {
+  constexpr std::size_t kCopyCharacters = 6;  // mkostemp's
+  auto is_snapshot = [](std::string_view candidate) {
+    if (!candidate.starts_with('.')) return false;
+    const auto last_dot = candidate.rfind('.');
+    // The extension is kept from the file's name: ".png", or none.
+    for (const auto hash_end : {last_dot, candidate.size()}) {
+      if (hash_end == std::string_view::npos || hash_end < kHashDigits + 2) continue;
+      const std::size_t hash_start = hash_end - kHashDigits;
+      if (candidate[hash_start - 1] != '.') continue;
+      const std::string_view digits = candidate.substr(hash_start, kHashDigits);
+      if (digits.find_first_not_of("0123456789abcdef") == std::string_view::npos) return true;
+    }
+    return false;
+  };
+  if (is_snapshot(name)) return true;
+  const auto dot = name.rfind('.');
+  return dot != std::string_view::npos && name.size() - dot - 1 == kCopyCharacters &&
+         is_snapshot(name.substr(0, dot));
 }
 
 }  // namespace korva::desktop

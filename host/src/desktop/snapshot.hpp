@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace korva::desktop {
 
@@ -26,8 +27,9 @@ struct Snapshot {
 // made (unreadable file, a folder that refuses both a link and a copy).
 [[nodiscard]] std::optional<Snapshot> make_snapshot(const std::string& path);
 
-// Removes the other snapshots of the same file name, once the desktop has been
-// pointed at `keep`. Files of other names are left alone.
-void remove_other_snapshots(const std::string& path, const std::string& keep);
+// Whether `name` is a snapshot's name (".<stem>.<16 hex digits><extension>"),
+// or the name of one's copy on its way there (that and six more characters),
+// where the file system has no hard links.
+[[nodiscard]] bool is_snapshot_name(std::string_view name);
 
 }  // namespace korva::desktop

@@ -3,6 +3,7 @@
 // every output, which is what is looked for.
 #include <dirent.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,16 +46,25 @@ std::vector<Argv> processes_named(std::string_view name) {
   return found;
 }
 
-bool swaybg_shows(const std::string& picture) {
+// The picture of every output, as the running swaybg processes were given them.
+std::vector<std::string> swaybg_pictures() {
+  std::vector<std::string> pictures;
   for (const auto& argv : processes_named("swaybg")) {
     for (std::size_t i = 0; i + 1 < argv.size(); ++i) {
-      if (argv[i] == "-i" && argv[i + 1] == picture) return true;
+      if (argv[i] == "-i") pictures.push_back(argv[i + 1]);
     }
   }
-  return false;
+  return pictures;
+}
+
+bool swaybg_shows(const std::string& picture) {
+  const std::vector<std::string> shown = swaybg_pictures();
+  return std::find(shown.begin(), shown.end(), picture) != shown.end();
 }
 
 }  // namespace
+
+Named named_on_sway(ToolSteps&) { return swaybg_pictures(); }
 
 bool set_on_sway(ToolSteps& steps, Shown& shown) {
   const std::string& picture = shown.light.path();

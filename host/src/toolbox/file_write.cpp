@@ -47,17 +47,21 @@ class TemporaryFile {
   bool kept_ = false;
 };
 
+constexpr std::string_view kTemporaryPrefix = ".korva-";
+constexpr std::string_view kTemporarySuffix = ".part";
+constexpr std::size_t kTemporaryDigits = 32;
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+
 std::string temporary_name() {
   // Fixed length, so a long target name cannot push it past NAME_MAX; dot-led so
   // file browsers hide it while it exists.
-  static constexpr char kHex[] = "0123456789abcdef";
   std::random_device entropy;
-  std::string name = ".korva-";
-  for (int i = 0; i < 4; ++i) {
+  std::string name(kTemporaryPrefix);
+  for (std::size_t i = 0; i < kTemporaryDigits / 8; ++i) {
     const unsigned value = entropy();
-    for (int shift = 0; shift < 32; shift += 4) name.push_back(kHex[(value >> shift) & 0xF]);
+    for (int shift = 0; shift < 32; shift += 4) name.push_back(kHexDigits[(value >> shift) & 0xF]);
   }
-  name += ".part";
+  name += kTemporarySuffix;
   return name;
 }
 
@@ -152,6 +156,14 @@ int claim_name(TemporaryFile& file, const std::string& target, NameClaim& claim)
 constexpr unsigned kMaxNumberedNames = 9999;
 
 }  // namespace
+
+bool is_temporary_name(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix))
+    return false;
+  return name.substr(kTemporaryPrefix.size(), kTemporaryDigits).find_first_not_of(kHexDigits) ==
+         std::string_view::npos;
+}
 
 std::string numbered_name(std::string_view name, unsigned number) {
   const std::size_t dot = name.rfind('.');

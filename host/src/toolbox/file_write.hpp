@@ -41,6 +41,10 @@ Status replace_file(const std::string& folder, std::string_view name,
 Result<std::string> write_new_file(const std::string& folder, std::string_view name,
                                    std::span<const std::uint8_t> content);
 
+// Whether `name` is that of a temporary file these writes go through
+// (".korva-<32 hex digits>.part", hidden while it exists).
+[[nodiscard]] bool is_temporary_name(std::string_view name);
+
 // The numbered form of `name`: " (n)" before its extension (the part from its
 // last dot, unless that dot begins the name), or at its end without one:
 // "a.png", 2 -> "a (2).png"; ".hidden", 1 -> ".hidden (1)".

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "language/translate.hpp"
 #include "toolbox/system_error.hpp"
+#include "toolbox/text.hpp"
 
 namespace korva::toolbox {
 namespace {
@@ -68,6 +70,14 @@ std::optional<std::string> config_folder(const system::Environment& env,
   return std::nullopt;
 }
 
+std::optional<std::string> data_folder(const system::Environment& env,
+                                       std::optional<std::string_view> home) {
+  if (const auto value = env.get("XDG_DATA_HOME"); value && value->starts_with('/'))
+    return std::string(*value);
+  if (home) return join_path(join_path(*home, ".local"), "share");
+  return std::nullopt;
+}
+
 std::string temp_folder() {
   if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr) return tmpdir;
 #ifdef __APPLE__
@@ -78,22 +88,41 @@ std::string temp_folder() {
   return "/tmp";
 }
 
-Status create_folders(const std::string& path) {
+namespace {
+
+Status create_folders_with(const std::string& path, mode_t mode) {
   if (path.empty()) return system_failure(ENOENT);
-  // 0777: mkdir applies the umask itself.
-  if (mkdir(path.c_str(), 0777) == 0) return success();
+  // mkdir applies the umask itself.
+  if (mkdir(path.c_str(), mode) == 0) return success();
   int error = errno;
   if (error == ENOENT) {
     const std::string parent = parent_of(path);
     if (!parent.empty() && parent != path) {
-      if (Status made = create_folders(parent); !made.ok()) return made;
-      if (mkdir(path.c_str(), 0777) == 0) return success();
+      if (Status made = create_folders_with(parent, mode); !made.ok()) return made;
+      if (mkdir(path.c_str(), mode) == 0) return success();
       error = errno;
     }
   }
   // Another process may have made it meanwhile; only a folder is acceptable.
   if (error == EEXIST && is_folder(path)) return success();
   return system_failure(error);
+}
+
+}  // namespace
+
+Status create_folders(const std::string& path) { return create_folders_with(path, 0777); }
+
+Status create_private_folders(const std::string& path) {
+  if (Status made = create_folders_with(path, 0700); !made.ok()) return made;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return system_failure(errno);
+  if (info.st_uid != geteuid()) {
+    // TRANSLATORS: a folder's path; another account of the machine owns it.
+    return Failure{language::fill(language::tr("A pasta %s pertence a outra conta deste "
+                                               "computador, e o Korva não grava nela."),
+                                  {lossy_utf8(path)})};
+  }
+  return success();
 }
 
 }  // namespace korva::toolbox

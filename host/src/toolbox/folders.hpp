@@ -27,6 +27,12 @@ std::optional<std::string> home_folder();
 std::optional<std::string> config_folder(const system::Environment& env,
                                          std::optional<std::string_view> home);
 
+// The folder for the user's data, by the XDG base-directory rules:
+// XDG_DATA_HOME when it is an absolute path (a relative one is ignored), else
+// `home`/.local/share; nothing when neither is known.
+std::optional<std::string> data_folder(const system::Environment& env,
+                                       std::optional<std::string_view> home);
+
 // The per-user temporary folder: `TMPDIR` when set (an empty value included),
 // else on macOS the folder confstr(_CS_DARWIN_USER_TEMP_DIR) reports, else "/tmp".
 std::string temp_folder();
@@ -35,5 +41,13 @@ std::string temp_folder();
 // umask; an existing folder is accepted. Fails with the system text, e.g. when a
 // plain file of that name is in the way ("File exists (os error 17)").
 Status create_folders(const std::string& path);
+
+// Creates `path` and any missing parents with permission bits 0700 (less the
+// umask), as the XDG rules ask of the folders an application makes for its
+// user's data; an existing folder keeps its bits. The folder at `path` must
+// then belong to this process's user: a folder another account made, where
+// that account could swap what is written, is refused with Korva's own text
+// (a failure without a system error number).
+Status create_private_folders(const std::string& path);
 
 }  // namespace korva::toolbox

@@ -66,6 +66,9 @@ harness_cleanup() {
 harness_init() {
   KORVA_TEST_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korva-app-test.XXXXXX")
   APP_HOME="$KORVA_TEST_DIR/home"
+  # Where Korva keeps the pictures it sets: its folder in the user's data
+  # folder (XDG_DATA_HOME of session_env, and ~/.local/share without it).
+  KORVA_PICTURES="$APP_HOME/.local/share/korva/wallpapers"
   mkdir -p "$APP_HOME"
   trap harness_cleanup EXIT
   trap 'exit 130' INT TERM

@@ -135,7 +135,7 @@ grep -qx $'menubutton\tDownload' "$page" || harness_fail "no download menu butto
 app_key Tab Tab Tab Return
 wait_for 60 "the failure's dialog" app_dialog_window
 expect_equal "$(app_dialogs | grep -v $'^text\tKORVA$')" \
-  $'dialog\tKORVA\ntext\tError: The wallpaper could not be set: no supported desktop was detected (XDG_CURRENT_DESKTOP is not set, DESKTOP_SESSION is not set), so feh was tried on the X11 display: the program feh was not found on the PATH. Install it (Debian package feh) and try again. The picture is saved at '"$KORVA_TEST_DIR/tmp/korva/korva-arcs-fire.png."$'\nbutton\tOK' \
+  $'dialog\tKORVA\ntext\tError: The wallpaper could not be set: no supported desktop was detected (XDG_CURRENT_DESKTOP is not set, DESKTOP_SESSION is not set), so feh was tried on the X11 display: the program feh was not found on the PATH. Install it (Debian package feh) and try again. The picture is saved at '"$KORVA_PICTURES/korva-arcs-fire.png."$'\nbutton\tOK' \
   "the failure's dialog in English"
 app_key Return
 no_dialog() { [[ -z $(app_dialog_window) ]]; }

@@ -64,7 +64,7 @@ toggle_item() {
 }
 # The root window's picture shows right of the 810 px wide window.
 root_shows_today() {
-  local picture="$tmp/korva/korva-daily.png"
+  local picture="$KORVA_PICTURES/korva-daily.png"
   [[ -s "$picture" ]] && root_shows "$picture"
 }
 # The picture is today's composition at the screen's size (1280x800, the
@@ -77,7 +77,7 @@ expect_todays_picture() {
   env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$APP_HOME" "$KORVA_APP" render --pattern "$pattern" \
     --palette "$palette" --seed "$seed" --size 1280x800 "${args[@]}" --output "$KORVA_TEST_DIR/today.png" 2>/dev/null
   echo "today's composition: $line"
-  same_pixels "$KORVA_TEST_DIR/today.png" "$tmp/korva/korva-daily.png"
+  same_pixels "$KORVA_TEST_DIR/today.png" "$KORVA_PICTURES/korva-daily.png"
 }
 
 # ---- 1. No systemd user instance: the autostart entry -----------------------
@@ -148,7 +148,7 @@ END
   path="$stand_ins:/usr/local/bin:/usr/bin:/bin"
 fi
 
-rm -f "$tmp/korva/korva-daily.png"
+rm -f "$KORVA_PICTURES/korva-daily.png"
 app_start "$KORVA_APP" "TMPDIR=$tmp" "XDG_RUNTIME_DIR=$runtime" "PATH=$path"
 app_window 30
 app_wait_painted 500 120
@@ -171,7 +171,7 @@ if ((real_systemd)); then
   # the timer runs the service at once, and the service sets today's picture.
   sctl stop graphical-session.target
   expect_equal "$(sctl is-active korva-daily.timer || true)" inactive "the timer after the session ended"
-  rm -f "$tmp/korva/korva-daily.png"
+  rm -f "$KORVA_PICTURES/korva-daily.png"
   stamp="$APP_HOME/.local/share/systemd/timers/stamp-korva-daily.timer"
   mkdir -p "$(dirname "$stamp")"
   touch -d '2 days ago' "$stamp"
@@ -180,7 +180,7 @@ if ((real_systemd)); then
   # PID 1 is no systemd, for an offline system).
   sctl daemon-reload
   sctl start graphical-session.target
-  wait_for 120 "the service's run after the missed day" test -s "$tmp/korva/korva-daily.png"
+  wait_for 120 "the service's run after the missed day" test -s "$KORVA_PICTURES/korva-daily.png"
   wait_for 60 "the service to end" sh -c "[ \"\$(env -i ${user_env[*]} systemctl --user show -P Result korva-daily.service)\" = success ] && [ \"\$(env -i ${user_env[*]} systemctl --user is-active korva-daily.service)\" = inactive ]"
   expect_todays_picture
 else

@@ -6,10 +6,10 @@
 # once, in Portuguese, naming the folder and the reason; no file of the
 # picture's is left under any name; an earlier file of the same name is whole.
 #
-#   Downloads on a tmpfs of 64 KiB (ENOSPC)          save_wallpaper
-#   a read-only temporary folder (tmpfs remounted)   set_wallpaper
-#   a plain file where the "korva" folder goes       set_wallpaper
-#   no Downloads folder                              save_wallpaper
+#   Downloads on a tmpfs of 64 KiB (ENOSPC)             save_wallpaper
+#   a read-only pictures folder (tmpfs remounted)       set_wallpaper
+#   a plain file where the pictures folder goes         set_wallpaper
+#   no Downloads folder                                 save_wallpaper
 #
 # The mounts need root (CI runs the tests as root): the script runs itself in
 # a mount namespace of its own, so they vanish with it. Without root the two
@@ -92,28 +92,28 @@ if [[ $KORVA_DISK_FAULTS_NS == 1 ]]; then
   expect_equal "$(cat "$downloads/korva-a.png")" "$earlier" "full Downloads: the earlier file"
   unmount_all
 
-  # A read-only temporary folder holding the korva folder with an earlier picture.
-  mount_tmpfs "$tmp" size=1m
-  mkdir "$tmp/korva"
-  printf '%s' "$earlier" >"$tmp/korva/korva-a.png"
-  mount -o remount,ro,nosuid,nodev "$tmp"
-  run_fault "read-only temporary folder" disk-apply "$tmp/korva" "o sistema de arquivos é somente leitura"
-  folder_holds "$tmp/korva" "korva-a.png " "read-only temporary folder"
-  expect_equal "$(cat "$tmp/korva/korva-a.png")" "$earlier" "read-only temporary folder: the earlier file"
+  # A read-only pictures folder holding an earlier picture.
+  mount_tmpfs "$KORVA_PICTURES" size=1m
+  printf '%s' "$earlier" >"$KORVA_PICTURES/korva-a.png"
+  mount -o remount,ro,nosuid,nodev "$KORVA_PICTURES"
+  run_fault "read-only pictures folder" disk-apply "$KORVA_PICTURES" "o sistema de arquivos é somente leitura"
+  folder_holds "$KORVA_PICTURES" "korva-a.png " "read-only pictures folder"
+  expect_equal "$(cat "$KORVA_PICTURES/korva-a.png")" "$earlier" "read-only pictures folder: the earlier file"
   unmount_all
+  rm -rf "$KORVA_PICTURES"
 else
-  skipped+=("full Downloads" "read-only temporary folder")
-  echo "skipped: the full Downloads and the read-only temporary folder need root to mount a tmpfs" \
+  skipped+=("full Downloads" "read-only pictures folder")
+  echo "skipped: the full Downloads and the read-only pictures folder need root to mount a tmpfs" \
     "(in a mount namespace of the test's own)"
 fi
 
-# A plain file where the korva folder goes: it stays as it was.
-mkdir -p "$downloads" "$tmp"
-rm -rf "${tmp:?}/korva"
-printf '%s' "$earlier" >"$tmp/korva"
-run_fault "korva is a file" disk-apply "$tmp/korva" "já existe um arquivo com esse nome"
-expect_equal "$(cat "$tmp/korva")" "$earlier" "korva is a file: the file"
-rm "$tmp/korva"
+# A plain file where the pictures folder goes: it stays as it was.
+mkdir -p "$downloads" "$tmp" "$(dirname "$KORVA_PICTURES")"
+rm -rf "${KORVA_PICTURES:?}"
+printf '%s' "$earlier" >"$KORVA_PICTURES"
+run_fault "the pictures folder is a file" disk-apply "$KORVA_PICTURES" "já existe um arquivo com esse nome"
+expect_equal "$(cat "$KORVA_PICTURES")" "$earlier" "the pictures folder is a file: the file"
+rm "$KORVA_PICTURES"
 
 # No Downloads folder: none is made.
 rm -rf "$downloads"
@@ -121,7 +121,7 @@ run_fault "no Downloads" disk-save "$downloads" "a pasta não existe"
 [[ ! -e "$downloads" ]] || harness_fail "no Downloads: something made $downloads"
 
 # Nothing of the picture's anywhere in the test's home or temporary folder.
-leftovers=$(find "$APP_HOME" "$tmp" -name '*korva-a*' -o -name '.korva*' | grep -v '/\.cache/\|/\.local/' || true)
+leftovers=$(find "$APP_HOME" "$tmp" -name '*korva-a*' -o -name '.korva*' | grep -v '/\.cache/' || true)
 expect_equal "$leftovers" "" "files of the picture left behind"
 
 if ((${#skipped[@]})); then

@@ -98,7 +98,7 @@ calls=$(grep '^fixture: call ' "$APP_LOG" | cut -d' ' -f3 | sort | uniq -c | awk
 expect_equal "$calls" "fixture_memory=9 fixture_mode=1 fixture_report=22 no_such_command=4 save_wallpaper=1 " \
   "calls that reached the command handler"
 expect_equal "$(ls -A "$downloads" | tr '\n' ' ')" "korva-page.png " "files in Downloads"
-[[ ! -e "$KORVA_TEST_DIR/tmp/korva" ]] || harness_fail "something was written to the temporary folder"
+[[ ! -e "$KORVA_PICTURES" && ! -e "$KORVA_TEST_DIR/tmp/korva" ]] || harness_fail "something was written to the pictures or the temporary folder"
 
 # The window still shows the page: its title bar has the colour the page set.
 app_screenshot "$KORVA_TEST_DIR/hostile.png"

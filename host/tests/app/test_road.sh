@@ -16,7 +16,7 @@ bin="$KORVA_TEST_DIR/bin"
 records="$KORVA_TEST_DIR/records"
 mkdir -p "$bin" "$records"
 tmp="$KORVA_TEST_DIR/tmp"
-korva_tmp="$tmp/korva"
+pictures="$KORVA_PICTURES"
 downloads="$APP_HOME/Downloads"
 mkdir -p "$downloads"  # the command writes there but never creates it
 
@@ -57,17 +57,17 @@ find_viewer_bar || harness_fail "the viewer bar went away"
 artifact "$shot" road_viewer.png
 id=desert-fire
 
-# 2. Apply it: the file lands in TMPDIR/korva at the screen's size (Xvfb's
+# 2. Apply it: the file lands in Korva's pictures folder at the screen's size (Xvfb's
 #    1280 x 800); feh is handed
 #    a hard link to it beside it, and the root window shows the picture.
 page_click "$apply_x" "$bar_y"
-applied="$korva_tmp/korva-$id.png"
+applied="$pictures/korva-$id.png"
 wait_for 180 "feh with the applied picture" called feh 1
 expect_equal "$(png_size "$applied")" "PNG 1280 800" "applied picture"
 mapfile -d '' -t feh_args <"$records/feh.1.args"
 expect_equal "${#feh_args[@]} ${feh_args[0]}" "2 --bg-fill" "feh arguments"
 shown=${feh_args[1]}
-expect_equal "$(dirname "$shown")" "$korva_tmp" "folder of the picture handed to feh"
+expect_equal "$(dirname "$shown")" "$pictures" "folder of the picture handed to feh"
 [[ "$(basename "$shown")" =~ ^\.korva-$id\.[0-9a-f]{16}\.png$ ]] || harness_fail "feh was handed $shown"
 expect_equal "$(stat -c %i "$shown")" "$(stat -c %i "$applied")" "the shown picture is the applied file"
 wait_for 30 "the picture on the root window" root_shows "$applied"
@@ -124,10 +124,10 @@ artifact "$shot" road_create.png
 # 5. Apply the composition: "korva-custom-" and a seed of at most five digits.
 page_click 624 "$create_apply_y"
 wait_for 180 "feh with the composition" called feh 2
-mapfile -t custom < <(find "$korva_tmp" -name 'korva-custom-*.png' -printf '%f\n')
-expect_equal "${#custom[@]}" 1 "composition files in $korva_tmp"
+mapfile -t custom < <(find "$pictures" -name 'korva-custom-*.png' -printf '%f\n')
+expect_equal "${#custom[@]}" 1 "composition files in $pictures"
 [[ "${custom[0]}" =~ ^korva-custom-[0-9]{1,5}\.png$ ]] || harness_fail "composition file name ${custom[0]}"
-composition="$korva_tmp/${custom[0]}"
+composition="$pictures/${custom[0]}"
 expect_equal "$(png_size "$composition")" "PNG 1280 800" "composition picture"
 mapfile -d '' -t feh_args <"$records/feh.2.args"
 expect_equal "$(stat -c %i "${feh_args[1]}")" "$(stat -c %i "$composition")" "the shown picture is the composition"

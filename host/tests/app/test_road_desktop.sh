@@ -36,11 +36,11 @@ wait_for 30 "the last row of cards" card_settled
 page_click "$card_x" "$card_y"
 wait_for 60 "the viewer page" find_viewer_bar
 id=desert-fire
-applied="$KORVA_TEST_DIR/tmp/korva/korva-$id.png"
+applied="$KORVA_PICTURES/korva-$id.png"
 
 # pcmanfm's profile names the hidden snapshot of the applied file.
 desktop_names_it() {
-  grep -q "^wallpaper=$KORVA_TEST_DIR/tmp/korva/\.korva-$id\.[0-9a-f]\{16\}\.png$" \
+  grep -q "^wallpaper=$KORVA_PICTURES/\.korva-$id\.[0-9a-f]\{16\}\.png$" \
     "$APP_HOME"/.config/pcmanfm/*/desktop-items-0.conf
 }
 page_click "$apply_x" "$bar_y"

@@ -19,7 +19,7 @@ harness_init "$size"
 width=${size%x*}
 height=${size#*x}
 id=wave-toxic  # the featured wallpaper: the home page's hero opens it
-korva_tmp="$KORVA_TEST_DIR/tmp/korva"
+pictures="$KORVA_PICTURES"
 downloads="$APP_HOME/Downloads"
 mkdir -p "$downloads"
 
@@ -64,9 +64,9 @@ page_click $(((knob_first + knob_last) / 2 - border)) "$bar_y"
 sleep 0.5
 page_click "$apply_x" "$bar_y"
 
-light="$korva_tmp/korva-$id.png"
-dark="$korva_tmp/korva-$id-d.png"
-named_dark_file() { [[ "$(named_file picture-uri-dark)" == "$korva_tmp"/.korva-$id-d.* ]]; }
+light="$pictures/korva-$id.png"
+dark="$pictures/korva-$id-d.png"
+named_dark_file() { [[ "$(named_file picture-uri-dark)" == "$pictures"/.korva-$id-d.* ]]; }
 wait_for 180 "picture-uri-dark naming the dark picture" named_dark_file
 expect_equal "$(png_size "$light")" "PNG $width $height" "the light picture"
 expect_equal "$(png_size "$dark")" "PNG $width $height" "the dark picture"

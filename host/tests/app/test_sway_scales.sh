@@ -205,7 +205,7 @@ session_run swaymsg '[app_id="app.korva.Korva"]' fullscreen enable >/dev/null
 check_viewer 1.5
 # The application's apply: back link, download, apply.
 keys Tab Tab Tab Return
-applied="$tmp/korva/korva-$VIEWED.png"
+applied="$SESSION_DIR/home/.local/share/korva/wallpapers/korva-$VIEWED.png"
 session_wait "the application's apply" 60 test -s "$applied"
 sleep 1
 [[ $(png_size "$applied") == "$OUTPUT_MODE" ]] ||

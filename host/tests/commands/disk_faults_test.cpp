@@ -1,7 +1,7 @@
 // Disk faults on real file systems, through the handler as the bridge calls it:
-// a Downloads folder or temporary folder on a tmpfs too small for the picture
-// (ENOSPC) or mounted read-only, a plain file where the "korva" folder goes,
-// and no Downloads folder. Each fails with one text that says what happened,
+// a Downloads folder or the user's data folder on a tmpfs too small for the
+// picture (ENOSPC) or mounted read-only, a plain file where the wallpapers
+// folder goes, and no Downloads folder. Each fails with one text that says what happened,
 // leaves no file of its own behind under any name, and leaves an earlier file
 // of the same name whole. The mounts are made in a child process with a mount
 // namespace of its own, so they vanish with it; where the system does not let
@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ std::string call_args(std::size_t size, std::string_view name) {
 struct Fault {
   const char* what;
   const char* command;
-  // Prepares the folders under `root` (home/, tmp/) in the child's own mount namespace.
+  // Prepares the folders under `root` (home/, data/) in the child's own mount namespace.
   std::function<void(const std::string& root)> prepare;
   const char* folder;  // where the picture would go, under root
   const char* answer;  // the reply; "@" stands for root
@@ -88,7 +89,7 @@ std::string run_fault(const Fault& fault, const std::string& root) {
       return std::string(error.what());
     }
     set_env("HOME", (root + "/home").c_str());
-    set_env("TMPDIR", (root + "/tmp").c_str());
+    set_env("XDG_DATA_HOME", (root + "/data").c_str());
     set_env("XDG_CONFIG_HOME", nullptr);
     bool asked = false;
     bridge::Invocation call{fault.command, call_args(200 * 1000, "korva-a.png")};
@@ -112,7 +113,7 @@ std::string run_fault(const Fault& fault, const std::string& root) {
 }
 
 void earlier_file(const std::string& folder) {
-  testing::make_folder(folder);
+  std::filesystem::create_directories(folder);
   testing::write_file(folder + "/korva-a.png", kEarlier);
 }
 
@@ -130,50 +131,46 @@ TEST(DiskFaults, EachFailsWithOneClearTextAndLeavesNothingOfItsOwn) {
        "livre no "
        "disco. Erro do sistema: No space left on device (os error 28)\n"
        "desktop asked: no\nin the folder: korva-a.png\nearlier file: whole"},
-      {"the temporary folder on a tmpfs too small for the picture", "set_wallpaper",
+      {"the data folder on a tmpfs too small for the picture", "set_wallpaper",
        [](const std::string& root) {
-         testing::make_folder(root + "/tmp");
-         mount_tmpfs(root + "/tmp", "size=64k");
-         earlier_file(root + "/tmp/korva");
+         testing::make_folder(root + "/data");
+         mount_tmpfs(root + "/data", "size=64k");
+         earlier_file(root + "/data/korva/wallpapers");
        },
-       "tmp/korva",
-       "reject Não foi possível gravar \"korva-a.png\" na pasta @/tmp/korva: não há espaço livre "
-       "no disco. "
-       "Erro do sistema: No space left on device (os error 28)\n"
+       "data/korva/wallpapers",
+       "reject Não foi possível gravar \"korva-a.png\" na pasta @/data/korva/wallpapers: não há "
+       "espaço livre no disco. Erro do sistema: No space left on device (os error 28)\n"
+       "desktop asked: no\nin the folder: .lock korva-a.png\nearlier file: whole"},
+      {"a read-only data folder holding the wallpapers folder", "set_wallpaper",
+       [](const std::string& root) {
+         testing::make_folder(root + "/data");
+         mount_tmpfs(root + "/data", "size=1m");
+         earlier_file(root + "/data/korva/wallpapers");
+         make_read_only(root + "/data");
+       },
+       "data/korva/wallpapers",
+       "reject Não foi possível gravar \"korva-a.png\" na pasta @/data/korva/wallpapers: o sistema "
+       "de arquivos é somente leitura. Erro do sistema: Read-only file system (os error 30)\n"
        "desktop asked: no\nin the folder: korva-a.png\nearlier file: whole"},
-      {"a read-only temporary folder holding the korva folder", "set_wallpaper",
+      {"a read-only data folder without the wallpapers folder", "set_wallpaper",
        [](const std::string& root) {
-         testing::make_folder(root + "/tmp");
-         mount_tmpfs(root + "/tmp", "size=1m");
-         earlier_file(root + "/tmp/korva");
-         make_read_only(root + "/tmp");
+         testing::make_folder(root + "/data");
+         mount_tmpfs(root + "/data", "size=1m");
+         make_read_only(root + "/data");
        },
-       "tmp/korva",
-       "reject Não foi possível gravar \"korva-a.png\" na pasta @/tmp/korva: o sistema de arquivos "
-       "é somente "
-       "leitura. Erro do sistema: Read-only file system (os error 30)\n"
-       "desktop asked: no\nin the folder: korva-a.png\nearlier file: whole"},
-      {"a read-only temporary folder without the korva folder", "set_wallpaper",
-       [](const std::string& root) {
-         testing::make_folder(root + "/tmp");
-         mount_tmpfs(root + "/tmp", "size=1m");
-         make_read_only(root + "/tmp");
-       },
-       "tmp",
-       "reject Não foi possível criar a pasta @/tmp/korva: o sistema de arquivos é somente "
-       "leitura. Erro do "
-       "sistema: Read-only file system (os error 30)\n"
+       "data",
+       "reject Não foi possível criar a pasta @/data/korva/wallpapers: o sistema de arquivos é "
+       "somente leitura. Erro do sistema: Read-only file system (os error 30)\n"
        "desktop asked: no\nin the folder:\nearlier file: none"},
-      {"a plain file named korva in the temporary folder", "set_wallpaper",
+      {"a plain file named wallpapers in the data folder", "set_wallpaper",
        [](const std::string& root) {
-         testing::make_folder(root + "/tmp");
-         testing::write_file(root + "/tmp/korva", kEarlier);
+         std::filesystem::create_directories(root + "/data/korva");
+         testing::write_file(root + "/data/korva/wallpapers", kEarlier);
        },
-       "tmp",
-       "reject Não foi possível criar a pasta @/tmp/korva: já existe um arquivo com esse nome. "
-       "Erro do "
-       "sistema: File exists (os error 17)\n"
-       "desktop asked: no\nin the folder: korva\nearlier file: none"},
+       "data/korva",
+       "reject Não foi possível criar a pasta @/data/korva/wallpapers: já existe um arquivo com "
+       "esse nome. Erro do sistema: File exists (os error 17)\n"
+       "desktop asked: no\nin the folder: wallpapers\nearlier file: none"},
       {"no Downloads folder", "save_wallpaper",
        [](const std::string& root) { testing::make_folder(root + "/home"); }, "home",
        "reject Não foi possível salvar \"korva-a.png\" na pasta @/home/Downloads: a pasta não "
@@ -201,9 +198,9 @@ TEST(DiskFaults, EachFailsWithOneClearTextAndLeavesNothingOfItsOwn) {
       GTEST_SKIP() << "no file system can be mounted here: " << outcome;
     }
     EXPECT_EQ(outcome, with_root(fault.answer, scratch.path())) << fault.what;
-    // The korva plain file is what it was.
+    // The plain file is what it was.
     if (std::string_view(fault.what).find("plain file") != std::string_view::npos) {
-      EXPECT_EQ(read_file(scratch / "tmp/korva"), kEarlier);
+      EXPECT_EQ(read_file(scratch / "data/korva/wallpapers"), kEarlier);
     }
   }
 }

@@ -73,7 +73,7 @@ TEST(CommandHandler, RepliesThePlainPathAndFailsWithTheSetterText) {
   const std::string tmp = scratch / "say \"hi\"";
   testing::make_folder(tmp);
   const std::string result = in_child([&] {
-    set_env("TMPDIR", tmp.c_str());
+    set_env("XDG_DATA_HOME", tmp.c_str());
     std::string seen;
     auto record = [&](const DesktopPicture& picture) {
       seen = picture.path + "|" + picture.path_text;
@@ -87,7 +87,7 @@ TEST(CommandHandler, RepliesThePlainPathAndFailsWithTheSetterText) {
     handle(again, failed, [](const DesktopPicture&) { return Status(Failure{"no desktop"}); });
     return applied.only() + "\n" + seen + "\n" + failed.only();
   });
-  const std::string path = tmp + "/korva/a.png";
+  const std::string path = tmp + "/korva/wallpapers/a.png";
   EXPECT_EQ(result, "resolve " + bridge::json_quote(path) + "\n" + path + "|" + path +
                         "\nreject no desktop");
   EXPECT_EQ(read_file(path), "\x01\x02");
@@ -100,7 +100,7 @@ TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
     std::string answer;  // "" for the light file's path
     std::string seen;    // what the setter was handed: light path | dark path
   };
-  const std::string folder = scratch / "korva";
+  const std::string folder = scratch / "korva/wallpapers";
   const Case cases[] = {
       {R"({"bytes":[1],"filename":"a.png","darkBytes":[2,3],"darkFilename":"a-d.png"})", "",
        folder + "/a.png|" + folder + "/a-d.png"},
@@ -118,7 +118,7 @@ TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
   };
   for (const auto& c : cases) {
     const std::string result = in_child([&] {
-      set_env("TMPDIR", scratch.path().c_str());
+      set_env("XDG_DATA_HOME", scratch.path().c_str());
       std::string seen = "not called";
       auto record = [&](const DesktopPicture& picture) {
         seen = picture.path + "|" + picture.dark_path;
@@ -139,7 +139,7 @@ TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
   EXPECT_EQ(read_file(folder + "/a.png"), "\x01");
   EXPECT_EQ(read_file(folder + "/a-d.png"), "\x02\x03");
   EXPECT_EQ(testing::folder_entries(folder),
-            (std::vector<std::string>{"a-d.png", "a.png", "b.png"}));
+            (std::vector<std::string>{".lock", "a-d.png", "a.png", "b.png"}));
 }
 
 TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
@@ -156,7 +156,7 @@ TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
       {std::nullopt, false, R"(resolve {"monitor":null,"darkStylePicture":false})"},
   };
   for (const auto& c : cases) {
-    Platform platform{never_called, [&] { return c.monitor; }, [&] { return c.dark; }, nullptr};
+    Platform platform{road_with_setter(never_called), [&] { return c.monitor; }, [&] { return c.dark; }, nullptr};
     for (const std::string args : {"{}", "", "[1]"}) {  // it takes no arguments
       bridge::Invocation call{"screen_info", args};
       testing::RecordingReply reply;
@@ -174,7 +174,7 @@ std::string show(const std::string& home, const std::string& args,
     set_env("HOME", home.c_str());
     set_env("XDG_CONFIG_HOME", nullptr);
     std::string shown = "nothing shown";
-    Platform platform{never_called, nullptr, nullptr, [&](const std::string& path) -> Status {
+    Platform platform{road_with_setter(never_called), nullptr, nullptr, [&](const std::string& path) -> Status {
                         shown = "shown " + path;
                         if (!failure.empty()) return Failure{failure};
                         return success();

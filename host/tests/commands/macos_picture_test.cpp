@@ -109,7 +109,9 @@ class SetWallpaperRun : public ::testing::Test {
       bridge::Invocation call{"set_wallpaper",
                               R"({"bytes":[137,80,78,71],"filename":")" + filename + "\"}"};
       testing::RecordingReply reply;
-      const bool taken = handle(call, reply, set_macos_desktop_picture);
+      Platform macos = platform();
+      macos.picture_road = macos_picture_road();
+      const bool taken = handle(call, reply, macos);
       return (taken ? "" : "<not taken>") + reply.only();
     });
   }
@@ -238,7 +240,7 @@ TEST_F(SetWallpaperRun, CreatesTheFolderWithItsParentsAndReusesIt) {
   EXPECT_EQ(run(home.c_str(), deep.c_str(), bin + ":/usr/bin:/bin", "second.png"),
             "resolve \"" + deep + "korva/second.png\"");
   EXPECT_EQ(testing::folder_entries(deep + "korva"),
-            (std::vector<std::string>{"korva-aurora.png", "second.png"}));
+            (std::vector<std::string>{".lock", "korva-aurora.png", "second.png"}));
 }
 
 TEST_F(SetWallpaperRun, RepliesThePathTextOfAFolderThatIsNotUtf8) {

@@ -4,6 +4,7 @@
 // own environment freely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -53,6 +54,8 @@ constexpr const char* kPicture = R"({"bytes":[137,80,78,71],"filename":"korva-cu
 class LinuxCommands : public ::testing::Test {
  protected:
   std::string tmp() const { return temp_.path() + "/tmp"; }
+  std::string data() const { return temp_.path() + "/data"; }
+  std::string wallpapers() const { return data() + "/korva/wallpapers"; }
   std::string home() const { return temp_.path() + "/home"; }
   void SetUp() override {
     std::filesystem::create_directories(tmp());
@@ -66,11 +69,11 @@ TEST_F(LinuxCommands, SetWallpaperAppliesThroughTheDesktopsToolAndRepliesThePath
   stand_ins_.add_gsettings("");
   const std::string answer = call_in_child("set_wallpaper", kPicture,
                                            {{"PATH", stand_ins_.bin()},
-                                            {"TMPDIR", tmp()},
+                                            {"XDG_DATA_HOME", data()},
                                             {"HOME", home()},
                                             {"XDG_CURRENT_DESKTOP", "MATE"},
                                             {"KORVA_STAND_IN_LOG", stand_ins_.log()}});
-  const std::string path = tmp() + "/korva/korva-custom-7.png";
+  const std::string path = wallpapers() + "/korva-custom-7.png";
   EXPECT_EQ(answer, "resolve \"" + path + "\"");
   EXPECT_EQ(read_file(path), "\x89PNG");
   const auto calls = testing::changes(stand_ins_.calls());
@@ -82,8 +85,8 @@ TEST_F(LinuxCommands, SetWallpaperAppliesThroughTheDesktopsToolAndRepliesThePath
 TEST_F(LinuxCommands, SetWallpaperFailsWithTheDesktopsTextAndKeepsTheFile) {
   const std::string answer = call_in_child(
       "set_wallpaper", kPicture,
-      {{"PATH", stand_ins_.bin()}, {"TMPDIR", tmp()}, {"XDG_CURRENT_DESKTOP", "XFCE"}});
-  const std::string path = tmp() + "/korva/korva-custom-7.png";
+      {{"PATH", stand_ins_.bin()}, {"XDG_DATA_HOME", data()}, {"XDG_CURRENT_DESKTOP", "XFCE"}});
+  const std::string path = wallpapers() + "/korva-custom-7.png";
   EXPECT_EQ(
       answer,
       "reject Não foi possível definir o papel de parede no XFCE: o programa xfconf-query não "
@@ -91,7 +94,8 @@ TEST_F(LinuxCommands, SetWallpaperFailsWithTheDesktopsTextAndKeepsTheFile) {
       "está salva em " +
           path + ".");
   EXPECT_EQ(read_file(path), "\x89PNG");
-  EXPECT_EQ(folder_entries(tmp() + "/korva"), std::vector<std::string>{"korva-custom-7.png"});
+  EXPECT_EQ(folder_entries(wallpapers()),
+            (std::vector<std::string>{".lock", "korva-custom-7.png"}));
 }
 
 // The platform's setter hands a dark-style picture on to the desktop.
@@ -106,7 +110,7 @@ TEST_F(LinuxCommands, SetterPassesTheDarkPictureOn) {
       [&] {
         const commands::DesktopPicture picture{tmp() + "/light.png", tmp() + "/light.png",
                                                tmp() + "/dark.png"};
-        const toolbox::Status status = commands::platform_desktop_picture_setter()(picture);
+        const toolbox::Status status = commands::linux_picture_road().set(picture);
         return status.ok() ? std::string("ok") : status.error();
       });
   EXPECT_EQ(answer, "ok");
@@ -123,11 +127,83 @@ TEST_F(LinuxCommands, SetWallpaperErrorTextIsValidUtf8) {
   const std::string odd = tmp() + "/caf\xE9";
   std::filesystem::create_directories(odd);
   const std::string answer =
-      call_in_child("set_wallpaper", kPicture, {{"PATH", stand_ins_.bin()}, {"TMPDIR", odd}});
+      call_in_child("set_wallpaper", kPicture, {{"PATH", stand_ins_.bin()}, {"XDG_DATA_HOME", odd}});
   EXPECT_NE(answer.find("nenhum desktop compatível foi detectado"), std::string::npos) << answer;
-  EXPECT_NE(answer.find(tmp() + "/caf\xEF\xBF\xBD/korva/korva-custom-7.png"), std::string::npos)
+  EXPECT_NE(answer.find(tmp() + "/caf\xEF\xBF\xBD/korva/wallpapers/korva-custom-7.png"),
+            std::string::npos)
       << answer;
   EXPECT_EQ(answer.find('\xE9'), std::string::npos);
+}
+
+// After each apply, Korva's pictures that the desktop's settings no longer
+// name go, each desktop asked with its own tool; the user's own files stay.
+TEST_F(LinuxCommands, OldPicturesGoOnceNoSettingNamesThem) {
+  struct Case {
+    const char* desktop;
+    std::function<void(StandIns&)> add;
+  };
+  const Case cases[] = {
+      {"GNOME", [](StandIns& s) { s.add_gsettings("picture-options\npicture-uri\npicture-uri-dark\n"); }},
+      {"X-Cinnamon", [](StandIns& s) { s.add_gsettings(""); }},
+      {"MATE", [](StandIns& s) { s.add_gsettings(""); }},
+      {"XFCE",
+       [](StandIns& s) {
+         s.add_xfconf(
+             "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
+             "/backdrop/screen0/monitorDP-2/workspace0/last-image\n");
+       }},
+      {"KDE", [](StandIns& s) { s.add_plasma(); }},
+      {"sway", [](StandIns& s) { s.add_swaymsg(); }},
+      {"LXQt", [](StandIns& s) { s.add_pcmanfm_qt(); }},
+      {"",  // X11: feh, which names the picture in ~/.fehbg
+       [](StandIns& s) {
+         s.add("feh", 0, "", R"(printf "feh --no-fehbg --bg-fill '%s'\n" "$2" > "$HOME/.fehbg")");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    StandIns stand_ins;
+    c.add(stand_ins);
+    TempFolder session;
+    const std::string data = session.path() + "/data";
+    const std::string folder = data + "/korva/wallpapers";
+    std::filesystem::create_directories(folder);
+    testing::write_file(folder + "/mine.txt", "the user's own");
+    const Variables variables = {{"PATH", stand_ins.bin()},
+                                 {"HOME", session.path()},
+                                 {"XDG_DATA_HOME", data},
+                                 {"XDG_CONFIG_HOME", session.path() + "/config"},
+                                 {"DISPLAY", ":7"},
+                                 {"XDG_CURRENT_DESKTOP", c.desktop},
+                                 {"KORVA_STAND_IN_LOG", stand_ins.log()}};
+    auto apply = [&](const std::string& name, int byte) {
+      const std::string args =
+          R"({"bytes":[137,80,78,71,)" + std::to_string(byte) + R"(],"filename":")" + name + "\"}";
+      return call_in_child("set_wallpaper", args, variables);
+    };
+    // The snapshot of `name` in the folder, the file itself, and the user's file.
+    auto left_with = [&](const std::string& name) {
+      std::vector<std::string> entries = folder_entries(folder);
+      const auto snapshot = std::find_if(entries.begin(), entries.end(), [&](const std::string& e) {
+        return e.starts_with("." + name.substr(0, name.size() - 4) + ".");
+      });
+      EXPECT_NE(snapshot, entries.end());
+      if (snapshot == entries.end()) return std::string();
+      std::vector<std::string> expected = {".lock", *snapshot, name, "mine.txt"};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(entries, expected);
+      return *snapshot;
+    };
+    ASSERT_EQ(apply("korva-a.png", 1), "resolve \"" + folder + "/korva-a.png\"");
+    left_with("korva-a.png");
+    ASSERT_EQ(apply("korva-b.png", 2), "resolve \"" + folder + "/korva-b.png\"");
+    const std::string first = left_with("korva-b.png");
+    // A new picture under the same name: its earlier snapshot goes too.
+    ASSERT_EQ(apply("korva-b.png", 3), "resolve \"" + folder + "/korva-b.png\"");
+    const std::string second = left_with("korva-b.png");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(read_file(folder + "/" + second), "\x89PNG\x03");
+  }
 }
 
 TEST_F(LinuxCommands, SaveWallpaperWritesIntoTheXdgDownloadFolder) {

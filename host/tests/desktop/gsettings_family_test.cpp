@@ -75,8 +75,8 @@ TEST_F(DesktopPicture, GnomePairSetsEachStylesPicture) {
   EXPECT_EQ(second.shown_path, first.shown_path);
   EXPECT_NE(second.shown_dark_path, first.shown_dark_path);
   EXPECT_EQ(read_file(second.shown_dark_path), "another dark picture");
-  EXPECT_FALSE(std::filesystem::exists(first.shown_dark_path));
-  EXPECT_EQ(folder_entries(folder_).size(), 4u);  // two files, two snapshots
+  // The first dark snapshot stays until set_wallpaper tidies the folder.
+  EXPECT_EQ(read_file(first.shown_dark_path), "dark picture");
 }
 
 // Where the desktop keeps one picture, the dark one is not used: the light

@@ -199,9 +199,9 @@ TEST_F(DesktopPicture, ChangedPictureUnderTheSameNameChangesTheSetting) {
   EXPECT_NE(first_uri, second_uri) << "the desktop would keep the first picture";
   EXPECT_EQ(read_file(uri_path(second_uri)), "second picture, same seed, other palette");
   EXPECT_EQ(read_file(picture_), "second picture, same seed, other palette");
-  // The earlier picture's snapshot is gone; only the file and the shown one stay.
-  EXPECT_FALSE(std::filesystem::exists(uri_path(first_uri)));
-  EXPECT_EQ(folder_entries(folder_).size(), 2u);
+  // The earlier snapshot goes when set_wallpaper tidies its folder
+  // (WallpapersFolder.*), not here: another monitor may still show it.
+  EXPECT_EQ(read_file(uri_path(first_uri)), "first picture");
 
   // The same picture again keeps the same value: nothing to reload.
   const auto third = set_desktop_picture(picture_, env);
@@ -209,21 +209,6 @@ TEST_F(DesktopPicture, ChangedPictureUnderTheSameNameChangesTheSetting) {
   EXPECT_EQ(changes(stand_ins_.calls())[9][4], second_uri);
   EXPECT_EQ(third.shown_path, second.shown_path);
   EXPECT_TRUE(std::filesystem::exists(third.shown_path));
-}
-
-TEST_F(DesktopPicture, SnapshotsOfOtherFileNamesAreLeftAlone) {
-  stand_ins_.add_plasma();
-  const Environment env = stand_ins_.environment({{"XDG_CURRENT_DESKTOP", "KDE"}});
-  const std::string other = folder_ + "/korva-aurora-d.png";
-  replace_file(other, "a catalogue picture");
-  const auto applied_other = set_desktop_picture(other, env);
-  ASSERT_TRUE(applied_other.applied) << applied_other.error;
-  const auto applied_custom = set_desktop_picture(picture_, env);
-  ASSERT_TRUE(applied_custom.applied);
-  replace_file(picture_, "changed");
-  ASSERT_TRUE(set_desktop_picture(picture_, env).applied);
-  EXPECT_TRUE(std::filesystem::exists(applied_other.shown_path));
-  EXPECT_FALSE(std::filesystem::exists(applied_custom.shown_path));
 }
 
 struct FailureCase {

@@ -122,12 +122,16 @@ exit 0)");
   }
 
   // swaymsg hands the picture to a "swaybg" (a sleeping shell named so)
-  // started apart from it, as sway does.
+  // started apart from it, as sway does, in place of the one it started
+  // before.
   void add_swaymsg(bool forget = false) {
     add("swaymsg", 0, "", forget ? "exit 0" : R"(eval "set -- $4"
 up="$KORVA_STAND_IN_LOG/../swaybg.$$"
+pids="$KORVA_STAND_IN_LOG/../swaybg.pids"
+[ -f "$pids" ] && kill $(cat "$pids") 2>/dev/null
 setsid /bin/bash -c 'touch "$2"; exec -a swaybg /bin/sh -c "sleep 3; :" sh -o "*" -i "$1" -m fill' \
   sh "$1" "$up" </dev/null >/dev/null 2>&1 &
+echo $! > "$pids"
 while [ ! -e "$up" ]; do sleep 0.01; done
 exit 0)");
   }

@@ -187,26 +187,44 @@ gnome_portal() {
 # `korva apply` paints hills-stone at the screen's size in a web view of its
 # own and sets it through the same desktop code, with the desktop's own tool
 # started from the command line's environment. The screen shows the picture's
-# own pixels.
+# own pixels. The picture lives in the user's data folder, so emptying the
+# temporary folder (as a restart does) leaves the desktop's file in place;
+# a second apply removes the first picture, which the desktop names no more.
 check_command_line() {
-  local korva=$KORVA_CLI folder="$SESSION_DIR/pictures/cli" file
+  local korva=$KORVA_CLI data="$SESSION_DIR/pictures/cli" tmp="$SESSION_DIR/cli-tmp" file
+  local folder="$data/korva/wallpapers"
   if [[ -n "$SESSION_USER" ]]; then
     # The user may not reach the build folder: it runs a copy.
     cp "$KORVA_CLI" "$SESSION_DIR/korva"
     korva="$SESSION_DIR/korva"
   fi
-  mkdir -p "$folder"
-  [[ -z "$SESSION_USER" ]] || chown "$SESSION_USER:" "$folder"
-  file=$(session_run env TMPDIR="$folder" "$korva" apply --id hills-stone 2>"$SESSION_DIR/error") ||
-    session_fail "korva apply: $(cat "$SESSION_DIR/error")"
-  [[ $file == "$folder/korva/korva-hills-stone.png" && -f $file ]] || session_fail "korva apply printed '$file'"
+  mkdir -p "$data" "$tmp"
+  [[ -z "$SESSION_USER" ]] || chown "$SESSION_USER:" "$data" "$tmp"
+  cli_apply() {
+    session_run env XDG_DATA_HOME="$data" TMPDIR="$tmp" "$korva" apply --id "$1" 2>"$SESSION_DIR/error" ||
+      session_fail "korva apply --id $1: $(cat "$SESSION_DIR/error")"
+  }
+  file=$(cli_apply wave-toxic)
+  [[ $file == "$folder/korva-wave-toxic.png" && -f $file ]] || session_fail "korva apply printed '$file'"
+  expect_picture "$file" "the first picture of korva apply"
+  file=$(cli_apply hills-stone)
+  [[ $file == "$folder/korva-hills-stone.png" && -f $file ]] || session_fail "korva apply printed '$file'"
   [[ $(identify -format '%wx%h' "$file") == "$SCREEN_SIZE" ]] ||
     session_fail "korva apply painted $(identify -format '%wx%h' "$file"), not the screen's $SCREEN_SIZE"
+  # A restart empties the temporary folder; nothing of Korva's was there.
+  [[ -z $(ls -A "$tmp") ]] || session_fail "korva apply left $(ls -A "$tmp") in TMPDIR"
+  rm -rf "${tmp:?}"/*
   expect_picture "$file" "korva apply's picture"
+  local left
+  left=$(cd "$folder" && ls -A | grep -v '^\.lock$' | sed 's/\.[0-9a-f]\{16\}\.png$/.HASH.png/' | tr '\n' ' ')
+  [[ $left == ".korva-hills-stone.HASH.png korva-hills-stone.png " ]] ||
+    session_fail "after the second apply the pictures' folder holds: $left"
+  [[ $(stat -c %a "$data/korva") == 700 && $(stat -c %a "$folder") == 700 ]] ||
+    session_fail "the pictures' folders are not the user's alone: $(stat -c '%a %n' "$data/korva" "$folder")"
   if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
     cp "$SESSION_DIR/screen.png" "$KORVA_TEST_ARTIFACTS/desktop_${DESKTOP_NAME}_command_line.png"
   fi
-  echo "PASS: korva apply sets its picture on $DESKTOP_NAME"
+  echo "PASS: korva apply sets its picture on $DESKTOP_NAME, outside TMPDIR, and the first one goes"
 }
 
 bus_has_name() {

@@ -4,10 +4,13 @@
 //   korva_set_desktop_picture --portal PICTURE         the XDG desktop portal
 //   korva_set_desktop_picture --keeps-dark             prints yes or no
 // Prints the file the desktop shows (and the dark one), or the error text
-// and exits 1.
+// and exits 1. After the desktop's own way it tidies the picture's folder as
+// set_wallpaper does: Korva's pictures there that the desktop no longer names go.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "commands/wallpapers_folder.hpp"
 #include "desktop/picture.hpp"
 #include "desktop/portal.hpp"
 #include "system/environment.hpp"
@@ -42,6 +45,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", outcome.error.c_str());
     return 1;
   }
+  std::vector<std::string> written = {argv[1]};
+  if (argc == 3) written.emplace_back(argv[2]);
+  const std::string picture = argv[1];
+  const auto slash = picture.rfind('/');
+  korva::commands::tidy_after_setting(slash == std::string::npos ? "." : picture.substr(0, slash),
+                                      written,
+                                      [&] { return korva::desktop::shown_pictures(env); });
   std::printf("%s\n", outcome.shown_path.c_str());
   if (!outcome.shown_dark_path.empty()) std::printf("%s\n", outcome.shown_dark_path.c_str());
   return 0;
