@@ -157,6 +157,13 @@ add_test(NAME package.deb_checks COMMAND bash ${packaging}/tests/deb_checks.sh $
 set_tests_properties(package.deb_checks PROPERTIES
   LABELS "package" FIXTURES_REQUIRED korva_deb TIMEOUT 600
   ENVIRONMENT "KORVA_VERSION=${PROJECT_VERSION};KORVA_APP_ID=${KORVA_APP_ID}")
+# A build with CMake's default generator (Unix Makefiles, as distributions
+# build) installs the same files: scripts/test makes that build and names it
+# in KORVA_MAKEFILES_BUILD; without one the test is skipped.
+add_test(NAME package.install_matches_deb
+  COMMAND bash ${packaging}/tests/install_matches_deb.sh ${deb_dir})
+set_tests_properties(package.install_matches_deb PROPERTIES
+  LABELS "package" FIXTURES_REQUIRED korva_deb SKIP_RETURN_CODE 77 TIMEOUT 300)
 if(TARGET korva_wm_delete)
   add_test(NAME package.deb_install_start_remove
     COMMAND bash ${packaging}/tests/package_test.sh)
