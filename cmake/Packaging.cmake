@@ -28,28 +28,31 @@ endif()
 # po/LINGUAS beside their own texts (Name[en]=, xml:lang="en"), merged by
 # msgfmt from the same .po files as the rest (the metainfo through
 # AppStream's rules for it). The catalogues of the native side go where
-# gettext looks for them.
-set(merged ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+# gettext looks for them. Each rule makes the folder it writes into: Ninja
+# makes an output's folder itself, Make does not.
+set(made ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 set(po_files "")
 foreach(language IN LISTS KORVA_CATALOGUES)
   list(APPEND po_files ${PROJECT_SOURCE_DIR}/po/${language}.po)
   install(FILES ${KORVA_CATALOGUE_DIR}/${language}/LC_MESSAGES/korva.mo
     DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
 endforeach()
-add_custom_command(OUTPUT ${merged}/${KORVA_APP_ID}.desktop
+add_custom_command(OUTPUT ${made}/${KORVA_APP_ID}.desktop
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${made}
   COMMAND ${KORVA_MSGFMT} --desktop --template=${packaging}/${KORVA_APP_ID}.desktop
-    -d ${PROJECT_SOURCE_DIR}/po -o ${merged}/${KORVA_APP_ID}.desktop
+    -d ${PROJECT_SOURCE_DIR}/po -o ${made}/${KORVA_APP_ID}.desktop
   DEPENDS ${packaging}/${KORVA_APP_ID}.desktop ${po_files} ${PROJECT_SOURCE_DIR}/po/LINGUAS
   COMMENT "Merging the translations into the desktop entry"
   VERBATIM)
-add_custom_command(OUTPUT ${merged}/${KORVA_APP_ID}.metainfo.xml
+add_custom_command(OUTPUT ${made}/${KORVA_APP_ID}.metainfo.xml
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${made}
   COMMAND ${KORVA_MSGFMT} --xml --template=${packaging}/${KORVA_APP_ID}.metainfo.xml
-    -d ${PROJECT_SOURCE_DIR}/po -o ${merged}/${KORVA_APP_ID}.metainfo.xml
+    -d ${PROJECT_SOURCE_DIR}/po -o ${made}/${KORVA_APP_ID}.metainfo.xml
   DEPENDS ${packaging}/${KORVA_APP_ID}.metainfo.xml ${po_files} ${PROJECT_SOURCE_DIR}/po/LINGUAS
   COMMENT "Merging the translations into the metainfo"
   VERBATIM)
-install(FILES ${merged}/${KORVA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${merged}/${KORVA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${made}/${KORVA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${made}/${KORVA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon theme's sizes, drawn by tools/make_icons; 128x128@2x.png is the
 # 256 x 256 one (the macOS bundle's name).
@@ -77,21 +80,21 @@ install(FILES ${packaging}/completions/korva.fish
 # The manual pages (Korva's own language's where man looks first, the English
 # one for English locales) and the changelog, compressed as Debian wants
 # them; the copyright file in Debian's machine-readable format.
-set(compressed ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 foreach(file korva.1 korva.en.1 changelog)
-  add_custom_command(OUTPUT ${compressed}/${file}.gz
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${packaging}/${file} -DOUTPUT=${compressed}/${file}.gz
+  add_custom_command(OUTPUT ${made}/${file}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${made}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${packaging}/${file} -DOUTPUT=${made}/${file}.gz
       -P ${PROJECT_SOURCE_DIR}/cmake/GzipFile.cmake
     DEPENDS ${packaging}/${file} ${PROJECT_SOURCE_DIR}/cmake/GzipFile.cmake
     COMMENT "Compressing packaging/${file}"
     VERBATIM)
 endforeach()
 add_custom_target(korva_packaging_files ALL
-  DEPENDS ${compressed}/korva.1.gz ${compressed}/korva.en.1.gz ${compressed}/changelog.gz
-    ${merged}/${KORVA_APP_ID}.desktop ${merged}/${KORVA_APP_ID}.metainfo.xml)
-install(FILES ${compressed}/korva.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${compressed}/korva.en.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1 RENAME korva.1.gz)
-install(FILES ${compressed}/changelog.gz ${packaging}/copyright DESTINATION ${doc_dir})
+  DEPENDS ${made}/korva.1.gz ${made}/korva.en.1.gz ${made}/changelog.gz
+    ${made}/${KORVA_APP_ID}.desktop ${made}/${KORVA_APP_ID}.metainfo.xml)
+install(FILES ${made}/korva.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${made}/korva.en.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1 RENAME korva.1.gz)
+install(FILES ${made}/changelog.gz ${packaging}/copyright DESTINATION ${doc_dir})
 
 # Stripping (CPACK_STRIP_FILES) leaves the compiler's .comment and .note
 # sections, which nothing reads at run time; they go as well, as Debian's own
@@ -154,6 +157,13 @@ add_test(NAME package.deb_checks COMMAND bash ${packaging}/tests/deb_checks.sh $
 set_tests_properties(package.deb_checks PROPERTIES
   LABELS "package" FIXTURES_REQUIRED korva_deb TIMEOUT 600
   ENVIRONMENT "KORVA_VERSION=${PROJECT_VERSION};KORVA_APP_ID=${KORVA_APP_ID}")
+# A build with CMake's default generator (Unix Makefiles, as distributions
+# build) installs the same files: scripts/test makes that build and names it
+# in KORVA_MAKEFILES_BUILD; without one the test is skipped.
+add_test(NAME package.install_matches_deb
+  COMMAND bash ${packaging}/tests/install_matches_deb.sh ${deb_dir})
+set_tests_properties(package.install_matches_deb PROPERTIES
+  LABELS "package" FIXTURES_REQUIRED korva_deb SKIP_RETURN_CODE 77 TIMEOUT 300)
 if(TARGET korva_wm_delete)
   add_test(NAME package.deb_install_start_remove
     COMMAND bash ${packaging}/tests/package_test.sh)

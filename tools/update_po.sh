@@ -5,12 +5,17 @@
 # JavaScript reader, the pages' markup through tools/html_messages.mjs, the
 # desktop entry and the metainfo through its Desktop and ITS readers), and each
 # po/<language>.po of po/LINGUAS is that template merged with the language's
-# translations (msgmerge; msginit starts a new language's file).
+# translations (msgmerge; msginit starts a new language's file). The pages'
+# catalogue, dist/js/translations.js, is made from the .po files as they end
+# up: each one's texts whose place is in dist/, compiled by msgfmt and written
+# as a module by tools/page_catalogue.mjs.
 #
-#   tools/update_po.sh           writes po/korva.pot and the .po files
+#   tools/update_po.sh           writes po/korva.pot, the .po files and
+#                                dist/js/translations.js
 #   tools/update_po.sh --check   writes nothing; fails when the template or a
-#                                .po file is behind the sources, or a .po file
-#                                lacks a translation or has a fuzzy one
+#                                .po file is behind the sources, a .po file
+#                                lacks a translation or has a fuzzy one, or the
+#                                pages' catalogue is not what po/ makes
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The tools' output, and the letters looked for below, the same everywhere.
@@ -26,7 +31,8 @@ common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=korva --pac
         --msgid-bugs-address=developers@korva.app --copyright-holder="The Korva developers")
 
 mapfile -t native < <(find host/src -name '*.cpp' -o -name '*.hpp' | LC_ALL=C sort)
-mapfile -t scripts < <(find dist/js -name '*.js' | LC_ALL=C sort)
+# The pages' scripts, but for their catalogue, which this makes.
+mapfile -t scripts < <(find dist/js -name '*.js' ! -path dist/js/translations.js | LC_ALL=C sort)
 mapfile -t pages < <(find dist -name '*.html' | LC_ALL=C sort)
 
 # One run over every kind of file (each read by its name's reader), so that a
@@ -97,10 +103,31 @@ for language in "${languages[@]}"; do
   msgfmt --check -o /dev/null "$work/$language.po" || problems+=("$po: msgfmt --check fails")
 done
 
+# The pages' catalogue: of each language's texts those found in dist/ (the
+# pages' markup and scripts), compiled as the native side's are.
+page_catalogues=()
+for language in "${languages[@]}"; do
+  [[ -f $work/$language.po ]] || continue
+  msggrep --location='dist/*' --location='dist/*/*' -o "$work/pages-$language.po" "$work/$language.po"
+  if msgfmt --check -o "$work/pages-$language.mo" "$work/pages-$language.po"; then
+    page_catalogues+=("$language=$work/pages-$language.mo")
+  else
+    problems+=("po/$language.po: the pages' texts do not compile")
+  fi
+done
+node tools/page_catalogue.mjs "${page_catalogues[@]}" >"$work/translations.js"
+if ! cmp -s "$work/translations.js" dist/js/translations.js; then
+  if $check; then
+    problems+=("dist/js/translations.js is not what po/ makes")
+  else
+    cp "$work/translations.js" dist/js/translations.js
+  fi
+fi
+
 if ((${#problems[@]})); then
   printf '%s\n' "${problems[@]}" >&2
-  $check && echo "Run tools/update_po.sh, translate what it lists and commit po/." >&2
+  $check && echo "Run tools/update_po.sh, translate what it lists and commit po/ and dist/js/translations.js." >&2
   exit 1
 fi
-$check && echo "po/ is up to date: ${#languages[@]} languages, $(grep -c '^msgid ' po/korva.pot) texts"
+$check && echo "po/ and the pages' catalogue are up to date: ${#languages[@]} languages, $(grep -c '^msgid ' po/korva.pot) texts"
 exit 0

@@ -1,10 +1,27 @@
 // The pages' language and their texts in it. In the application the host
 // says which language it speaks (hostBridge.language); in a browser the
 // browser's preferred languages decide, by the same rule (js/language.js).
-// The catalogues are made at build time from the translations in po/.
-import { CATALOGUES } from './translations.js';
-import { chooseLanguage, fill, languageTag, translator } from './language.js';
+// The catalogues are js/translations.js, which tools/update_po.sh makes from
+// the translations in po/. It is loaded on its own, before any module that
+// shows a text runs (the pages ask for it early, with a modulepreload link):
+// a catalogue that is missing or broken leaves the pages in Korva's own
+// language and never stops them.
+import { chooseLanguage, fill, languageTag, translator, usableCatalogues } from './language.js';
 
+async function loadCatalogues() {
+  let module;
+  try {
+    module = await import('./translations.js');
+  } catch (error) {
+    console.warn(`Korva: the translations could not be loaded (${error}); the pages speak Brazilian Portuguese`);
+    return {};
+  }
+  const { catalogues, refused } = usableCatalogues(module.CATALOGUES);
+  if (refused.length) console.warn(`Korva: js/translations.js holds no usable ${refused.join(', ')}`);
+  return catalogues;
+}
+
+const CATALOGUES = await loadCatalogues();
 const hostLanguage = window.hostBridge?.language;
 
 /** The language the page speaks: "pt_BR" (Korva's own) or a catalogue's name ("en"). */

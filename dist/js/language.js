@@ -62,6 +62,26 @@ export function fill(pattern, ...values) {
   });
 }
 
+const isTable = (value) => typeof value === 'object' && value !== null && !Array.isArray(value);
+
+/**
+ * What a catalogue module's CATALOGUES holds that the pages can use: every
+ * language whose catalogue maps texts to texts. `refused` names what is left
+ * out ("CATALOGUES" when it is no table of languages at all), so that a
+ * broken module leaves the pages in Korva's own language instead of stopping
+ * them.
+ */
+export function usableCatalogues(value) {
+  if (!isTable(value)) return { catalogues: {}, refused: ['CATALOGUES'] };
+  const usable = ([, catalogue]) => isTable(catalogue)
+    && Object.values(catalogue).every((translation) => typeof translation === 'string');
+  const entries = Object.entries(value);
+  return {
+    catalogues: Object.fromEntries(entries.filter(usable)),
+    refused: entries.filter((entry) => !usable(entry)).map(([language]) => language),
+  };
+}
+
 /**
  * The texts of one catalogue (source text → translation; "context\u0004source"
  * for a text with a context): tr(source) and trContext(context, source) give

@@ -11,22 +11,24 @@ const session = useBrowserSession();
 // Records, from the first script on, when the overlay gets its hidden state
 // and how much of the page was built by then.
 function watchOverlay() {
-  window.__overlay = { hiddenAt: null, cardsWhenHidden: null, atDomReady: null };
-  // Deferred module scripts have run when DOMContentLoaded fires: the
-  // synchronous pass is over, but the overlay must still be up.
-  document.addEventListener('DOMContentLoaded', () => {
+  window.__overlay = { hiddenAt: null, cardsWhenHidden: null, afterBuild: null };
+  const cards = () => document.querySelectorAll('.carousel-card canvas').length;
+  // The page's script builds it once its translations have loaded (after
+  // DOMContentLoaded). Mutations are reported when a script's synchronous
+  // pass is over: the first report with cards comes right after the pass
+  // that built them, and the overlay must still be up then.
+  new MutationObserver((_, built) => {
     const overlay = document.getElementById('loadingOverlay');
-    window.__overlay.atDomReady = {
-      hidden: overlay.classList.contains('hidden'),
-      cards: document.querySelectorAll('.carousel-card canvas').length,
-    };
+    if (!overlay || cards() === 0) return;
+    built.disconnect();
+    window.__overlay.afterBuild = { hidden: overlay.classList.contains('hidden'), cards: cards() };
     new MutationObserver(() => {
       if (overlay.classList.contains('hidden') && window.__overlay.hiddenAt === null) {
         window.__overlay.hiddenAt = performance.now();
         window.__overlay.cardsWhenHidden = document.querySelectorAll('.carousel-card canvas').length;
       }
     }).observe(overlay, { attributes: true, attributeFilter: ['class'] });
-  });
+  }).observe(document, { childList: true, subtree: true });
 }
 
 async function openHome({ viewport } = {}) {
@@ -127,7 +129,7 @@ describe('home page', () => {
 
   test('overlay: lifts only after the whole synchronous pass and stays in the document', async () => {
     const overlay = await page.evaluate(() => window.__overlay);
-    assert.deepEqual(overlay.atDomReady, { hidden: false, cards: 168 }, 'still up right after the synchronous pass');
+    assert.deepEqual(overlay.afterBuild, { hidden: false, cards: 168 }, 'still up right after the synchronous pass');
     assert.equal(overlay.cardsWhenHidden, 168);
     await page.waitForFunction(() => getComputedStyle(document.getElementById('loadingOverlay')).opacity === '0');
     const style = await page.$eval('#loadingOverlay', (el) => ({

@@ -2,7 +2,7 @@
 // texts' lookup and directives (js/language.js).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chooseLanguage, fill, languageTag, translator } from '../../dist/js/language.js';
+import { chooseLanguage, fill, languageTag, translator, usableCatalogues } from '../../dist/js/language.js';
 
 test('the first preferred language Korva has, else English; none at all is Korva\'s own', () => {
   const cases = [
@@ -52,4 +52,19 @@ test('a catalogue gives its translations, by context where a text has one, else 
   assert.deepEqual([tr('Claro'), tr('Escuro'), trContext('weekday', 'Segunda'), trContext('month', 'Maio')],
     ['Light', 'Escuro', 'Monday', 'Maio']);
   assert.equal(translator().tr('toString'), 'toString');
+});
+
+test('a catalogue module\'s languages are used only where they map texts to texts', () => {
+  const en = { Claro: 'Light' };
+  const cases = [
+    ['as made', { en, de: {} }, { en, de: {} }, []],
+    ['no export', undefined, {}, ['CATALOGUES']],
+    ['not a table', 'en', {}, ['CATALOGUES']],
+    ['a list', [en], {}, ['CATALOGUES']],
+    ['a language without a table', { en: null, de: ['x'] }, {}, ['en', 'de']],
+    ['a translation that is no text', { en: { Claro: 1 }, pt_PT: { Claro: 'Claro' } }, { pt_PT: { Claro: 'Claro' } }, ['en']],
+  ];
+  for (const [name, value, catalogues, refused] of cases) {
+    assert.deepEqual(usableCatalogues(value), { catalogues, refused }, name);
+  }
 });

@@ -1,16 +1,11 @@
 // Serves dist/ on loopback exactly as the host does: the same content types,
-// query and fragment ignored for the lookup, and beside dist/'s files those the
-// build makes (the pages' catalogue, js/translations.js), from the build folder
-// that KORVA_GENERATED_PAGES names (CTest sets it), else the ci preset's.
+// query and fragment ignored for the lookup.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const DIST_DIR = fileURLToPath(new URL('../../dist/', import.meta.url));
-export const GENERATED_DIR = process.env.KORVA_GENERATED_PAGES
-  ?? fileURLToPath(new URL('../../build/ci/pages/', import.meta.url));
-const GENERATED_FILES = new Set(['js/translations.js']);
 
 const CONTENT_TYPES = {
   '.html': 'text/html',
@@ -24,9 +19,8 @@ export async function startStaticServer(root = DIST_DIR) {
     const pathname = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     let rel = normalize(pathname).replace(/^([/\\])+/, '');
     if (rel === '' || rel.endsWith(sep)) rel = join(rel, 'index.html');
-    const generated = GENERATED_FILES.has(rel.split(sep).join('/'));
-    const file = join(generated ? GENERATED_DIR : root, rel);
-    if (!generated && !file.startsWith(root)) {
+    const file = join(root, rel);
+    if (!file.startsWith(root)) {
       res.writeHead(403).end();
       return;
     }

@@ -2,12 +2,10 @@
 // that defines the asset table served by the app's private scheme.
 //
 //   korva_embed_assets <output.cpp> <dist-dir> <relative-path>...
-//                      [--folder <dir> <relative-path>...]...
 //
-// Each path is read from the folder named last before it (files made at build
-// time come from the build folder). Every relative path becomes the key "/" +
-// path; the table is sorted by key so the service can binary-search it. Any
-// unreadable file fails the build.
+// Every relative path (a file of dist-dir) becomes the key "/" + path; the
+// table is sorted by key so the service can binary-search it. Any unreadable
+// file fails the build.
 #include <brotli/encode.h>
 
 #include <algorithm>
@@ -98,20 +96,15 @@ std::string generate(const std::vector<Entry>& entries) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::cerr << "usage: korva_embed_assets <output.cpp> <dist-dir> <relative-path>... "
-                 "[--folder <dir> <relative-path>...]\n";
+    std::cerr << "usage: korva_embed_assets <output.cpp> <dist-dir> <relative-path>...\n";
     return 2;
   }
   try {
     const std::filesystem::path output = argv[1];
-    std::filesystem::path folder = argv[2];
+    const std::filesystem::path folder = argv[2];
     std::vector<Entry> entries;
     for (int i = 3; i < argc; ++i) {
       const std::string rel = argv[i];
-      if (rel == "--folder" && i + 1 < argc) {
-        folder = argv[++i];
-        continue;
-      }
       const std::string plain = read_file(folder / rel);
       entries.push_back({"/" + rel, compress(plain, rel), plain.size()});
     }

@@ -3,9 +3,7 @@
 //
 // Built twice: with the real table from dist/ and with a table generated from
 // a small fixture folder (so the generator is checked whatever dist/ holds).
-// KORVA_SOURCE_DIR and KORVA_SOURCE_FILES (comma-separated) name the files;
-// KORVA_GENERATED_DIR and KORVA_GENERATED_FILES those made at build time,
-// which the real table carries too.
+// KORVA_SOURCE_DIR and KORVA_SOURCE_FILES (comma-separated) name the files.
 #include "assets/asset_service.hpp"
 
 #include <gtest/gtest.h>
@@ -19,29 +17,15 @@
 namespace korva::assets {
 namespace {
 
-#ifndef KORVA_GENERATED_FILES
-#define KORVA_GENERATED_DIR ""
-#define KORVA_GENERATED_FILES ""
-#endif
-
-std::vector<std::string> listed(const char* comma_separated) {
+std::vector<std::string> source_files() {
   std::vector<std::string> files;
-  std::istringstream list(comma_separated);
+  std::istringstream list(KORVA_SOURCE_FILES);
   for (std::string file; std::getline(list, file, ',');) files.push_back(file);
   return files;
 }
 
-std::vector<std::string> source_files() {
-  std::vector<std::string> files = listed(KORVA_SOURCE_FILES);
-  for (std::string& file : listed(KORVA_GENERATED_FILES)) files.push_back(std::move(file));
-  return files;
-}
-
 std::string read_source(const std::string& relative) {
-  const auto generated = listed(KORVA_GENERATED_FILES);
-  const bool made = std::find(generated.begin(), generated.end(), relative) != generated.end();
-  const std::string path =
-      std::string(made ? KORVA_GENERATED_DIR : KORVA_SOURCE_DIR) + "/" + relative;
+  const std::string path = std::string(KORVA_SOURCE_DIR) + "/" + relative;
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in) << "cannot read " << path;
   std::ostringstream text;

@@ -4,18 +4,14 @@
 // the names and labels shown, the native side's through gettext and the pages'
 // through their catalogue, both made from po/. The executable that prints the
 // native data is named by KORVA_CATALOGUE_DUMP, the compiled catalogues'
-// folder by KORVA_CATALOGUE_DIR, the pages' generated files' by
-// KORVA_GENERATED_PAGES.
+// folder by KORVA_CATALOGUE_DIR.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
 import { PATTERN_LABELS, PALETTES } from '../../../dist/js/engine.js';
 import { translator } from '../../../dist/js/language.js';
+import { CATALOGUES } from '../../../dist/js/translations.js';
 import { wallpapers, wallpaperName } from '../../../dist/js/wallpapers.js';
-
-const { CATALOGUES } = await import(pathToFileURL(join(process.env.KORVA_GENERATED_PAGES, 'js/translations.js')));
 
 // The native data in the language an environment with `lang` picks.
 const nativeIn = (lang) => JSON.parse(execFileSync(process.env.KORVA_CATALOGUE_DUMP,
