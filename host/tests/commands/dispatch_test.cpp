@@ -186,7 +186,8 @@ TEST(CommandHandler, SaysWhatBecameOfACallWhosePageIsGone) {
       {"show_download", true, "null", std::nullopt},
       {"save_wallpaper", true, "not json", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(unheard_answer(c.command, c.resolved, c.answer), c.said) << c.answer;
+  for (const Case& c : cases)
+    EXPECT_EQ(unheard_answer(c.command, c.resolved, c.answer), c.said) << c.answer;
 }
 
 TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {

@@ -12,7 +12,8 @@ constexpr gint kLoadAgain = 1;
 
 }  // namespace
 
-PageNotice::PageNotice(std::function<std::string()> load_again) : load_again_(std::move(load_again)) {
+PageNotice::PageNotice(std::function<std::string()> load_again)
+    : load_again_(std::move(load_again)) {
   bar_ = gtk_info_bar_new();
   gtk_info_bar_set_message_type(GTK_INFO_BAR(bar_), GTK_MESSAGE_WARNING);
   label_ = gtk_label_new("");

@@ -52,8 +52,8 @@ gboolean deliver(gpointer data) {
       delivery->audience->unheard(delivery->command, answer.resolved, answer.text);
     return G_SOURCE_REMOVE;
   }
-  const std::string envelope = answer.resolved ? bridge::success_envelope(answer.text)
-                                               : bridge::error_envelope(answer.text);
+  const std::string envelope =
+      answer.resolved ? bridge::success_envelope(answer.text) : bridge::error_envelope(answer.text);
   Owned<JSCValue> value(jsc_value_new_string(delivery->context, envelope.c_str()));
   webkit_script_message_reply_return_value(delivery->reply, value.get());
   return G_SOURCE_REMOVE;

@@ -189,7 +189,7 @@ gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value,
   }
   // An admitted call's answer is the window's to tell if its page goes first.
   auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), page->audience_,
-                                         bridge::header_command(*head).value_or(""));
+                                              bridge::header_command(*head).value_or(""));
   std::string message;
   if (jsc_value_is_string(value)) {
     GText text(jsc_value_to_string(value));

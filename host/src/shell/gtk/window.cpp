@@ -47,13 +47,15 @@ MainWindow::MainWindow(const WindowSettings& settings, WindowServices services)
   page_ = std::make_unique<PageView>(
       services_.web_context, services_.context, services_.bridge, settings.label, *this,
       PageEvents{
-          .page_colour = [this](const bridge::ColourReport& report) { page_colour_reported(report); },
+          .page_colour =
+              [this](const bridge::ColourReport& report) { page_colour_reported(report); },
           .process_ended =
               [this](PageEndCause cause, std::vector<pixels::LostPicture> lost) {
                 page_process_ended(cause, lost);
               },
-          .unheard = [this](const std::string& command, bool resolved,
-                            const std::string& answer) { answer_unheard(command, resolved, answer); },
+          .unheard = [this](
+                         const std::string& command, bool resolved,
+                         const std::string& answer) { answer_unheard(command, resolved, answer); },
       },
       remembered_colour_);
   GtkWidget* view = page_->widget();
@@ -195,6 +197,7 @@ void MainWindow::page_process_ended(PageEndCause cause,
                                     const std::vector<pixels::LostPicture>& lost) {
   // The window itself never depended on that process: it says what
   // happened, and loads the page again unless it ended a moment ago too.
+  if (destroyed_) return;
   const AfterPageEnd after = page_ends_.ended(PageEnds::Clock::now());
   last_end_cause_ = cause;
   std::vector<std::string> lines{page_end_text(cause, after)};
@@ -209,13 +212,13 @@ void MainWindow::page_process_ended(PageEndCause cause,
 gboolean MainWindow::on_load_again(gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
   window->load_again_ = 0;
-  window->page_->reload();
+  if (!window->destroyed_) window->page_->reload();
   return G_SOURCE_REMOVE;
 }
 
 void MainWindow::answer_unheard(const std::string& command, bool resolved,
                                 const std::string& answer) {
-  if (!services_.unheard_answer) return;
+  if (destroyed_ || !services_.unheard_answer) return;
   if (std::optional<std::string> text = services_.unheard_answer(command, resolved, answer))
     notice_->add(std::move(*text));
 }

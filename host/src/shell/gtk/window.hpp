@@ -1,6 +1,7 @@
 // The application's one window: the header bar with the window buttons and the
-// menu, the web view below it, full screen, and the window operations the
-// drag-region script asks for.
+// menu, the web view below it, full screen, the window operations the
+// drag-region script asks for, and what it does when the page's web process
+// ends (shell/page_ends.hpp): the notice above the page, the page loaded again.
 #pragma once
 
 #include <gtk/gtk.h>
