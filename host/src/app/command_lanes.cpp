@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "commands/dispatch.hpp"
+#include "pixels/uploads.hpp"
 
 namespace korva::app {
 
@@ -20,6 +21,10 @@ bridge::CommandHandler commands_on_lanes(CommandRunner& runner, const shell::Mon
         size = commands::ScreenSize{monitor->width, monitor->height};
       platform.largest_monitor = [size] { return size; };
     }
+    // Its pictures are the command's from here on: they stay if the page's
+    // web process ends while the call waits for its lane.
+    for (const std::string& picture : commands::pictures_named(call))
+      pixels::page_pictures().claim(picture);
     const Lane lane = commands::runs_desktop_tools(call.command) ? Lane::desktop : Lane::files;
     runner.post(lane, [call = std::move(call), reply, platform = std::move(platform)]() mutable {
       commands::handle(call, *reply, platform);

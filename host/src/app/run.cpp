@@ -8,6 +8,7 @@
 #include "app/context.hpp"
 #include "app/context_thread.hpp"
 #include "app/daily_switch.hpp"
+#include "commands/dispatch.hpp"
 #include "offscreen/gtk/renderer.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "shell/gtk/monitors.hpp"
@@ -31,6 +32,7 @@ int run() {
       .switches = {{shell::MenuAction::daily_wallpaper, daily_switch(runner, *monitors)}},
       .loop_started = offscreen::gtk::begin_application_renders,
       .loop_ended = offscreen::gtk::end_application_renders,
+      .unheard_answer = commands::unheard_answer,
   };
 
   // The context, built on its own thread with an 8 MiB stack and joined.

@@ -102,11 +102,25 @@ std::variant<DecodedCall, DecodeError> decode_call(
   return decoded;
 }
 
-std::optional<std::string> header_token(std::string_view head) {
+namespace {
+
+std::optional<Header> head_header(std::string_view head) {
   const std::size_t newline = head.find('\n');
   if (newline == std::string_view::npos || newline > kMaxHeaderBytes) return std::nullopt;
   auto parsed = parse_header(head.substr(0, newline));
-  if (auto* header = std::get_if<Header>(&parsed)) return std::move(header->token);
+  if (auto* header = std::get_if<Header>(&parsed)) return std::move(*header);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> header_token(std::string_view head) {
+  if (auto header = head_header(head)) return std::move(header->token);
+  return std::nullopt;
+}
+
+std::optional<std::string> header_command(std::string_view head) {
+  if (auto header = head_header(head)) return std::move(header->command);
   return std::nullopt;
 }
 

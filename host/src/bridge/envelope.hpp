@@ -67,6 +67,9 @@ std::variant<DecodedCall, DecodeError> decode_call(
 // of a message of any size is read.
 std::optional<std::string> header_token(std::string_view head);
 
+// The command of that header line, read as header_token reads the token.
+std::optional<std::string> header_command(std::string_view head);
+
 // The bytes of a byte string that arrives as UTF-8 text: each character
 // U+0000–U+00FF is one byte. Nothing when the text holds any other character
 // or is not UTF-8.

@@ -1,5 +1,7 @@
 #include "commands/dispatch.hpp"
 
+#include <simdjson.h>
+
 #include "commands/wallpaper_arguments.hpp"
 #include "commands/wallpaper_commands.hpp"
 #include "language/translate.hpp"
@@ -40,12 +42,14 @@ Result<std::string> as_json_text(Result<std::string> path) {
 // `picture` for `bytes`, `darkPicture` for `darkBytes`. Taken before anything
 // else is decoded, so that a call refused for its other arguments still
 // frees the picture; the refusals themselves stay those of the bytes.
+struct Stand {
+  std::string_view picture;
+  std::string_view bytes;
+};
+constexpr Stand kStands[] = {{kPicture, "bytes"}, {kDarkPicture, "darkBytes"}};
+
 Status take_pictures(bridge::Invocation& call, const Platform& platform) {
-  struct Stand {
-    std::string_view picture;
-    std::string_view bytes;
-  };
-  for (const Stand stand : {Stand{kPicture, "bytes"}, Stand{kDarkPicture, "darkBytes"}}) {
+  for (const Stand stand : kStands) {
     // save_wallpaper ignores the dark picture, as it ignores darkBytes.
     if (stand.picture == kDarkPicture && !takes_dark_picture(call.command)) continue;
     auto name = decode_optional_string_argument(call.args_json, stand.picture, call.command);
@@ -82,7 +86,42 @@ Result<std::string> run(bridge::Invocation& call, const Platform& platform) {
   return as_json_text(set_wallpaper(arguments.value(), platform.picture_road));
 }
 
+// A resolved call's JSON string (the path the commands answer with).
+std::optional<std::string> json_string(std::string_view json) {
+  simdjson::ondemand::parser parser;
+  const simdjson::padded_string padded(json);
+  simdjson::ondemand::document document;
+  std::string_view text;
+  if (parser.iterate(padded).get(document) != simdjson::SUCCESS ||
+      document.get_string().get(text) != simdjson::SUCCESS)
+    return std::nullopt;
+  return std::string(text);
+}
+
 }  // namespace
+
+std::vector<std::string> pictures_named(bridge::Invocation& call) {
+  std::vector<std::string> names;
+  if (call.command != kSave && call.command != kSet) return names;
+  for (const Stand stand : kStands) {
+    if (stand.picture == kDarkPicture && !takes_dark_picture(call.command)) continue;
+    auto name = decode_optional_string_argument(call.args_json, stand.picture, call.command);
+    if (name.ok() && name.value()) names.push_back(std::move(*name.value()));
+  }
+  return names;
+}
+
+std::optional<std::string> unheard_answer(std::string_view command, bool resolved,
+                                          std::string_view answer) {
+  if (!resolved) return std::string(answer);
+  if (command != kSave && command != kSet) return std::nullopt;
+  const std::optional<std::string> path = json_string(answer);
+  if (!path) return std::nullopt;
+  // TRANSLATORS: %s is the file's path.
+  return language::fill(command == kSave ? language::tr("O download foi salvo em %s.")
+                                         : language::tr("O papel de parede foi definido: %s."),
+                        {*path});
+}
 
 Platform platform() {
   return Platform{platform_picture_road(), nullptr, desktop_keeps_dark_style_picture,

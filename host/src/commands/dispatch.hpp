@@ -30,6 +30,20 @@ struct Platform {
       nullptr;
 };
 
+// The pictures handed over as pixels that `call` names (its `picture`, and
+// set_wallpaper's `darkPicture`), for the caller to claim where the call
+// arrives, before it runs on another thread (pixels::Uploads::claim). Names
+// that do not decode are left to the command's own refusal. May pad
+// `call.args_json` in place.
+std::vector<std::string> pictures_named(bridge::Invocation& call);
+
+// What to tell the user of a call's answer that its page never heard (the
+// page's web process ended first): a failure's own text, where a download
+// went or that the picture was set; nothing for calls the user would not
+// miss. `answer` is the JSON value of a resolved call, the text of a rejected one.
+std::optional<std::string> unheard_answer(std::string_view command, bool resolved,
+                                          std::string_view answer);
+
 // This build's: the platform's picture road, its remembered dark-style
 // answer, its file manager and the process's pictures from the pages
 // (pixels::page_pictures()); no monitor is known.

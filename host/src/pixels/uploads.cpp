@@ -27,6 +27,8 @@ std::string size_text(std::uint32_t width, std::uint32_t height, bool opaque) {
 }  // namespace
 
 struct Uploads::Upload {
+  Sender sender = 0;
+  bool claimed = false;  // a command will take it
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   bool opaque = false;
@@ -101,7 +103,7 @@ void Uploads::drop_idle(State& state, Clock::time_point now, Answers& answers) {
 }
 
 void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgba,
-                      StripAnswer answer) {
+                      StripAnswer answer, Sender sender) {
   Answers answers;
   {
     const std::lock_guard lock(state_->mutex);
@@ -113,6 +115,7 @@ void Uploads::receive(const StripAddress& address, std::vector<std::uint8_t> rgb
         answers.emplace_back(std::move(answer), failed(language::tr(kTooMany)));
       } else {
         auto upload = std::make_shared<Upload>();
+        upload->sender = sender;
         upload->width = address.width;
         upload->height = address.height;
         upload->opaque = address.opaque;
@@ -204,6 +207,34 @@ void Uploads::strip_done(const std::shared_ptr<State>& state,
     --state->workers_answering;
   }
   state->finished.notify_all();
+}
+
+void Uploads::claim(std::string_view picture) {
+  const std::lock_guard lock(state_->mutex);
+  const auto found = state_->uploads.find(picture);
+  if (found != state_->uploads.end()) found->second->claimed = true;
+}
+
+std::vector<LostPicture> Uploads::drop_from(Sender sender) {
+  Answers answers;
+  std::vector<LostPicture> lost;
+  {
+    const std::lock_guard lock(state_->mutex);
+    for (auto it = state_->uploads.begin(); it != state_->uploads.end();) {
+      Upload& upload = *it->second;
+      if (upload.sender != sender || upload.claimed) {
+        ++it;
+        continue;
+      }
+      lost.push_back(LostPicture{upload.width, upload.height});
+      answer_all(upload, language::tr(kStopped), answers);
+      // A worker still compressing one of its strips finds it gone.
+      upload.encoder.reset();
+      it = state_->uploads.erase(it);
+    }
+  }
+  for (auto& [answer, status] : answers) answer(std::move(status));
+  return lost;
 }
 
 Result<std::vector<std::uint8_t>> Uploads::take(std::string_view picture) {

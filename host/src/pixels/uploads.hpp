@@ -11,7 +11,9 @@
 // file is there to take. A picture that goes wrong (a strip out of order or
 // of the wrong size, another size than its first strip's) fails once: that
 // strip's answer and every later one, and the command that asks for it, get
-// the one text. A picture that gets no strip for `idle_limit` is dropped.
+// the one text. A picture that gets no strip for `idle_limit` is dropped, and
+// so is every picture of a page whose process has ended that no command has
+// asked for yet (drop_from).
 #pragma once
 
 #include <chrono>
@@ -33,6 +35,18 @@ namespace korva::pixels {
 using Clock = std::chrono::steady_clock;
 using StripAnswer = std::function<void(toolbox::Status)>;
 
+// The page a strip comes from (the scheme passes its web view as a number),
+// so that its pictures can go with it. 0: not told.
+using Sender = std::uintptr_t;
+
+// A picture that went with its page before any command asked for it.
+struct LostPicture {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+
+  bool operator==(const LostPicture&) const = default;
+};
+
 struct UploadLimits {
   std::size_t pictures = 8;        // pictures on their way at once
   std::size_t strips_waiting = 0;  // a picture's strips in the workers' hands; 0: workers + 2
@@ -49,9 +63,19 @@ class Uploads {
   // no answer comes once this has returned.
   ~Uploads();
 
-  // One strip of `address.picture`: the first (row 0) of a name not on its
-  // way starts that picture.
-  void receive(const StripAddress& address, std::vector<std::uint8_t> rgba, StripAnswer answer);
+  // One strip of `address.picture` from `sender`: the first (row 0) of a name
+  // not on its way starts that picture.
+  void receive(const StripAddress& address, std::vector<std::uint8_t> rgba, StripAnswer answer,
+               Sender sender = 0);
+
+  // A command has asked for `picture` and takes it later from its own
+  // thread: it stays when its page goes. Nothing for a name not on its way.
+  void claim(std::string_view picture);
+
+  // The page `sender` is gone (its web process ended): each of its pictures
+  // that no command has claimed goes, made or not, and each of its strips
+  // still waiting is answered with the failure. Returns their sizes.
+  std::vector<LostPicture> drop_from(Sender sender);
 
   // The file of `picture`, once: made, or the text of what went wrong. A
   // picture still being finished is waited for.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/asset_service.hpp"
@@ -85,6 +86,13 @@ struct ShellSetup {
   // after it has ended, before the windows go.
   std::function<void(const assets::AssetTable& assets)> loop_started;
   std::function<void()> loop_ended;
+  // What the window tells the user of the answer to a call whose page's web
+  // process ended before it came (`answer`: the JSON value of a resolved
+  // call, the text of a rejected one); nothing says nothing. Called on the
+  // window's thread.
+  std::function<std::optional<std::string>(std::string_view command, bool resolved,
+                                           std::string_view answer)>
+      unheard_answer;
 };
 
 // A start-up failure after which the application cannot run.

@@ -4,6 +4,7 @@
     a11y_probe.py PID dialogs
     a11y_probe.py PID page
     a11y_probe.py PID menu
+    a11y_probe.py PID notice
 
 dialogs: prints, for every dialog of the process, one line per item,
 tab-separated: "dialog<TAB>accessible name", then "text<TAB>..." for each label
@@ -20,6 +21,11 @@ focus). Exits 1 while the page has no document.
 menu: prints the window menu's items, one line each in the order they stand,
 "menuitem<TAB>label", a submenu's items after its own line (the page's
 menus are the page's, not these).
+
+notice: prints the window's notice bar (the one above the page) while it is
+shown: "text<TAB>..." for each of its labels and "button<TAB>name<TAB>X Y"
+for each shown push button, X Y its middle on the screen. Exits 1 while no
+notice is shown.
 
 Connects to the session bus of PID (read from its environment), where the
 toolkit registered the application. Exits 1 when the application is not (yet)
@@ -98,6 +104,37 @@ def menu_lines(app, Atspi):
     yield from items(app)
 
 
+def notice_lines(app, Atspi):
+    from gi.repository import GLib
+
+    def bars(node, depth=0):
+        try:
+            role = node.get_role()
+        except GLib.Error:
+            return  # the page's part of the tree, whose web process has ended
+        if depth > 40 or role == Atspi.Role.DOCUMENT_WEB:
+            return
+        if role == Atspi.Role.INFO_BAR:
+            yield node
+            return
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                yield from bars(child, depth + 1)
+
+    for bar in bars(app):
+        if not bar.get_state_set().contains(Atspi.StateType.SHOWING):
+            continue
+        for node in walk(bar):
+            role = node.get_role()
+            showing = node.get_state_set().contains(Atspi.StateType.SHOWING)
+            if role == Atspi.Role.LABEL and node.get_name() and showing:
+                yield f'text\t{node.get_name()}'
+            elif role == Atspi.Role.PUSH_BUTTON and showing:
+                box = node.get_extents(Atspi.CoordType.SCREEN)
+                yield f'button\t{node.get_name()}\t{box.x + box.width // 2} {box.y + box.height // 2}'
+
+
 def print_page(app, Atspi):
     document = next((node for node in walk(app, max_depth=60) if node.get_role() == Atspi.Role.DOCUMENT_WEB), None)
     if document is None:
@@ -123,6 +160,10 @@ def main():
         return print_page(apps[0], Atspi)
     if what == 'menu':
         lines = list(menu_lines(apps[0], Atspi))
+        print('\n'.join(lines))
+        return 0 if lines else 1
+    if what == 'notice':
+        lines = list(notice_lines(apps[0], Atspi))
         print('\n'.join(lines))
         return 0 if lines else 1
     if what != 'dialogs':

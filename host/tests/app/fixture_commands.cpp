@@ -33,7 +33,7 @@ long status_kib(std::string_view name) {
 
 std::string fixture_mode() {
   const char* mode = std::getenv("KORVA_FIXTURE_MODE");
-  for (const std::string_view known : {"hung-tool", "hostile", "disk-save", "disk-apply", "strips"}) {
+  for (const std::string_view known : {"hung-tool", "hostile", "disk-save", "disk-apply", "strips", "half-sent"}) {
     if (mode != nullptr && known == mode) return std::string(known);
   }
   return "checks";

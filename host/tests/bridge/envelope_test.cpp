@@ -37,6 +37,19 @@ TEST(Envelope, HeaderEscapesAreDecoded) {
   EXPECT_EQ(call->call.command, "a\"b\xc3\xa9\n");
 }
 
+// The start of a message names its command and token before the rest is read.
+TEST(Envelope, TheHeadNamesCommandAndToken) {
+  const std::string head = R"({"cmd":"set_wallpaper","token":"t"})" "\n{\"picture\":";
+  EXPECT_EQ(header_command(head), "set_wallpaper");
+  EXPECT_EQ(header_token(head), "t");
+  for (const std::string& not_one : {std::string(R"({"cmd":"x","token":"t"})"),  // no newline yet
+                                     std::string("[\"x\"]\n{}"),
+                                     std::string(R"({"cmd":"x","cmd":"y","token":"t"})" "\n")}) {
+    EXPECT_EQ(header_command(not_one), std::nullopt) << not_one;
+    EXPECT_EQ(header_token(not_one), std::nullopt) << not_one;
+  }
+}
+
 TEST(Envelope, MalformedHeadersAreErrors) {
   const struct {
     std::string message;

@@ -142,6 +142,54 @@ TEST(CommandHandler, SetWallpaperWritesTheDarkPictureBesideTheLightOne) {
             (std::vector<std::string>{".lock", "a-d.png", "a.png", "b.png"}));
 }
 
+// The pictures a call will take, claimed where it arrives: only the commands
+// that take pictures, set_wallpaper's dark one too, names that decode.
+TEST(CommandHandler, NamesThePicturesACallWillTake) {
+  struct Case {
+    std::string command;
+    std::string args;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"save_wallpaper", R"({"picture":"a","filename":"a.png"})", {"a"}},
+      {"save_wallpaper", R"({"picture":"a","darkPicture":"b"})", {"a"}},
+      {"set_wallpaper", R"({"picture":"a","darkPicture":"b"})", {"a", "b"}},
+      {"set_wallpaper", R"({"darkPicture":"b"})", {"b"}},
+      {"set_wallpaper", R"({"bytes":[1],"filename":"a.png"})", {}},
+      {"set_wallpaper", R"({"picture":7})", {}},
+      {"set_wallpaper", "not json", {}},
+      {"show_download", R"({"picture":"a"})", {}},
+  };
+  for (const Case& c : cases) {
+    bridge::Invocation call{c.command, c.args};
+    EXPECT_EQ(pictures_named(call), c.names) << c.command << " " << c.args;
+  }
+}
+
+// What the window says of an answer its page never heard.
+TEST(CommandHandler, SaysWhatBecameOfACallWhosePageIsGone) {
+  struct Case {
+    std::string command;
+    bool resolved;
+    std::string answer;
+    std::optional<std::string> said;
+  };
+  const Case cases[] = {
+      {"save_wallpaper", true, R"("/home/a/Downloads/korva-x.png")",
+       "O download foi salvo em /home/a/Downloads/korva-x.png."},
+      {"set_wallpaper", true, R"("/tmp/korva/korva-x \"1\".png")",
+       R"(O papel de parede foi definido: /tmp/korva/korva-x "1".png.)"},
+      {"set_wallpaper", false, "Não foi possível definir o papel de parede: x",
+       "Não foi possível definir o papel de parede: x"},
+      {"fixture_report", false, "no", "no"},
+      {"screen_info", true, R"({"monitor":null})", std::nullopt},
+      {"show_download", true, "null", std::nullopt},
+      {"save_wallpaper", true, "not json", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(unheard_answer(c.command, c.resolved, c.answer), c.said) << c.answer;
+}
+
 TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
   struct Case {
     std::optional<ScreenSize> monitor;

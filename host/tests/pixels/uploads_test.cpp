@@ -255,6 +255,42 @@ TEST(Uploads, NoAnswerComesOnceTheUploadsAreGone) {
   EXPECT_TRUE(answered);
 }
 
+// A page whose web process ended takes with it every picture of its that no
+// command has asked for: made or half sent, and the strip still waiting for
+// the workers is told; a claimed one, and another page's, stay.
+TEST(Uploads, APageThatEndsTakesItsUnclaimedPicturesWithIt) {
+  constexpr Sender kPage = 1;
+  constexpr Sender kOtherPage = 2;
+  png::Workers workers(1);
+  Uploads uploads(workers, UploadLimits{.strips_waiting = 1});
+  Answers answers;
+  // Made, and asked for by a command; made, and never asked for; another
+  // page's, half sent.
+  uploads.receive(strip(0, 2, "claimed"), rows(0, 2), answers.next(), kPage);
+  uploads.receive(strip(0, 2, "made"), rows(0, 2), answers.next(), kPage);
+  uploads.receive(strip(0, 10, "other"), rows(0, 3), answers.next(), kOtherPage);
+  wait_for(answers, 3);
+  uploads.claim("claimed");
+  // Half sent, its strips waiting behind the busy worker.
+  std::latch release(1);
+  workers.post([&] { release.wait(); });
+  uploads.receive(strip(0, 6, "half"), rows(0, 2), answers.next(), kPage);
+  uploads.receive(strip(2, 6, "half"), rows(2, 2), answers.next(), kPage);
+  wait_for(answers, 3);
+
+  const std::vector<LostPicture> lost = uploads.drop_from(kPage);
+  EXPECT_EQ(lost, (std::vector<LostPicture>{{kWidth, 6}, {kWidth, 2}}));
+  wait_for(answers, 5);
+  EXPECT_EQ(answers.all()[3], "a página parou de enviar a imagem");
+  EXPECT_EQ(answers.all()[4], "a página parou de enviar a imagem");
+  release.count_down();
+  EXPECT_EQ(uploads.take("half").error(), "a imagem \"half\" não chegou ao Korva");
+  EXPECT_EQ(uploads.take("made").error(), "a imagem \"made\" não chegou ao Korva");
+  EXPECT_TRUE(uploads.take("claimed").ok());
+  EXPECT_EQ(uploads.pictures(), 1u);  // the other page's
+  EXPECT_TRUE(uploads.drop_from(kPage).empty());
+}
+
 TEST(Uploads, OnlySoManyPicturesAreOnTheirWayAtOnce) {
   png::Workers workers(1);
   Uploads uploads(workers, UploadLimits{.pictures = 2});

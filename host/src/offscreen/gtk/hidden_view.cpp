@@ -119,8 +119,10 @@ gboolean HiddenView::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GEr
   return TRUE;
 }
 
-void HiddenView::on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+void HiddenView::on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                gpointer self) {
+  // What it was handing over goes with it.
+  shell::gtk::drop_pictures_of(view);
   static_cast<HiddenView*>(self)->finish(
       reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
           ? language::tr("o processo da visão web passou do limite de memória")

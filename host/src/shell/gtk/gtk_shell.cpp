@@ -142,8 +142,8 @@ void Application::create_windows() {
     for (const WindowSettings& settings : context_.windows) {
       windows_.push_back(std::make_unique<MainWindow>(
           settings,
-          WindowServices{context_, setup_.menu, setup_.switches, bridge_, web_context_.get(),
-                         [this] { window_destroyed(); }, [this] { quit(); }}));
+          WindowServices{context_, setup_.menu, setup_.switches, setup_.unheard_answer, bridge_,
+                         web_context_.get(), [this] { window_destroyed(); }, [this] { quit(); }}));
       gtk_window_set_application(windows_.back()->window(), application_.get());
       ++open_windows_;
     }

@@ -35,6 +35,9 @@ struct StripReply {
   toolbox::Status status;
 };
 
+// The sender the uploads know a web view's pictures by.
+pixels::Sender sender_of(WebKitWebView* view) { return reinterpret_cast<pixels::Sender>(view); }
+
 gboolean send_strip_reply(gpointer data) {
   auto* reply = static_cast<StripReply*>(data);
   if (reply->status.ok()) {
@@ -76,13 +79,19 @@ bool answer_from_pixels(WebKitURISchemeRequest* request) {
   std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
                                                g_object_unref);
   pixels::page_pictures().receive(
-      *address, std::move(*rgba), [held = std::move(held)](toolbox::Status status) mutable {
+      *address, std::move(*rgba),
+      [held = std::move(held)](toolbox::Status status) mutable {
         g_main_context_invoke_full(
             nullptr, G_PRIORITY_DEFAULT, send_strip_reply,
             std::make_unique<StripReply>(StripReply{std::move(held), std::move(status)}).release(),
             [](gpointer data) { std::unique_ptr<StripReply>(static_cast<StripReply*>(data)); });
-      });
+      },
+      sender_of(webkit_uri_scheme_request_get_web_view(request)));
   return true;
+}
+
+std::vector<pixels::LostPicture> drop_pictures_of(WebKitWebView* view) {
+  return pixels::page_pictures().drop_from(sender_of(view));
 }
 
 std::optional<std::vector<std::uint8_t>> request_body(WebKitURISchemeRequest* request,

@@ -3,11 +3,22 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "bridge/command_handler.hpp"
 
 namespace korva::shell::gtk {
+
+// Who hears the answers to one web view's calls; touched on the window's
+// thread only. The page, until its web process ends (`ended` counts the
+// ends); an answer to a call of a page whose process has ended since goes to
+// `unheard` instead, for the window to say.
+struct CallAudience {
+  unsigned ended = 0;
+  std::function<void(const std::string& command, bool resolved, const std::string& answer)> unheard;
+};
 
 // Made on the window's thread when a call arrives; answered from any thread.
 // The answer is handed to the main loop, which gives it to WebKit: WebKit's
@@ -15,7 +26,10 @@ namespace korva::shell::gtk {
 // the loop has ended is dropped with the process.
 class ScriptReply final : public bridge::Reply {
  public:
-  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context);
+  // `audience` and `command` only for a call whose answer the window should
+  // tell when its page is gone.
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context,
+              std::shared_ptr<CallAudience> audience = nullptr, std::string command = "");
   ~ScriptReply() override;
   ScriptReply(const ScriptReply&) = delete;
   ScriptReply& operator=(const ScriptReply&) = delete;
@@ -26,10 +40,13 @@ class ScriptReply final : public bridge::Reply {
   void reject(std::string message) override;
 
  private:
-  void send(std::string envelope);
+  void send(bool resolved, std::string answer);
 
   WebKitScriptMessageReply* reply_;  // one reference each, until handed to the loop
   JSCContext* context_;
+  std::shared_ptr<CallAudience> audience_;
+  unsigned page_ = 0;  // the audience's `ended` when the call came
+  std::string command_;
 };
 
 }  // namespace korva::shell::gtk

@@ -13,21 +13,23 @@
 #include "shell/gtk/dialogs.hpp"
 #include "shell/gtk/links.hpp"
 #include "shell/gtk/painting.hpp"
+#include "shell/gtk/scheme.hpp"
 #include "shell/gtk/script_reply.hpp"
 #include "shell/gtk/web_settings.hpp"
+#include "shell/link_policy.hpp"
 
 namespace korva::shell::gtk {
 
 PageView::PageView(WebKitWebContext* web_context, const AppContext& context,
                    const bridge::Bridge& bridge, std::string window_label,
-                   bridge::WindowModule& window,
-                   std::function<void(const bridge::ColourReport&)> on_page_colour,
-                   bridge::Rgb background)
+                   bridge::WindowModule& window, PageEvents events, bridge::Rgb background)
     : bridge_(bridge),
       product_name_(context.product_name),
       window_label_(std::move(window_label)),
       window_(window),
-      on_page_colour_(std::move(on_page_colour)) {
+      events_(std::move(events)),
+      audience_(std::make_shared<CallAudience>()) {
+  audience_->unheard = events_.unheard;
   // The bridge and the drag-region script at document start in the top frame
   // of app pages only.
   content_.reset(webkit_user_content_manager_new());
@@ -70,11 +72,35 @@ PageView::PageView(WebKitWebContext* web_context, const AppContext& context,
       std::make_unique<Connection>(view, "script-dialog", G_CALLBACK(on_script_dialog), this));
   connections_.push_back(
       std::make_unique<Connection>(view, "context-menu", G_CALLBACK(on_context_menu), this));
+  connections_.push_back(std::make_unique<Connection>(view, "web-process-terminated",
+                                                      G_CALLBACK(on_terminated), this));
+  connections_.push_back(std::make_unique<Connection>(
+      view, "notify::uri", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
+        auto* page = static_cast<PageView*>(self);
+        std::string uri = page->page_uri();
+        if (route_navigation(uri) == Route::stay) page->last_uri_ = std::move(uri);
+      }),
+      this));
 }
 
-PageView::~PageView() { connections_.clear(); }
+PageView::~PageView() {
+  connections_.clear();
+  // Answers still on their way find no one to tell.
+  audience_->ended += 1;
+  audience_->unheard = nullptr;
+}
 
-void PageView::load(const std::string& url) { webkit_web_view_load_uri(view_, url.c_str()); }
+void PageView::load(const std::string& url) {
+  last_uri_ = url;
+  webkit_web_view_load_uri(view_, url.c_str());
+}
+
+void PageView::reload() {
+  // The address it was on: the view forgets it when its process ends, and
+  // WebKit's own reload then goes back to the page it last reloaded. The
+  // pages keep nothing in their history.
+  webkit_web_view_load_uri(view_, last_uri_.c_str());
+}
 
 void PageView::set_background(bridge::Rgb colour) {
   const GdkRGBA background{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, 1};
@@ -152,16 +178,18 @@ constexpr std::size_t kMaxColourReport = 256;
 gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer self) {
   auto* page = static_cast<PageView*>(self);
-  auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
   const std::string uri = page->page_uri();
   // The sender is checked on the header line alone: a message from anywhere
   // but the main window's pages (a frame, another origin) is refused before
   // the rest of it, which may be hundreds of megabytes, is copied.
   const auto head = call_head(value);
   if (!head || !page->bridge_.admits(*head, page->window_label_, uri)) {
-    answer->reject(bridge::refused_message());
+    ScriptReply(reply, jsc_value_get_context(value)).reject(bridge::refused_message());
     return TRUE;
   }
+  // An admitted call's answer is the window's to tell if its page goes first.
+  auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), page->audience_,
+                                              bridge::header_command(*head).value_or(""));
   std::string message;
   if (jsc_value_is_string(value)) {
     GText text(jsc_value_to_string(value));
@@ -194,8 +222,22 @@ gboolean PageView::on_colour(WebKitUserContentManager*, JSCValue* value,
     return TRUE;
   }
   page->set_background(report->colour);
-  if (page->on_page_colour_) page->on_page_colour_(*report);
+  if (page->events_.page_colour) page->events_.page_colour(*report);
   return TRUE;
+}
+
+void PageView::on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                             gpointer self) {
+  auto* page = static_cast<PageView*>(self);
+  // The calls on their way belong to a page that is gone, and so do the
+  // pictures it was handing over that no command asked for.
+  page->audience_->ended += 1;
+  std::vector<pixels::LostPicture> lost = drop_pictures_of(view);
+  if (page->events_.process_ended)
+    page->events_.process_ended(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                    ? PageEndCause::memory_limit
+                                    : PageEndCause::crashed,
+                                std::move(lost));
 }
 
 gboolean PageView::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,

@@ -42,15 +42,33 @@ MainWindow::MainWindow(const WindowSettings& settings, WindowServices services)
   menu_button_ = menu_->new_button();
   gtk_header_bar_pack_end(GTK_HEADER_BAR(header_bar_), menu_button_);
 
-  // The web view below the title bar.
+  // The web view below the title bar, and above it the notice of a page
+  // whose web process ended.
   page_ = std::make_unique<PageView>(
       services_.web_context, services_.context, services_.bridge, settings.label, *this,
-      [this](const bridge::ColourReport& report) { page_colour_reported(report); },
+      PageEvents{
+          .page_colour =
+              [this](const bridge::ColourReport& report) { page_colour_reported(report); },
+          .process_ended =
+              [this](PageEndCause cause, std::vector<pixels::LostPicture> lost) {
+                page_process_ended(cause, lost);
+              },
+          .unheard = [this](
+                         const std::string& command, bool resolved,
+                         const std::string& answer) { answer_unheard(command, resolved, answer); },
+      },
       remembered_colour_);
   GtkWidget* view = page_->widget();
   full_screen_bar_ =
       std::make_unique<FullScreenBar>(view, *menu_, [this] { gtk_window_unfullscreen(window_); });
-  gtk_container_add(GTK_CONTAINER(window_), full_screen_bar_->widget());
+  notice_ = std::make_unique<PageNotice>([this] {
+    page_->reload();
+    return page_end_text(last_end_cause_, AfterPageEnd::load_again);
+  });
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_start(GTK_BOX(column), notice_->widget(), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(column), full_screen_bar_->widget(), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), column);
 
   connections_.push_back(
       std::make_unique<Connection>(window_, "notify::is-active", G_CALLBACK(on_activation), this));
@@ -75,6 +93,8 @@ MainWindow::MainWindow(const WindowSettings& settings, WindowServices services)
 
 MainWindow::~MainWindow() {
   connections_.clear();
+  if (load_again_ != 0) g_source_remove(load_again_);
+  notice_.reset();
   full_screen_bar_.reset();
   page_.reset();
   if (!destroyed_ && window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
@@ -171,6 +191,36 @@ void MainWindow::page_colour_reported(const bridge::ColourReport& report) {
   remembered_colour_ = report.colour;
   // A colour that cannot be kept only costs the next start its first frames.
   (void)remember_colour(colour_file_, report.colour);
+}
+
+void MainWindow::page_process_ended(PageEndCause cause,
+                                    const std::vector<pixels::LostPicture>& lost) {
+  // The window itself never depended on that process: it says what
+  // happened, and loads the page again unless it ended a moment ago too.
+  if (destroyed_) return;
+  const AfterPageEnd after = page_ends_.ended(PageEnds::Clock::now());
+  last_end_cause_ = cause;
+  std::vector<std::string> lines{page_end_text(cause, after)};
+  for (const pixels::LostPicture& picture : lost)
+    lines.push_back(lost_picture_text(picture.width, picture.height));
+  notice_->show(std::move(lines), after == AfterPageEnd::wait_for_user);
+  // From the loop's next turn: WebKit is still telling of the end.
+  if (after == AfterPageEnd::load_again && load_again_ == 0)
+    load_again_ = g_idle_add(on_load_again, this);
+}
+
+gboolean MainWindow::on_load_again(gpointer self) {
+  auto* window = static_cast<MainWindow*>(self);
+  window->load_again_ = 0;
+  if (!window->destroyed_) window->page_->reload();
+  return G_SOURCE_REMOVE;
+}
+
+void MainWindow::answer_unheard(const std::string& command, bool resolved,
+                                const std::string& answer) {
+  if (destroyed_ || !services_.unheard_answer) return;
+  if (std::optional<std::string> text = services_.unheard_answer(command, resolved, answer))
+    notice_->add(std::move(*text));
 }
 
 void MainWindow::start_dragging() {

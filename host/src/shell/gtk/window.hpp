@@ -1,6 +1,7 @@
 // The application's one window: the header bar with the window buttons and the
-// menu, the web view below it, full screen, and the window operations the
-// drag-region script asks for.
+// menu, the web view below it, full screen, the window operations the
+// drag-region script asks for, and what it does when the page's web process
+// ends (shell/page_ends.hpp): the notice above the page, the page loaded again.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -15,8 +16,10 @@
 #include "bridge/page_colour.hpp"
 #include "shell/gtk/full_screen_bar.hpp"
 #include "shell/gtk/gobject.hpp"
+#include "shell/gtk/page_notice.hpp"
 #include "shell/gtk/web_view.hpp"
 #include "shell/gtk/window_menu.hpp"
+#include "shell/page_ends.hpp"
 #include "shell/shell.hpp"
 
 namespace korva::shell::gtk {
@@ -26,6 +29,7 @@ struct WindowServices {
   const AppContext& context;
   const Menu& menu;
   const std::map<MenuAction, MenuSwitch>& switches;  // the models of the menu's check items
+  const decltype(ShellSetup::unheard_answer)& unheard_answer;
   const bridge::Bridge& bridge;
   WebKitWebContext* web_context;
   std::function<void()> on_destroyed;  // the window is gone (closed by the user or the system)
@@ -51,6 +55,8 @@ class MainWindow final : public bridge::WindowModule {
   void show_about();
   void paint_title_bar(bridge::Rgb background);
   void page_colour_reported(const bridge::ColourReport& report);
+  void page_process_ended(PageEndCause cause, const std::vector<pixels::LostPicture>& lost);
+  void answer_unheard(const std::string& command, bool resolved, const std::string& answer);
 
   static gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -58,12 +64,17 @@ class MainWindow final : public bridge::WindowModule {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_activation(GObject*, GParamSpec*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_load_again(gpointer self);
 
   WindowServices services_;
   GtkWindow* window_ = nullptr;  // owned by the toolkit until destroyed
   GtkWidget* header_bar_ = nullptr;
   GtkWidget* menu_button_ = nullptr;
   std::unique_ptr<PageView> page_;
+  std::unique_ptr<PageNotice> notice_;
+  PageEnds page_ends_;
+  PageEndCause last_end_cause_ = PageEndCause::crashed;
+  guint load_again_ = 0;  // the page loaded again from the loop's next turn
   std::unique_ptr<WindowMenu> menu_;
   std::unique_ptr<FullScreenBar> full_screen_bar_;
   Owned<GtkCssProvider> title_bar_style_;
