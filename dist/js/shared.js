@@ -1,8 +1,9 @@
 // What the page modules share: pictures painted at device pixels (all three
 // pages), the theme switch (home and create), and the viewer's and the create
-// page's actions: the screen's facts, the "Claro e escuro" switch, downloads
-// with their notice, applying the picture through the host bridge, and the
-// alert for a failure.
+// page's actions: the screen's facts and the size offered for it, sizes as
+// the pages write them, the "Claro e escuro" switch, downloads with their
+// notice, applying the picture through the host bridge, and the alert for a
+// failure. Pictures reach the host through js/handover.js.
 import { DESKTOP_H, DESKTOP_W, screenPictureSize } from './engine.js';
 import { exportWallpaper, paintForHost } from './handover.js';
 import { fill, tr } from './i18n.js';
