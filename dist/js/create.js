@@ -13,9 +13,10 @@ import {
   MOBILE_H,
 } from './engine.js';
 import {
-  afterDisplayChanges, devicePicture, markPressed, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle,
-  setUpTheme,
+  afterDisplayChanges, devicePicture, markPressed, screenDownloadSize, screenFacts, setUpApply, setUpDownloads,
+  setUpFollowStyle, setUpTheme, sizeHint,
 } from './shared.js';
+import { DARK_SUFFIX } from './wallpapers.js';
 import { fill, LANGUAGE, texts, tr, translatePage } from './i18n.js';
 import { languageTag, SOURCE_LANGUAGE } from './language.js';
 
@@ -30,26 +31,6 @@ const THUMB_SEED = 42;
 const SWATCH_COLOR = 5;
 const INITIAL_SEED_RANGE = 10000;
 const VARIATION_SEED_RANGE = 100000;
-
-// The create page's columns of the theme table (only --bg differs from home).
-const THEMES = {
-  dark: {
-    '--bg': '#0a0a0a',
-    '--bg-card': '#151515',
-    '--bg-hover': '#1e1e1e',
-    '--text': '#f0f0f0',
-    '--text-muted': '#888',
-    '--border': '#222',
-  },
-  light: {
-    '--bg': '#f0f0f0',
-    '--bg-card': '#ffffff',
-    '--bg-hover': '#e4e4e4',
-    '--text': '#111',
-    '--text-muted': '#666',
-    '--border': '#ddd',
-  },
-};
 
 let currentPattern = 0;
 let currentPalette = 0;
@@ -86,10 +67,10 @@ const previews = [
 ];
 
 // The clock at the preview's own layout, scaled to its backing store.
-function drawClock(ctx, size, laidOut, type) {
+function drawClock(ctx, size, laidOut, type, time) {
   const scale = size.w / laidOut.w;
   ctx.setTransform(scale, 0, 0, scale, 0, 0);
-  drawClockOverlay(ctx, size.w / scale, size.h / scale, type, currentPalette, inverted, ...CLOCK_TEXTS);
+  drawClockOverlay(ctx, size.w / scale, size.h / scale, type, currentPalette, inverted, time, ...CLOCK_TEXTS);
   ctx.setTransform(1, 0, 0, 1, 0, 0);
 }
 
@@ -100,8 +81,10 @@ function render() {
   const mobile = $('previewMobile').getContext('2d');
   drawPattern(desktop, desktopSize.w, desktopSize.h, currentPattern, currentPalette, seed, inverted);
   drawPattern(mobile, mobileSize.w, mobileSize.h, currentPattern, currentPalette, seed, inverted);
-  drawClock(desktop, desktopSize, PREVIEW_DESKTOP, 'desktop');
-  drawClock(mobile, mobileSize, PREVIEW_MOBILE, 'mobile');
+  // Both previews show the time of this render.
+  const now = new Date();
+  drawClock(desktop, desktopSize, PREVIEW_DESKTOP, 'desktop', now);
+  drawClock(mobile, mobileSize, PREVIEW_MOBILE, 'mobile', now);
 }
 
 // Returns the buttons' pictures, painted.
@@ -177,8 +160,9 @@ function setUpDownloadButtons() {
   $('btnDownloadMobile').addEventListener('click', () =>
     download(MOBILE_W, MOBILE_H, composition(), inverted, 'korva-iphone.png'));
   $('btnDownloadScreen').addEventListener('click', () => {
-    if (!screenSize) return;
-    const { w, h } = screenSize;
+    const other = screenDownloadSize(screenSize);
+    if (!other) return;
+    const { w, h } = other;
     download(w, h, composition(), inverted, `korva-custom-${seed}-${w}x${h}.png`);
   });
 }
@@ -191,9 +175,9 @@ async function setUpScreen(followStyle) {
   const screen = await screenFacts();
   screenSize = screen.size;
   if (screenSize) applySize = screenSize;
-  const other = screenSize && !(screenSize.w === DESKTOP_W && screenSize.h === DESKTOP_H);
+  const other = screenDownloadSize(screenSize);
   $('exportScreen').hidden = !other;
-  if (other) $('screenHint').textContent = `${screenSize.w} × ${screenSize.h} px`;
+  if (other) $('screenHint').textContent = sizeHint(other);
   followStyle.show(screen.pair);
 }
 
@@ -203,13 +187,13 @@ async function setUpScreen(followStyle) {
 function setUpApplyButton(followStyle) {
   setUpApply($('btnSetWallpaper'), () => {
     const picture = { ...applySize, composition: composition(), inverted, filename: `korva-custom-${seed}.png` };
-    if (followStyle.wanted()) picture.darkFilename = `korva-custom-${seed}-d.png`;
+    if (followStyle.wanted()) picture.darkFilename = `korva-custom-${seed}${DARK_SUFFIX}.png`;
     return picture;
   });
 }
 
 translatePage();
-setUpTheme(THEMES);
+setUpTheme();
 const patternPictures = buildPatternButtons();
 buildSwatches();
 setUpMode();

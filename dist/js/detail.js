@@ -5,9 +5,10 @@
 import {
   drawPattern, screenPictureSize, PALETTES, PATTERN_LABELS, DESKTOP_W, DESKTOP_H, MOBILE_W, MOBILE_H,
 } from './engine.js';
-import { getWallpaper, wallpaperName } from './wallpapers.js';
+import { DARK_SUFFIX, getWallpaper, lightId, wallpaperName } from './wallpapers.js';
 import {
-  afterDisplayChanges, devicePicture, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle, sleep,
+  afterDisplayChanges, devicePicture, screenDownloadSize, screenFacts, setUpApply, setUpDownloads, setUpFollowStyle,
+  sizeText, sleep,
 } from './shared.js';
 import { texts, tr, translatePage } from './i18n.js';
 
@@ -15,8 +16,6 @@ import { texts, tr, translatePage } from './i18n.js';
 const VIEW = { w: 1920, h: 1080 };
 // The bar waits this long at most for the screen's facts before it shows.
 const SCREEN_WAIT_MS = 1000;
-// The catalogue names the dark variant of an entry by this suffix.
-const DARK_SUFFIX = '-d';
 
 const TITLE_PREFIX = 'KORVA — ';
 
@@ -24,8 +23,6 @@ const DOWNLOADS = {
   desktop: { w: DESKTOP_W, h: DESKTOP_H, suffix: '-desktop.png' },
   mobile: { w: MOBILE_W, h: MOBILE_H, suffix: '-mobile.png' },
 };
-
-const sizeText = ({ w, h }) => `${w}×${h}`;
 
 // The download menu follows the menu button pattern: Enter, Space or
 // ArrowDown on the button open it on its first option (ArrowUp on its last);
@@ -88,8 +85,9 @@ function setUpDownloadMenu(wp, screen) {
   });
 
   const sizes = { ...DOWNLOADS };
-  if (screen.size) {
-    const { w, h } = screen.size;
+  const other = screenDownloadSize(screen.size);
+  if (other) {
+    const { w, h } = other;
     sizes.screen = { w, h, suffix: `-${w}x${h}.png` };
   }
   for (const option of menu.querySelectorAll('[data-size]')) {
@@ -103,24 +101,22 @@ function setUpDownloadMenu(wp, screen) {
   }
 }
 
-// Offers this screen's size in the download menu when it is known and not the
-// desktop size already there.
+// Offers this screen's size in the download menu where there is one to offer.
 function showScreen(size) {
-  const option = document.getElementById('dlScreen');
-  const other = size && !(size.w === DESKTOP_W && size.h === DESKTOP_H);
-  option.hidden = !other;
-  if (other) document.getElementById('dlScreenSize').textContent = sizeText(size);
+  const other = screenDownloadSize(size);
+  document.getElementById('dlScreen').hidden = !other;
+  if (other) document.getElementById('dlScreenSize').textContent = sizeText(other);
 }
 
 // Apply paints at `size`: the light and dark pair where the switch asks for
 // it, which share the light entry's id ("korva-<id>.png" and "korva-<id>-d.png").
 function setUpApplyButton(wp, size, followStyle) {
-  const lightId = wp.id.endsWith(DARK_SUFFIX) ? wp.id.slice(0, -DARK_SUFFIX.length) : wp.id;
+  const pairId = lightId(wp);
   const button = document.getElementById('btnSetWallpaper');
   // The bar is centred: the button keeps its width while the shorter status
   // labels stand in, instead of shifting sideways.
   setUpApply(button, () => (followStyle.wanted()
-    ? { ...size, composition: wp, filename: `korva-${lightId}.png`, darkFilename: `korva-${lightId}${DARK_SUFFIX}.png` }
+    ? { ...size, composition: wp, filename: `korva-${pairId}.png`, darkFilename: `korva-${pairId}${DARK_SUFFIX}.png` }
     : { ...size, composition: wp, inverted: wp.inverted, filename: `korva-${wp.id}.png` }),
   { keepWidth: true });
 }

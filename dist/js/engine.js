@@ -4,11 +4,12 @@
 // the current seed that `noise` reads, set afresh at the start of every render
 // (the forest masks kept for speed are a pure function of seed and size).
 //
-// Public surface: drawPattern, drawClockOverlay, exportWallpaper, handOverPixels,
-// screenPictureSize and the tables/constants below. Everything else stays
-// private to this module.
+// The engine only draws, on whatever surface it is given: it reads no clock,
+// no page and no host (js/handover.js takes the pictures to the host).
+// Public surface: drawPattern, drawClockOverlay, screenPictureSize and the
+// tables/constants below. Everything else stays private to this module.
 
-import { fill, N_, NC_ } from './language.js';
+import { fill, NC_ } from './language.js';
 
 // ---------------------------------------------------------------------------
 // Public constants
@@ -18,8 +19,10 @@ export const DESKTOP_H = 2160;
 export const MOBILE_W = 1290;
 export const MOBILE_H = 2796;
 
-// The most pixels painted for a screen (7680 × 4320). The command line keeps
-// the same cap on its side.
+// The most pixels painted for a screen (7680 × 4320), the pages' one place
+// for the limit. The host has it too (the largest picture, and the most
+// pixels a picture handed over may have): catalogue.screen_size_matches_pages
+// holds the two equal.
 export const MAX_SCREEN_PIXELS = 7680 * 4320;
 
 /**
@@ -659,22 +662,22 @@ const CLOCK_LAYOUT = Object.freeze({
 const twoDigits = (n) => String(n).padStart(2, '0');
 
 /**
- * The clock of the create page's previews. `texts` ({ trContext, locale },
- * js/i18n.js) gives the date's words in the page's language, and the locale
- * its upper-case form follows; without it, Korva's own language.
+ * The clock of the create page's previews, showing `time` (a Date, read in
+ * local time). `texts` ({ trContext, locale }, js/i18n.js) gives the date's
+ * words in the page's language, and the locale its upper-case form follows;
+ * without it, Korva's own language.
  */
-export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv, texts = SOURCE_TEXTS) {
+export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv, time, texts = SOURCE_TEXTS) {
   const [r, g, b] = hexChannels(getBgColor(paletteIdx, inv));
   const brightness = (r * 299 + g * 587 + b * 114) / 1000;
   ctx.fillStyle = brightness > BRIGHTNESS_THRESHOLD ? DARK_TEXT : LIGHT_TEXT;
   ctx.textAlign = 'center';
   ctx.textBaseline = 'middle';
 
-  const now = new Date();
-  const time = `${twoDigits(now.getHours())}:${twoDigits(now.getMinutes())}`;
+  const clock = `${twoDigits(time.getHours())}:${twoDigits(time.getMinutes())}`;
   const { trContext, locale } = texts;
-  const date = fill(trContext('clock date', DATE_LINE), trContext('weekday', WEEKDAYS[now.getDay()]),
-    now.getDate(), trContext('month', MONTHS[now.getMonth()]));
+  const date = fill(trContext('clock date', DATE_LINE), trContext('weekday', WEEKDAYS[time.getDay()]),
+    time.getDate(), trContext('month', MONTHS[time.getMonth()]));
 
   const layout = Object.hasOwn(CLOCK_LAYOUT, type) ? CLOCK_LAYOUT[type] : null;
   if (!layout) return;
@@ -682,96 +685,5 @@ export function drawClockOverlay(ctx, w, h, type, paletteIdx, inv, texts = SOURC
   ctx.font = layout.dateFont;
   ctx.fillText(layout.upperCaseDate ? date.toLocaleUpperCase(locale) : date, w / 2, h * layout.dateY);
   ctx.font = layout.timeFont;
-  ctx.fillText(time, w / 2, h * layout.timeY);
-}
-
-// ---------------------------------------------------------------------------
-// Export: render off-screen, then hand the pixels to the host, which encodes
-// the PNG and writes it (Downloads folder; resolves with the path of the
-// saved file), or, in a plain browser, encode with the canvas's own encoder
-// and hand the file to a download link (resolves with nothing). Failures
-// propagate.
-
-const OBJECT_URL_LIFETIME_MS = 1000;
-
-// The host takes a painted canvas as strips of whole rows, each the body of a
-// POST to PIXELS_PATH + name/WxH/first row (host/src/pixels/strip_address.hpp),
-// and encodes each strip as it comes. A strip is about STRIP_BYTES of RGBA.
-// A canvas said to be opaque (WxHx3: every picture the engine paints, since
-// its background covers the canvas) is kept as RGB.
-const PIXELS_PATH = '/.pixels/';
-const STRIP_BYTES = 1 << 20;
-
-function encodePng(canvas) {
-  return new Promise((resolve, reject) => {
-    canvas.toBlob((blob) => {
-      // toBlob yields null when the canvas cannot be encoded (e.g. too large).
-      if (blob) resolve(blob);
-      else reject(new Error(N_('Não foi possível gerar a imagem PNG.')));
-    }, 'image/png');
-  });
-}
-
-async function sendStrip(address, rows) {
-  const sending = fetch(address, { method: 'POST', body: rows });
-  // The request has its own copy: the strip's memory goes now rather than at
-  // the next garbage collection (a picture of 7680 × 4320 is 133 of them).
-  if (rows.buffer.transfer) rows.buffer.transfer(0);
-  const answer = await sending;
-  if (!answer.ok) throw new Error(await answer.text());
-}
-
-/**
- * Hands the canvas's pixels to the host (the application only), strip after
- * strip: each strip is read from the canvas while the one before is on its
- * way and sent once the host has taken that one, so neither side holds more
- * than the canvas and a few strips. Resolves, once every strip is read (the
- * canvas may then go), with { picture, encoded }: the name the commands take
- * the file by (`picture`, `darkPicture`), and a promise that resolves when
- * the host has made the file, or rejects with its failure text. With
- * `opaque` the file keeps no alpha; a pixel that is not opaque fails it.
- */
-export async function handOverPixels(canvas, { opaque = false } = {}) {
-  const { width, height } = canvas;
-  const context = canvas.getContext('2d');
-  const picture = crypto.randomUUID();
-  const rows = Math.max(1, Math.floor(STRIP_BYTES / (width * 4)));
-  const address = `${PIXELS_PATH}${picture}/${width}x${height}${opaque ? 'x3' : ''}/`;
-  let sending = null;
-  for (let y = 0; y < height; y += rows) {
-    const strip = context.getImageData(0, y, width, Math.min(rows, height - y)).data;
-    if (sending) await sending;
-    sending = sendStrip(address + y, strip);
-  }
-  // The last strip's answer comes with the file.
-  return { picture, encoded: sending };
-}
-
-export async function exportWallpaper(w, h, patternIdx, paletteIdx, s, inv, filename) {
-  // Drawing happens before the first await, so callers see it done on return.
-  const canvas = document.createElement('canvas');
-  canvas.width = w;
-  canvas.height = h;
-  drawPattern(canvas.getContext('2d'), w, h, patternIdx, paletteIdx, s, inv);
-
-  if (window.hostBridge) {
-    const { picture, encoded } = await handOverPixels(canvas, { opaque: true });
-    // The canvas's pixels (130 MB at 7680 × 4320) go while the file is made.
-    canvas.width = 0;
-    canvas.height = 0;
-    await encoded;
-    // The reply is the saved file's path.
-    return window.hostBridge.core.invoke('save_wallpaper', { picture, filename });
-  }
-
-  const blob = await encodePng(canvas);
-  canvas.width = 0;
-  canvas.height = 0;
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = filename;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), OBJECT_URL_LIFETIME_MS);
-  return undefined;
+  ctx.fillText(clock, w / 2, h * layout.timeY);
 }

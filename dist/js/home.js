@@ -29,27 +29,6 @@ const MODE_LABELS = { light: tr('Claro'), dark: tr('Escuro') };
 
 const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 
-// The home page's columns of the theme table; the inline script in
-// index.html repeats them for the first paint.
-const THEMES = {
-  dark: {
-    '--bg': '#000000',
-    '--bg-card': '#151515',
-    '--bg-hover': '#1e1e1e',
-    '--text': '#f0f0f0',
-    '--text-muted': '#888',
-    '--border': '#222',
-  },
-  light: {
-    '--bg': '#ffffff',
-    '--bg-card': '#ffffff',
-    '--bg-hover': '#e4e4e4',
-    '--text': '#111',
-    '--text-muted': '#666',
-    '--border': '#ddd',
-  },
-};
-
 const SVG_ATTRS =
   'viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"';
 const CHEVRON_LEFT = `<svg aria-hidden="true" ${SVG_ATTRS}><path d="M15 6l-6 6 6 6"/></svg>`;
@@ -235,7 +214,7 @@ function paintPictures(pictures) {
 }
 
 translatePage();
-setUpTheme(THEMES);
+setUpTheme();
 const hero = buildHero();
 const cards = buildSections();
 const paintTheRest = paintPictures([hero, ...cards]);

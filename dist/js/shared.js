@@ -1,9 +1,11 @@
 // What the page modules share: pictures painted at device pixels (all three
 // pages), the theme switch (home and create), and the viewer's and the create
-// page's actions: the screen's facts, the "Claro e escuro" switch, downloads
-// with their notice, applying the picture through the host bridge, and the
-// alert for a failure.
-import { drawPattern, exportWallpaper, handOverPixels, screenPictureSize } from './engine.js';
+// page's actions: the screen's facts and the size offered for it, sizes as
+// the pages write them, the "Claro e escuro" switch, downloads with their
+// notice, applying the picture through the host bridge, and the alert for a
+// failure. Pictures reach the host through js/handover.js.
+import { DESKTOP_H, DESKTOP_W, screenPictureSize } from './engine.js';
+import { exportWallpaper, paintForHost } from './handover.js';
 import { fill, tr } from './i18n.js';
 
 const THEME_KEY = 'korva-theme';
@@ -113,20 +115,24 @@ export function markPressed(buttons, index) {
 }
 
 /**
- * The theme buttons `themeDark` and `themeLight`: `themes.dark` or
- * `themes.light` (custom property → value) goes onto the root element; the
- * choice is remembered, dark by default.
+ * The theme buttons `themeDark` and `themeLight`: the theme chosen ("dark" or
+ * "light") is named on the root element (data-theme), whose colours
+ * dist/styles.css gives; the choice is remembered, dark by default.
  */
-export function setUpTheme(themes) {
+export function setUpTheme() {
   const dark = byId('themeDark');
   const light = byId('themeLight');
+  const root = document.documentElement;
   const choose = (value) => {
-    const tokens = value === 'dark' ? themes.dark : themes.light;
-    const root = document.documentElement.style;
-    for (const [name, token] of Object.entries(tokens)) root.setProperty(name, token);
+    root.dataset.theme = value;
+    // The window keeps the colour of a page that applies the user's theme,
+    // which it knows by the background token on the root element's own style
+    // (host/src/bridge/scripts.cpp): the theme's own value goes there too.
+    root.style.removeProperty('--bg');
+    root.style.setProperty('--bg', getComputedStyle(root).getPropertyValue('--bg').trim());
     markPressed([dark, light], value === 'dark' ? 0 : 1);
   };
-  choose(localStorage.getItem(THEME_KEY) || 'dark');
+  choose(localStorage.getItem(THEME_KEY) === 'light' ? 'light' : 'dark');
   dark.addEventListener('click', () => {
     localStorage.setItem(THEME_KEY, 'dark');
     choose('dark');
@@ -167,6 +173,21 @@ export async function screenFacts() {
     return { size: null, pair: false };
   }
 }
+
+/**
+ * The size of the download at this screen's size ("Esta tela"): `size`, the
+ * picture size for the screen, when it is known and not the desktop size,
+ * which the first download offers already; else null.
+ */
+export function screenDownloadSize(size) {
+  return size && !(size.w === DESKTOP_W && size.h === DESKTOP_H) ? size : null;
+}
+
+/** A picture's size as the pages name it: "2560×1080". */
+export const sizeText = ({ w, h }) => `${w}×${h}`;
+
+/** A picture's size as the create page's hints below its buttons give it: "2560 × 1080 px". */
+export const sizeHint = ({ w, h }) => `${w} × ${h} px`;
 
 /**
  * The "Claro e escuro" switch (`followStyle` in `followStyleWrap`), hidden
@@ -230,20 +251,6 @@ export function setUpDownloads() {
   return (w, h, { pattern, palette, seed }, inverted, filename) => {
     exportWallpaper(w, h, pattern, palette, seed, inverted, filename).then(notify, reportError);
   };
-}
-
-// Paints the composition at w × h off screen and hands its pixels to the
-// application: { picture, encoded } as handOverPixels gives them.
-async function paintForHost(w, h, { pattern, palette, seed }, inverted) {
-  const canvas = document.createElement('canvas');
-  canvas.width = w;
-  canvas.height = h;
-  drawPattern(canvas.getContext('2d'), w, h, pattern, palette, seed, inverted);
-  const handed = await handOverPixels(canvas, { opaque: true });
-  // The canvas's pixels go before the next picture is painted.
-  canvas.width = 0;
-  canvas.height = 0;
-  return handed;
 }
 
 /**

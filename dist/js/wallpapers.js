@@ -35,6 +35,10 @@ const PALETTE_WORDS = Object.freeze([
 
 const FEATURED_ID = 'wave-toxic';
 
+// A dark entry's id is its light entry's with this suffix ("hills-fire-d"),
+// and so is the dark file of a light and dark pair ("korva-hills-fire-d.png").
+export const DARK_SUFFIX = '-d';
+
 const SOURCE_TEXTS = Object.freeze({ tr: (source) => source, trContext: (context, source) => source });
 
 /**
@@ -55,7 +59,7 @@ function buildCatalogue() {
   for (const [idPrefix, , pattern, seed] of GROUPS) {
     for (const inverted of [true, false]) {
       for (const [palette, idWord] of PALETTE_WORDS) {
-        const id = `${idPrefix}-${idWord}${inverted ? '' : '-d'}`;
+        const id = `${idPrefix}-${idWord}${inverted ? '' : DARK_SUFFIX}`;
         const name = wallpaperName({ pattern, palette, inverted });
         const entry = { id, name, pattern, palette, seed, inverted };
         if (id === FEATURED_ID) entry.featured = true;
@@ -77,6 +81,11 @@ export const PATTERN_SECTIONS = Object.freeze([
   Object.freeze({ pattern: 2, title: N_('Dunas'), subtitle: N_('Texturas onduladas orgânicas') }),
   Object.freeze({ pattern: 5, title: N_('Rabisco'), subtitle: N_('Traços abstratos e curvas livres') }),
 ]);
+
+/** The id of the light entry of `wp`'s pair: its own for a light entry. */
+export function lightId(wp) {
+  return wp.id.endsWith(DARK_SUFFIX) ? wp.id.slice(0, -DARK_SUFFIX.length) : wp.id;
+}
 
 /** The entry whose id equals `id` exactly (case-sensitive), or undefined. */
 export function getWallpaper(id) {

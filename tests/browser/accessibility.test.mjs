@@ -5,7 +5,8 @@
 // stops every animation.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useViewerHarness, openPage, openViewer, waitFor } from './viewer-support.mjs';
+import { waitFor } from '../support/browser.mjs';
+import { useViewerHarness, openPage, openViewer } from './viewer-support.mjs';
 import { accessibilityTree, axeViolations } from '../support/accessibility.mjs';
 import { PALETTES, PATTERN_LABELS } from '../../dist/js/engine.js';
 import { wallpapers, PATTERN_SECTIONS } from '../../dist/js/wallpapers.js';

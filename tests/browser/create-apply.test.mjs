@@ -3,7 +3,9 @@
 // failure alert, and the values captured at the moment of the click.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { engineCalls, invokes, pngSize, startCreateSuite, until, waitForDialogs } from './create-fixtures.mjs';
+import { waitFor } from '../support/browser.mjs';
+import { pngSize } from '../support/png.mjs';
+import { engineCalls, invokes, startCreateSuite, waitForDialogs } from './create-fixtures.mjs';
 
 let suite;
 before(async () => {
@@ -42,12 +44,12 @@ test('success: Aplicando... until 5000 ms after the reply, Aplicado! for 2000 ms
   const { page, dialogs } = await suite.openCreate({ bridge: true, clock: true, random: [0.31415] });
   await page.locator('.pattern-btn >> nth=4').click();
   await page.evaluate(() => {
-    window.__bridgeMode = 'hold';
+    window.__bridgeReply = null;
   });
   await page.locator('#btnSetWallpaper').click();
   assert.deepEqual(await applyButton(page), { text: 'Aplicando...', disabled: true, icon: false });
 
-  await until(page, () => window.__invokes.length === 1, null, { what: 'set_wallpaper' });
+  await waitFor(page, () => window.__calls.length === 1, null, { what: 'set_wallpaper' });
   const [call] = await invokes(page);
   assert.equal(call.command, 'set_wallpaper');
   assert.deepEqual(call.keys, ['filename', 'picture']);
@@ -62,7 +64,7 @@ test('success: Aplicando... until 5000 ms after the reply, Aplicado! for 2000 ms
   // The 5000 ms count from the reply, not from the click.
   await page.clock.runFor(10000);
   assert.deepEqual(await applyButton(page), { text: 'Aplicando...', disabled: true, icon: false });
-  await page.evaluate(() => window.__invokes[0].answer.resolve());
+  await page.evaluate(() => window.__calls[0].resolve());
 
   const steps = [
     [4999, 'Aplicando...', true],
@@ -76,7 +78,7 @@ test('success: Aplicando... until 5000 ms after the reply, Aplicado! for 2000 ms
     assert.deepEqual([state.text, state.disabled], [text, disabled], `after ${ms} ms more`);
     if (disabled) {
       await pointerClick(page, '#btnSetWallpaper');
-      assert.equal(await page.evaluate(() => window.__invokes.length), 1, `a click while "${text}" starts nothing`);
+      assert.equal(await page.evaluate(() => window.__calls.length), 1, `a click while "${text}" starts nothing`);
     }
   }
   assert.deepEqual(await applyButton(page), { text: LABEL, disabled: false, icon: true });
@@ -84,7 +86,7 @@ test('success: Aplicando... until 5000 ms after the reply, Aplicado! for 2000 ms
 
   // The restored button works again.
   await page.locator('#btnSetWallpaper').click();
-  await until(page, () => window.__invokes.length === 2, null, { what: 'the second set_wallpaper' });
+  await waitFor(page, () => window.__calls.length === 2, null, { what: 'the second set_wallpaper' });
   await page.close();
 });
 
@@ -96,12 +98,12 @@ test('failure: "Erro: " with the text, then the label and icon come back at once
   ]) {
     const { page, dialogs } = await suite.openCreate({ bridge: true, clock: true });
     await page.evaluate((r) => {
-      window.__bridgeMode = { reject: r };
+      window.__bridgeReply = { ok: false, value: r };
     }, rejection);
     await page.locator('#btnSetWallpaper').click();
     await waitForDialogs(dialogs, 1);
     assert.deepEqual(dialogs, [message]);
-    await until(page, () => !document.getElementById('btnSetWallpaper').disabled, null, { what: 'restore' });
+    await waitFor(page, () => !document.getElementById('btnSetWallpaper').disabled, null, { what: 'restore' });
     assert.deepEqual(await applyButton(page), { text: LABEL, disabled: false, icon: true });
     await page.clock.runFor(8000);
     assert.deepEqual(await applyButton(page), { text: LABEL, disabled: false, icon: true }, 'no late "Aplicado!"');
@@ -116,7 +118,7 @@ test('changes made while the image encodes alter neither the picture nor its nam
     window.__holdEncode = true;
   });
   await page.locator('#btnSetWallpaper').click();
-  await until(page, () => window.__heldEncodes.length === 1, null, { what: 'the held encoding' });
+  await waitFor(page, () => window.__heldEncodes.length === 1, null, { what: 'the held encoding' });
 
   const before = (await engineCalls(page)).length;
   await page.locator('#btnGenerate').click();
@@ -127,16 +129,16 @@ test('changes made while the image encodes alter neither the picture nor its nam
   assert.deepEqual(previews.at(-1), ['drawPattern', 'previewDesktop', 640, 360, 3, 8, 50000, true], 'the previews follow');
 
   await page.evaluate(() => window.__releaseEncodes());
-  await until(page, () => window.__invokes[0]?.digest, null, { what: 'set_wallpaper' });
+  await waitFor(page, () => window.__calls[0]?.digest, null, { what: 'set_wallpaper' });
   const [applied] = await invokes(page);
   assert.equal(applied.filename, 'korva-custom-1234.png');
 
-  // The same four inputs exported through the engine give the same bytes.
+  // The same four inputs exported as a download give the same bytes.
   await page.evaluate(async () => {
-    const engine = await import('/js/engine.js');
-    await engine.exportWallpaper(3840, 2160, 0, 0, 1234, false, 'reference.png');
+    const { exportWallpaper } = await import('/js/handover.js');
+    await exportWallpaper(3840, 2160, 0, 0, 1234, false, 'reference.png');
   });
-  await until(page, () => window.__invokes[1]?.digest, null, { what: 'the reference export' });
+  await waitFor(page, () => window.__calls[1]?.digest, null, { what: 'the reference export' });
   const [, reference] = await invokes(page);
   assert.equal(applied.digest, reference.digest);
   await page.close();

@@ -1,122 +1,74 @@
 // Shared fixtures of the create page's browser tests: a page with a
-// recording engine, a stand-in host bridge, a controllable random source and
-// a hold on PNG encoding.
+// recording engine and hand-over, the stand-in host bridge
+// (tests/support/page-bridge.mjs), a controllable random source and a hold
+// on PNG encoding.
 import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from '../support/browser.mjs';
+import { eventually, launchBrowser, waitFor } from '../support/browser.mjs';
+import { installPageBridge } from '../support/page-bridge.mjs';
 import { installPixelHost } from '../support/pixel-host.mjs';
 import { startStaticServer } from '../support/static-server.mjs';
 
 const ENGINE_PATH = fileURLToPath(new URL('../../dist/js/engine.js', import.meta.url));
+const HANDOVER_PATH = fileURLToPath(new URL('../../dist/js/handover.js', import.meta.url));
 
-// Served in place of js/engine.js: the real engine, with every call of the
-// three functions recorded (and exportWallpaper optionally made to fail).
+// Served in place of js/engine.js: the real engine, with every call of its two
+// drawing functions recorded. The clock's time is kept apart, in
+// window.__clockTimes as "YYYY-MM-DD HH:MM" (local time), so that a call
+// reads the same whenever it ran.
 const RECORDING_ENGINE = `
 import * as real from './engine.real.js';
 export * from './engine.real.js';
 const calls = (window.__engineCalls = []);
+const times = (window.__clockTimes = []);
 const target = (ctx) => ctx.canvas.id || ctx.canvas.width + 'x' + ctx.canvas.height;
+const two = (n) => String(n).padStart(2, '0');
 export function drawPattern(ctx, ...args) {
   calls.push(['drawPattern', target(ctx), ...args]);
   return real.drawPattern(ctx, ...args);
 }
-export function drawClockOverlay(ctx, ...args) {
-  calls.push(['drawClockOverlay', target(ctx), ...args]);
-  return real.drawClockOverlay(ctx, ...args);
+export function drawClockOverlay(ctx, w, h, type, palette, inv, time, ...rest) {
+  calls.push(['drawClockOverlay', target(ctx), w, h, type, palette, inv, ...rest]);
+  times.push(time.getFullYear() + '-' + two(time.getMonth() + 1) + '-' + two(time.getDate()) + ' '
+    + two(time.getHours()) + ':' + two(time.getMinutes()));
+  return real.drawClockOverlay(ctx, w, h, type, palette, inv, time, ...rest);
 }
+`;
+
+// Served in place of js/handover.js: the real one (painting with the recording
+// engine), with every export recorded and optionally made to fail.
+const RECORDING_HANDOVER = `
+import * as real from './handover.real.js';
+export * from './handover.real.js';
 export function exportWallpaper(...args) {
-  calls.push(['exportWallpaper', ...args]);
+  window.__engineCalls.push(['exportWallpaper', ...args]);
   const failure = window.__exportFailure;
   if (failure !== undefined) return Promise.reject(failure === 'Error' ? new Error('disk full') : failure);
   return real.exportWallpaper(...args);
 }
 `;
 
-/** Width and height from a PNG's IHDR chunk (bytes as any indexable). */
-export function pngSize(bytes) {
-  const signature = [137, 80, 78, 71, 13, 10, 26, 10];
-  if (!signature.every((b, i) => bytes[i] === b)) return null;
-  const u32 = (o) => ((bytes[o] << 24) | (bytes[o + 1] << 16) | (bytes[o + 2] << 8) | bytes[o + 3]) >>> 0;
-  return { width: u32(16), height: u32(20) };
-}
-
 // Runs in the page before its scripts (serialised by addInitScript).
-function installPageFixtures({ random, bridge, screen }) {
+function installPageFixtures({ random, bridge }) {
   // Math.random answers from a queue while it lasts; the test pushes more.
   window.__randomQueue = [...random];
   const realRandom = Math.random;
   Math.random = () => (window.__randomQueue.length ? window.__randomQueue.shift() : realRandom());
 
   // PNG encoding can be held until the test releases it: the canvas's own
-  // encoder in a browser, the host's (the stand-in pixel host) with a bridge.
-  if (!bridge) {
+  // encoder in a browser here, the host's (the stand-in pixel host) with a
+  // bridge.
+  if (bridge) return;
+  window.__holdEncode = false;
+  window.__heldEncodes = [];
+  const toBlob = HTMLCanvasElement.prototype.toBlob;
+  HTMLCanvasElement.prototype.toBlob = function (callback, ...rest) {
+    if (!window.__holdEncode) return toBlob.call(this, callback, ...rest);
+    window.__heldEncodes.push(() => toBlob.call(this, callback, ...rest));
+  };
+  window.__releaseEncodes = () => {
     window.__holdEncode = false;
-    window.__heldEncodes = [];
-    const toBlob = HTMLCanvasElement.prototype.toBlob;
-    HTMLCanvasElement.prototype.toBlob = function (callback, ...rest) {
-      if (!window.__holdEncode) return toBlob.call(this, callback, ...rest);
-      window.__heldEncodes.push(() => toBlob.call(this, callback, ...rest));
-    };
-    window.__releaseEncodes = () => {
-      window.__holdEncode = false;
-      window.__heldEncodes.splice(0).forEach((run) => run());
-    };
-    return;
-  }
-  // Stand-in host bridge: records each call with a digest of its bytes and
-  // answers as window.__bridgeMode says: 'resolve', 'hold' or {reject: text}.
-  window.__bridgeMode = 'resolve';
-  window.__invokes = [];
-  // screen_info is answered apart, from `screen` (the reply's value, or a
-  // rejection when absent, as from a host without the command), and counted
-  // in window.__screenCalls; show_download calls are kept in window.__shows.
-  window.__screenCalls = 0;
-  window.__shows = [];
-  const digestOf = (bytes) => crypto.subtle.digest('SHA-256', Uint8Array.from(bytes))
-    .then((d) => Array.from(new Uint8Array(d), (b) => b.toString(16).padStart(2, '0')).join(''));
-  window.hostBridge = {
-    core: {
-      invoke(command, args) {
-        if (command === 'screen_info') {
-          window.__screenCalls++;
-          return screen ? Promise.resolve(screen) : Promise.reject('Command screen_info not found');
-        }
-        if (command === 'show_download') {
-          window.__shows.push(args);
-          return Promise.resolve(null);
-        }
-        const keys = Object.keys(args).sort();
-        // The files the host makes of the pictures handed over as pixels.
-        args = window.__pixelHost.files(args);
-        const bytes = args.bytes;
-        const call = {
-          command,
-          keys,
-          filename: args.filename,
-          length: bytes.length,
-          // The bridge carries a Uint8Array raw, as it would a plain array of integers 0–255.
-          typed: Object.getPrototypeOf(bytes) === Uint8Array.prototype,
-          head: Array.from(bytes.slice(0, 24)),
-          digest: null,
-        };
-        if (args.darkBytes) {
-          call.darkFilename = args.darkFilename;
-          call.darkTyped = Object.getPrototypeOf(args.darkBytes) === Uint8Array.prototype;
-          call.darkHead = Array.from(args.darkBytes.slice(0, 24));
-          call.darkDigest = null;
-          digestOf(args.darkBytes).then((d) => { call.darkDigest = d; });
-        }
-        window.__invokes.push(call);
-        digestOf(bytes).then((d) => { call.digest = d; });
-        const mode = window.__bridgeMode;
-        return new Promise((resolve, reject) => {
-          const path = '/home/user/Downloads/' + args.filename;
-          call.answer = { resolve: () => resolve(path), reject };
-          if (mode === 'resolve') resolve(path);
-          else if (mode && mode.reject !== undefined) reject(mode.reject);
-        });
-      },
-    },
+    window.__heldEncodes.splice(0).forEach((run) => run());
   };
 }
 
@@ -125,6 +77,7 @@ export async function startCreateSuite() {
   const server = await startStaticServer();
   const browser = await launchBrowser();
   const engineSource = await readFile(ENGINE_PATH, 'utf8');
+  const handoverSource = await readFile(HANDOVER_PATH, 'utf8');
 
   /**
    * Opens the create page. Options: random (values Math.random returns
@@ -142,20 +95,25 @@ export async function startCreateSuite() {
       await dialog.accept();
     });
     if (record) {
-      await page.route('**/js/engine.js', (route) =>
-        route.fulfill({ contentType: 'text/javascript', body: RECORDING_ENGINE }));
-      await page.route('**/js/engine.real.js', (route) =>
-        route.fulfill({ contentType: 'text/javascript', body: engineSource }));
+      const serve = (pattern, body) =>
+        page.route(pattern, (route) => route.fulfill({ contentType: 'text/javascript', body }));
+      await serve('**/js/engine.js', RECORDING_ENGINE);
+      await serve('**/js/engine.real.js', engineSource);
+      await serve('**/js/handover.js', RECORDING_HANDOVER);
+      await serve('**/js/handover.real.js', handoverSource);
     }
     if (theme !== undefined) await page.addInitScript((t) => localStorage.setItem('korva-theme', t), theme);
     await page.addInitScript((entries) => {
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
     }, storage);
-    if (bridge) await page.addInitScript(installPixelHost);
-    await page.addInitScript(installPageFixtures, { random, bridge, screen });
+    if (bridge) {
+      await page.addInitScript(installPixelHost);
+      await page.addInitScript(installPageBridge, { screen, reply: 'downloads' });
+    }
+    await page.addInitScript(installPageFixtures, { random, bridge });
     if (clock) await page.clock.install({ time: new Date(2026, 0, 4, 9, 5) });
     await page.goto(server.url + 'create/index.html');
-    await until(page, () => document.querySelectorAll('.pattern-btn').length === 6, null,
+    await waitFor(page, () => document.querySelectorAll('.pattern-btn').length === 6, null,
       { what: 'the create page script' });
     // From here on, fake time moves only when the test moves it.
     if (clock) await page.clock.pauseAt(new Date(2026, 0, 4, 9, 6));
@@ -173,26 +131,35 @@ export async function startCreateSuite() {
   };
 }
 
-/** Waits, polling from Node (the page's own timers may be faked), until fn() in the page is truthy. */
-export async function until(page, fn, arg, { timeout = 20000, what = 'condition' } = {}) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await page.evaluate(fn, arg);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 25));
-  }
-}
-
 export const engineCalls = (page) => page.evaluate(() => window.__engineCalls.map((c) => [...c]));
-export const invokes = (page) =>
-  page.evaluate(() => window.__invokes.map(({ answer, ...call }) => call));
+
+/**
+ * The stand-in bridge's calls but show_download, each without shipping its
+ * files to the test: command, argument keys, file names, and of each file
+ * whether it is a Uint8Array, its first 24 bytes and its digest (null until
+ * it has arrived).
+ */
+export const invokes = (page) => page.evaluate(() => window.__calls
+  .filter((call) => call.command !== 'show_download')
+  .map(({ command, keys, args, digest, darkDigest }) => {
+    const call = {
+      command, keys, filename: args.filename, length: args.bytes.length,
+      typed: Object.getPrototypeOf(args.bytes) === Uint8Array.prototype,
+      head: Array.from(args.bytes.slice(0, 24)), digest,
+    };
+    if (args.darkBytes) {
+      Object.assign(call, {
+        darkFilename: args.darkFilename,
+        darkTyped: Object.getPrototypeOf(args.darkBytes) === Uint8Array.prototype,
+        darkHead: Array.from(args.darkBytes.slice(0, 24)),
+        darkDigest,
+      });
+    }
+    return call;
+  }));
 
 /** Waits until `dialogs` (filled by the page's dialog handler) holds `count` messages. */
-export async function waitForDialogs(dialogs, count, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  while (dialogs.length < count) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for dialog ${count}; saw ${JSON.stringify(dialogs)}`);
-    await new Promise((resolve) => setTimeout(resolve, 25));
-  }
+export function waitForDialogs(dialogs, count) {
+  return eventually(() => dialogs.length >= count,
+    { what: () => `dialog ${count}; saw ${JSON.stringify(dialogs)}` });
 }

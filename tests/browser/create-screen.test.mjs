@@ -4,7 +4,9 @@
 // variant), the remembered switch, and the notice after a download.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { invokes, pngSize, startCreateSuite, until } from './create-fixtures.mjs';
+import { waitFor } from '../support/browser.mjs';
+import { pngSize } from '../support/png.mjs';
+import { invokes, startCreateSuite } from './create-fixtures.mjs';
 
 let suite;
 before(async () => {
@@ -20,7 +22,7 @@ const SEED_DRAW = 0.4242;
 
 // What the export group offers once the page has heard from the host.
 async function exportGroup(page) {
-  await until(page, () => window.__screenCalls === 1 || !window.hostBridge, null, { what: 'screen_info' });
+  await waitFor(page, () => window.__screenCalls === 1 || !window.hostBridge, null, { what: 'screen_info' });
   return page.evaluate(() => ({
     screenDownload: document.getElementById('exportScreen').checkVisibility()
       ? document.getElementById('exportScreen').textContent.replace(/\s+/g, ' ').trim() : null,
@@ -51,9 +53,9 @@ test('apply and "Baixar Esta Tela" paint at the screen\'s size', async () => {
   const { page } = await suite.openCreate({ bridge: true, random: [SEED_DRAW], screen: monitor(1366, 768) });
   await exportGroup(page);
   await page.locator('#btnDownloadScreen').click();
-  await until(page, () => window.__invokes.length === 1, null, { what: 'the save' });
+  await waitFor(page, () => window.__calls.length === 1, null, { what: 'the save' });
   await page.locator('#btnSetWallpaper').click();
-  await until(page, () => window.__invokes.length === 2, null, { what: 'the apply' });
+  await waitFor(page, () => window.__calls.length === 2, null, { what: 'the apply' });
   const [saved, applied] = await invokes(page);
   assert.deepEqual([saved.command, saved.filename, pngSize(saved.head)],
     ['save_wallpaper', 'korva-custom-4242-1366x768.png', { width: 1366, height: 768 }]);
@@ -68,10 +70,10 @@ test('the pair: light and "-d" dark, each the very render of its own variant', a
   // Apply runs 7 s of timers after each reply.
   const applyOnce = async (count) => {
     await page.locator('#btnSetWallpaper').click();
-    await until(page, (n) => window.__invokes.length === n && window.__invokes[n - 1].digest
-      && (!window.__invokes[n - 1].darkFilename || window.__invokes[n - 1].darkDigest), count, { what: 'set_wallpaper' });
+    await waitFor(page, (n) => window.__calls.length === n && window.__calls[n - 1].digest
+      && (!window.__calls[n - 1].args.darkFilename || window.__calls[n - 1].darkDigest), count, { what: 'set_wallpaper' });
     await page.clock.runFor(7000);
-    await until(page, () => !document.getElementById('btnSetWallpaper').disabled, null, { what: 'the button back' });
+    await waitFor(page, () => !document.getElementById('btnSetWallpaper').disabled, null, { what: 'the button back' });
   };
   await page.locator('#followStyle').check();
   await applyOnce(1);
@@ -108,10 +110,11 @@ test('after a download: the notice with the file name, and "Mostrar" shows the f
   const { page } = await suite.openCreate({ bridge: true, random: [SEED_DRAW], screen: monitor(1920, 1080) });
   await exportGroup(page);
   await page.locator('#btnDownloadDesktop').click();
-  await until(page, () => !document.getElementById('downloadNotice').hidden, null, { what: 'the notice' });
+  await waitFor(page, () => !document.getElementById('downloadNotice').hidden, null, { what: 'the notice' });
   assert.equal(await page.locator('#noticeText').textContent(), 'Salvo em Downloads: korva-desktop-4k.png');
   await page.locator('#noticeShow').click();
   assert.equal(await page.locator('#downloadNotice').isVisible(), false);
-  assert.deepEqual(await page.evaluate(() => window.__shows), [{ path: '/home/user/Downloads/korva-desktop-4k.png' }]);
+  assert.deepEqual(await page.evaluate(() => window.__calls.filter((c) => c.command === 'show_download').map((c) => c.args)),
+    [{ path: '/home/user/Downloads/korva-desktop-4k.png' }]);
   await page.close();
 });

@@ -5,7 +5,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { PALETTES, PATTERN_LABELS } from '../../dist/js/engine.js';
-import { engineCalls, invokes, pngSize, startCreateSuite, until, waitForDialogs } from './create-fixtures.mjs';
+import { waitFor } from '../support/browser.mjs';
+import { pngSize } from '../support/png.mjs';
+import { engineCalls, invokes, startCreateSuite, waitForDialogs } from './create-fixtures.mjs';
 
 let suite;
 before(async () => {
@@ -34,6 +36,15 @@ describe('on load', () => {
     assert.deepEqual(await activeIndex(page, '.pattern-btn'), [0]);
     assert.deepEqual(await activeIndex(page, '.swatch'), [0]);
     assert.deepEqual(await activeIndex(page, '.mode-btn'), [0]);
+    await page.close();
+  });
+
+  test('the previews\' clock shows the time of each render', async () => {
+    // The fake clock starts at 4 January 2026, 09:05, and stands at 09:06 once the page has loaded.
+    const { page } = await suite.openCreate({ clock: true });
+    await page.locator('#modeLight').click();
+    assert.deepEqual(await page.evaluate(() => window.__clockTimes),
+      ['2026-01-04 09:05', '2026-01-04 09:05', '2026-01-04 09:06', '2026-01-04 09:06']);
     await page.close();
   });
 
@@ -145,7 +156,7 @@ describe('downloads', () => {
     for (const { button, filename, width, height } of cases) {
       const count = (await invokes(page)).length;
       await page.locator(button).click();
-      await until(page, (n) => window.__invokes.length > n, count, { what: `${filename} save` });
+      await waitFor(page, (n) => window.__calls.length > n, count, { what: `${filename} save` });
       const call = (await invokes(page)).at(-1);
       assert.equal(call.command, 'save_wallpaper');
       assert.deepEqual(call.keys, ['filename', 'picture']);
@@ -160,10 +171,10 @@ describe('downloads', () => {
   test('a rejected save is reported with "Erro: " and the error text', async () => {
     const { page, dialogs } = await suite.openCreate({ bridge: true });
     await page.evaluate(() => {
-      window.__bridgeMode = { reject: 'Could not find Downloads folder' };
+      window.__bridgeReply = { ok: false, value: 'Could not find Downloads folder' };
     });
     await page.locator('#btnDownloadMobile').click();
-    await until(page, () => window.__invokes.length === 1, null, { what: 'the save call' });
+    await waitFor(page, () => window.__calls.length === 1, null, { what: 'the save call' });
     await waitForDialogs(dialogs, 1);
     assert.deepEqual(dialogs, ['Erro: Could not find Downloads folder']);
     await page.close();

@@ -1,23 +1,14 @@
-// exportWallpaper in Chromium: the browser download when no host bridge is
-// present; otherwise the pixels handed to a stand-in of the host's strips
-// (tests/support/pixel-host.mjs) and the save_wallpaper call through a
-// stand-in bridge.
+// exportWallpaper (js/handover.js) in Chromium: the browser download when no
+// host bridge is present; otherwise the pixels handed to a stand-in of the
+// host's strips (tests/support/pixel-host.mjs) and the save_wallpaper call
+// through a stand-in bridge.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { useBrowserSession } from '../support/browser.mjs';
 import { installPixelHost } from '../support/pixel-host.mjs';
+import { pngSize } from '../support/png.mjs';
 import { openEngineHarness } from './fixtures/engine-harness.mjs';
-
-const PNG_SIGNATURE = [137, 80, 78, 71, 13, 10, 26, 10];
-
-/** Width and height from a PNG's IHDR chunk. */
-function pngSize(bytes) {
-  assert.deepEqual(Array.from(bytes.slice(0, 8)), PNG_SIGNATURE);
-  assert.equal(String.fromCharCode(...bytes.slice(12, 16)), 'IHDR');
-  const u32 = (o) => ((bytes[o] << 24) | (bytes[o + 1] << 16) | (bytes[o + 2] << 8) | bytes[o + 3]) >>> 0;
-  return [u32(16), u32(20)];
-}
 
 // A stand-in bridge installed before any page script: records each call and
 // answers as window.bridgeAnswer says.
@@ -68,7 +59,7 @@ test('browser branch: a download named as asked, a PNG of the requested size, UR
   for (const [w, h, pattern, palette, seed, inv, filename] of cases) {
     const downloading = page.waitForEvent('download');
     const drawnBeforeReturn = await page.evaluate(async (args) => {
-      window.exporting = window.harness.engine.exportWallpaper(...args);
+      window.exporting = window.harness.handover.exportWallpaper(...args);
       const drawn = window.fillCount > 0; // the render is synchronous, before the first await
       await window.exporting;
       window.fillCount = 0;
@@ -77,7 +68,7 @@ test('browser branch: a download named as asked, a PNG of the requested size, UR
     assert.ok(drawnBeforeReturn);
     const download = await downloading;
     assert.equal(download.suggestedFilename(), filename);
-    assert.deepEqual(pngSize(await readFile(await download.path())), [w, h]);
+    assert.deepEqual(pngSize(await readFile(await download.path())), { width: w, height: h });
   }
   await page.waitForFunction(() => window.urlEvents.filter((e) => e.kind === 'revoke').length === 2, null, { timeout: 5000 });
   const events = await page.evaluate(() => window.urlEvents);
@@ -94,7 +85,7 @@ test('bridge branch: the pixels go to the host in strips of whole rows, read fro
     initScript: `(${installPixelHost})(); (${installStandInBridge})(); (${installSpies})();`,
   });
   const result = await page.evaluate(async () => {
-    const { engine, sha256 } = window.harness;
+    const { engine, handover, sha256 } = window.harness;
     // Each strip read from the canvas, and where the one before stood then.
     const reads = [];
     const getImageData = CanvasRenderingContext2D.prototype.getImageData;
@@ -103,7 +94,7 @@ test('bridge branch: the pixels go to the host in strips of whole rows, read fro
       reads.push({ y, h, hostRows: host ? host.rows : 0 });
       return getImageData.call(this, x, y, w, h);
     };
-    const done = await engine.exportWallpaper(3840, 2160, 3, 9, 1618, false, 'korva-peaks-solar-d-desktop.png');
+    const done = await handover.exportWallpaper(3840, 2160, 3, 9, 1618, false, 'korva-peaks-solar-d-desktop.png');
     CanvasRenderingContext2D.prototype.getImageData = getImageData;
     const { command, args } = window.bridgeCalls[0];
     const picture = window.__pixelHost.pictures.get(args.picture);
@@ -149,7 +140,7 @@ test('bridge branch: a strip the host refuses fails the export with its text, an
   const outcome = await page.evaluate(async () => {
     window.fetch = async () => new Response('a imagem chegou fora de ordem: esperava a linha 0, veio a 68', { status: 422 });
     try {
-      await window.harness.engine.exportWallpaper(3840, 2160, 1, 6, 3141, true, 'korva-wave-toxic-desktop.png');
+      await window.harness.handover.exportWallpaper(3840, 2160, 1, 6, 3141, true, 'korva-wave-toxic-desktop.png');
       return { rejected: false };
     } catch (err) {
       return { rejected: true, reason: err.message, calls: window.bridgeCalls.length };
@@ -166,7 +157,7 @@ test('bridge branch: a rejected save propagates to the caller unchanged', async 
   const outcome = await page.evaluate(async () => {
     window.bridgeAnswer.reject = 'Could not find Downloads folder';
     try {
-      await window.harness.engine.exportWallpaper(320, 200, 1, 6, 3141, true, 'korva-wave-toxic-desktop.png');
+      await window.harness.handover.exportWallpaper(320, 200, 1, 6, 3141, true, 'korva-wave-toxic-desktop.png');
       return { rejected: false };
     } catch (err) {
       return { rejected: true, reason: err, calls: window.bridgeCalls.length };

@@ -4,7 +4,8 @@
 // colour, in both themes; the create page's controls.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useViewerHarness, openPage, openViewer, waitFor, describeCall } from './viewer-support.mjs';
+import { waitFor } from '../support/browser.mjs';
+import { useViewerHarness, openPage, openViewer, describeCall } from './viewer-support.mjs';
 import { wallpapers, getWallpaper } from '../../dist/js/wallpapers.js';
 
 const h = useViewerHarness();

@@ -3,9 +3,9 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import {
-  useViewerHarness, openViewer, waitFor, pngSize, describeCall, apply, alerts,
-} from './viewer-support.mjs';
+import { waitFor } from '../support/browser.mjs';
+import { pngSize } from '../support/png.mjs';
+import { useViewerHarness, openViewer, describeCall, apply, alerts } from './viewer-support.mjs';
 import { getWallpaper } from '../../dist/js/wallpapers.js';
 
 const h = useViewerHarness();

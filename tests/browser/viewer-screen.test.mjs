@@ -4,7 +4,8 @@
 // notice after a download with its "Mostrar" button.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useViewerHarness, openViewer, waitFor, describeCall, apply } from './viewer-support.mjs';
+import { waitFor } from '../support/browser.mjs';
+import { useViewerHarness, openViewer, describeCall, apply } from './viewer-support.mjs';
 import { getWallpaper } from '../../dist/js/wallpapers.js';
 
 const h = useViewerHarness();

@@ -1,6 +1,7 @@
 // Shared pieces of the viewer page's browser tests: one server and one
-// browser per file, a stand-in host bridge and a few page-side probes.
-import { useBrowserSession } from '../support/browser.mjs';
+// browser per file, the stand-in host bridge and a few page-side probes.
+import { useBrowserSession, waitFor } from '../support/browser.mjs';
+import { installPageBridge } from '../support/page-bridge.mjs';
 import { installPixelHost } from '../support/pixel-host.mjs';
 
 /** Starts the server and browser for the calling test file; returns a live handle. */
@@ -11,17 +12,10 @@ export function useViewerHarness() {
   return h;
 }
 
-/**
- * Page-side instrumentation, installed before any page script runs:
- * - alerts are recorded with the apply button's state at the moment they
- *   appear (the real dialog still opens and the test accepts it);
- * - with `bridge` set, a stand-in hostBridge records every call. `reply`
- *   answers calls at once ({ ok, value }, or { throws } for a synchronous
- *   throw); without it calls stay pending until the test settles them.
- *   screen_info is answered apart, with `screen` (or rejected as by a host
- *   without it when `screen` is null), and only counted (window.__screenCalls).
- */
-function instrument({ bridge, reply, screen, storage }) {
+// Runs in the page before its scripts: alerts are recorded with the apply
+// button's state at the moment they appear (the real dialog still opens and
+// the test accepts it), after the local storage entries are set.
+function instrument({ storage }) {
   for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value);
   window.__alerts = [];
   const nativeAlert = window.alert.bind(window);
@@ -34,38 +28,23 @@ function instrument({ bridge, reply, screen, storage }) {
     });
     nativeAlert(message);
   };
-  if (!bridge) return;
-  const calls = [];
-  window.__calls = calls;
-  window.__screenCalls = 0;
-  window.hostBridge = {
-    core: {
-      invoke(command, args) {
-        if (command === 'screen_info') {
-          window.__screenCalls++;
-          return screen ? Promise.resolve(screen) : Promise.reject('Command screen_info not found');
-        }
-        if (reply && reply.throws) throw new Error(reply.throws);
-        // The files the host makes of the pictures handed over as pixels.
-        const keys = Object.keys(args).sort();
-        const files = window.__pixelHost.files(args);
-        return new Promise((resolve, reject) => {
-          calls.push({ command, args: files, keys, resolve, reject });
-          if (reply) (reply.ok ? resolve : reject)(reply.value);
-        });
-      },
-    },
-  };
 }
 
 const CLOCK_START = Date.UTC(2026, 0, 5, 12, 0, 0);
 
-/** Opens a page with the instrumentation; dialogs are accepted. */
+/**
+ * Opens a page with the instrumentation; dialogs are accepted. With `bridge`,
+ * the stand-in host bridge (tests/support/page-bridge.mjs) answers with
+ * `reply` (by default the test settles each call) and `screen`.
+ */
 export async function openPage(h, { bridge = false, reply = null, clock = false, screen = null, storage = {} } = {}) {
   const page = await h.browser.newPage();
   page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
-  if (bridge) await page.addInitScript(installPixelHost);
-  await page.addInitScript(instrument, { bridge, reply, screen, storage });
+  if (bridge) {
+    await page.addInitScript(installPixelHost);
+    await page.addInitScript(installPageBridge, { screen, reply });
+  }
+  await page.addInitScript(instrument, { storage });
   if (clock) {
     // Paused: page time moves only when a test runs the clock.
     await page.clock.install({ time: CLOCK_START });
@@ -82,31 +61,10 @@ export async function openViewer(h, id, options) {
   return page;
 }
 
-/** Polls `fn` in the page from the test side, so a faked page clock cannot stall it. */
-export async function waitFor(page, fn, arg, timeoutMs = 60000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await page.evaluate(fn, arg);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${fn}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-/** Width and height from a PNG's header chunk. */
-export function pngSize(buf) {
-  const bytes = Uint8Array.from(buf);
-  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-  if (!signature.every((b, i) => bytes[i] === b)) throw new Error('not a PNG');
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  return { width: view.getUint32(16), height: view.getUint32(20) };
-}
-
 /**
  * Describes call `index` of the stand-in bridge without shipping the
- * multi-megabyte byte array to the test: command, argument keys, file name,
- * whether `bytes` is a Uint8Array (which the bridge carries raw, as it would a
- * plain array of 0–255 integers), PNG size, and whether the decoded pixels
+ * multi-megabyte file to the test: command, argument keys, file name,
+ * whether the file is a Uint8Array, PNG size, and whether the decoded pixels
  * equal a fresh drawPattern of `wp`. `key` picks the picture: 'bytes' (with
  * 'filename') or 'darkBytes' (with 'darkFilename').
  */

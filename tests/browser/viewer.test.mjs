@@ -1,7 +1,8 @@
 // Viewer page: which entry it opens, what it shows, and its download menu.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useViewerHarness, openPage, openViewer, waitFor } from './viewer-support.mjs';
+import { waitFor } from '../support/browser.mjs';
+import { useViewerHarness, openPage, openViewer } from './viewer-support.mjs';
 import { getWallpaper } from '../../dist/js/wallpapers.js';
 
 const h = useViewerHarness();

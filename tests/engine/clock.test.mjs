@@ -4,30 +4,10 @@ import assert from 'node:assert/strict';
 import { drawClockOverlay, PALETTES } from '../../dist/js/engine.js';
 import { createRecordingContext, callsOf } from '../support/recording-context.mjs';
 
-const RealDate = globalThis.Date;
-
-/** Runs fn with `new Date()` returning the given local time. */
-function atLocalTime([year, month, day, hours, minutes], fn) {
-  const fixed = new RealDate(year, month - 1, day, hours, minutes, 30).getTime();
-  class FixedDate extends RealDate {
-    constructor(...args) {
-      super(...(args.length ? args : [fixed]));
-    }
-    static now() {
-      return fixed;
-    }
-  }
-  globalThis.Date = FixedDate;
-  try {
-    return fn();
-  } finally {
-    globalThis.Date = RealDate;
-  }
-}
-
-function overlay(w, h, type, palette, inv, time = [2023, 1, 1, 9, 5]) {
+// The clock at a local time [year, month, day, hours, minutes] (30 s past).
+function overlay(w, h, type, palette, inv, [year, month, day, hours, minutes] = [2023, 1, 1, 9, 5]) {
   const ctx = createRecordingContext();
-  atLocalTime(time, () => drawClockOverlay(ctx, w, h, type, palette, inv));
+  drawClockOverlay(ctx, w, h, type, palette, inv, new Date(year, month - 1, day, hours, minutes, 30));
   return ctx;
 }
 

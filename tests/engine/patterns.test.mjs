@@ -12,7 +12,7 @@ const [HILLS, WAVE, DUNES, MOUNTAINS, ARCS, SCRIBBLES] = [0, 1, 2, 3, 4, 5];
 test('public surface and constants', () => {
   assert.deepEqual(Object.keys(engine).sort(), [
     'DESKTOP_H', 'DESKTOP_W', 'MAX_SCREEN_PIXELS', 'MOBILE_H', 'MOBILE_W', 'PALETTES', 'PATTERNS', 'PATTERN_LABELS',
-    'drawClockOverlay', 'drawPattern', 'exportWallpaper', 'handOverPixels', 'screenPictureSize',
+    'drawClockOverlay', 'drawPattern', 'screenPictureSize',
   ]);
   assert.deepEqual([DESKTOP_W, DESKTOP_H, MOBILE_W, MOBILE_H], [3840, 2160, 1290, 2796]);
   assert.deepEqual(PATTERNS, ['flowing-hills', 'smooth-wave', 'sand-dunes', 'mountains', 'concentric-arcs', 'desert-dunes']);

@@ -79,3 +79,27 @@ export function useBrowserSession(ready) {
   });
   return session;
 }
+
+/**
+ * Resolves with the first truthy value of `probe()` (which may be async),
+ * asked every 25 ms; fails after `timeout` ms with an error naming `what` (a
+ * text, or a function that gives it then).
+ */
+export async function eventually(probe, { timeout = 60000, what = 'condition' } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${typeof what === 'function' ? what() : what}`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+}
+
+/**
+ * Waits until `fn(arg)`, run in `page`, is truthy, and resolves with its
+ * value. It is asked from the test's side, so a page whose clock is faked
+ * (and paused) cannot stall it.
+ */
+export function waitFor(page, fn, arg, { timeout, what = String(fn) } = {}) {
+  return eventually(() => page.evaluate(fn, arg), { timeout, what });
+}

@@ -29,12 +29,19 @@ constexpr gsize kMaxNameBytes = pixels::kMaxPictureName;
 // Marks the web context with the view it paints for.
 constexpr const char* kOwnerKey = "korva-hidden-view";
 
-// The engine is fetched and compiled while the page loads, so the first
-// painting's import finds it ready.
+// The pages' hand-over module (js/handover.js), which the painting script
+// imports, and the engine it paints with.
+constexpr std::string_view kHandOverPath = "/js/handover.js";
+constexpr std::string_view kEnginePath = "/js/engine.js";
+
+// Both modules are fetched and compiled while the page loads, so the first
+// painting's import finds them ready.
 std::string document() {
+  const std::string origin(assets::kOrigin);
   return "<!DOCTYPE html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Korva</title>"
          "<link rel=\"modulepreload\" href=\"" +
-         std::string(assets::kOrigin) + "/js/engine.js\"></head><body></body></html>";
+         origin + std::string(kHandOverPath) + "\"><link rel=\"modulepreload\" href=\"" + origin +
+         std::string(kEnginePath) + "\"></head><body></body></html>";
 }
 
 // The picture's name a request carries, or nothing when it has none or too much.
@@ -48,9 +55,9 @@ std::optional<std::string> read_name(WebKitURISchemeRequest* request) {
 GVariant* script_arguments(const RenderJob& job, std::size_t index) {
   GVariantDict arguments;
   g_variant_dict_init(&arguments, nullptr);
-  const std::string engine = std::string(assets::kOrigin) + "/js/engine.js";
+  const std::string handover = std::string(assets::kOrigin) + std::string(kHandOverPath);
   const std::string destination = std::string(kPaintedPath) + std::to_string(index);
-  g_variant_dict_insert(&arguments, "engine", "s", engine.c_str());
+  g_variant_dict_insert(&arguments, "handover", "s", handover.c_str());
   g_variant_dict_insert(&arguments, "destination", "s", destination.c_str());
   g_variant_dict_insert(&arguments, "width", "i", job.width);
   g_variant_dict_insert(&arguments, "height", "i", job.height);

@@ -20,7 +20,7 @@ namespace {
 
 // A strip holds a few megabytes of rows; a body past this is no strip.
 constexpr gsize kMaxStripBytes = 64u << 20;
-// The pages' strips are at most 1 MiB (engine.js, STRIP_BYTES): one read
+// The pages' strips are at most 1 MiB (js/handover.js, STRIP_BYTES): one read
 // of a body takes one whole, with no second buffer.
 constexpr gsize kReadChunk = (1u << 20) + 1;
 
