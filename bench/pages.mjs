@@ -87,6 +87,8 @@ function pageTimes(events) {
   const [home, viewer, create] = [at('home'), at('viewer'), at('create')];
   if (!home || !viewer || !create) throw new Error(`incomplete run: ${JSON.stringify(events)}`);
   return {
+    received: home.received,
+    passDone: home.passDone,
     hidden: home.hidden,
     all: home.all,
     viewer: viewer.shown,
@@ -212,6 +214,18 @@ for (const ratio of RATIOS) {
     console.log(`| ${v.name} | ${ratio} | ${app[0].card.join('×')} | ${cell(m(app, (t) => t.hidden), m(chrome, (t) => t.hidden))} `
       + `| ${cell(m(app, (t) => t.all), m(chrome, (t) => t.all))} | ${app[0].picture.join('×')} `
       + `| ${cell(m(app, (t) => t.viewer), m(chrome, (t) => t.viewer))} | ${cell(m(app, (t) => t.create), m(chrome, (t) => t.create))} |`);
+  }
+}
+console.log('\nWhere the home page\'s time goes (ms from navigation start): its HTML received, its synchronous pass done '
+  + '(DOMContentLoaded), the overlay hidden (the next animation frame):\n');
+console.log('| pages | ratio | HTML: app | Chromium | pass done: app | Chromium | hidden: app | Chromium |');
+console.log('|---|---:|---:|---:|---:|---:|---:|---:|');
+for (const ratio of RATIOS) {
+  const chrome = rows.get(key('Chromium', ratio));
+  for (const v of variants) {
+    const app = rows.get(key(v.name, ratio));
+    const pair = (pick) => `${f(m(app, pick))} | ${f(m(chrome, pick))}`;
+    console.log(`| ${v.name} | ${ratio} | ${pair((t) => t.received)} | ${pair((t) => t.passDone)} | ${pair((t) => t.hidden)} |`);
   }
 }
 console.log(`\nDrawing ${PLAN.viewerId} (drawPattern + one-pixel read-back, median of ${PLAN.drawRuns} per run, then of the runs; ms):\n`);

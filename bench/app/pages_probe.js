@@ -64,8 +64,9 @@
       });
       const all = await allPainted(document.querySelectorAll('#featuredHero canvas, .carousel-card canvas'));
       const card = document.querySelector('.carousel-card canvas');
+      const navigation = performance.getEntriesByType('navigation')[0];
       post('home', {
-        passDone, hidden, all, ratio: window.devicePixelRatio,
+        received: navigation ? navigation.responseEnd : NaN, passDone, hidden, all, ratio: window.devicePixelRatio,
         viewport: [window.innerWidth, window.innerHeight], card: [card.width, card.height],
       });
       next(`/wallpaper/index.html?id=${encodeURIComponent(PLAN.viewerId)}`);
