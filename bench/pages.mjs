@@ -3,7 +3,7 @@
 // files, measured in one run, alternating, and the ratio of the two:
 //
 //   node bench/pages.mjs --build build/ci [--runs N] [--ratios 1,2] [--viewer hills-stone]
-//                        [--variant 'NAME:VAR=VALUE,VAR=VALUE' ...]
+//                        [--before-build DIR] [--variant 'NAME:VAR=VALUE,VAR=VALUE' ...]
 //
 //   home     navigation start → the loading overlay hidden (the pictures on
 //            screen painted), and → the whole catalogue painted (every card
@@ -11,6 +11,9 @@
 //   viewer   navigation start → the frame after its picture is painted;
 //   create   navigation start → the frame after both previews and the six
 //            pattern buttons are painted;
+//   again    the home page once more after the create page (overlay hidden,
+//            whole catalogue): the same page when it is not the process's
+//            first, whose start the window's own first frames share;
 //   drawing  afterwards, in the viewer (ratio 1 only), drawPattern of its
 //            wallpaper on a fresh canvas at 1920×820 and 3840×2160 with a
 //            one-pixel read-back (Chromium records its drawing and paints it
@@ -25,6 +28,8 @@
 // both engines (in the application through the probe library of
 // bench/timing). The first run of each is not counted (a warm-up).
 //
+// --before-build measures a build of an earlier checkout as well (its
+// application, and its dist/ in Chromium), in the same runs, alternating.
 // Each --variant runs the application once more per run with the given
 // environment, e.g. KORVA_PROBE_CANVAS_ACCELERATION=1 (the probe's
 // replacement for the shell's canvas setting).
@@ -42,6 +47,9 @@ const ROOT = fileURLToPath(new URL('..', import.meta.url));
 const RUNS = Number(option('runs', 5));
 const RATIOS = option('ratios', '1,2').split(',').map(Number);
 const BUILD = resolve(option('build', join(ROOT, 'build/ci')));
+// A build of an earlier checkout made beforehand (its folder; its dist/ two
+// levels up), measured in the same runs with its own pages in Chromium.
+const BEFORE_BUILD = option('before-build', null);
 const RUN_TIMEOUT_MS = Number(option('timeout', 120000));
 // A display large enough for the window at ratio 2 (800 × 600 logical pixels
 // and its title bar).
@@ -84,8 +92,8 @@ function pageTimes(events) {
   const at = (name) => events.find((e) => e.event === name);
   const error = at('error');
   if (error) throw new Error(`${error.page}: ${error.message}`);
-  const [home, viewer, create] = [at('home'), at('viewer'), at('create')];
-  if (!home || !viewer || !create) throw new Error(`incomplete run: ${JSON.stringify(events)}`);
+  const [home, viewer, create, again] = [at('home'), at('viewer'), at('create'), at('home-again')];
+  if (!home || !viewer || !create || !again) throw new Error(`incomplete run: ${JSON.stringify(events)}`);
   return {
     received: home.received,
     passDone: home.passDone,
@@ -93,6 +101,8 @@ function pageTimes(events) {
     all: home.all,
     viewer: viewer.shown,
     create: create.shown,
+    againHidden: again.hidden,
+    againAll: again.all,
     viewport: home.viewport,
     card: home.card,
     picture: viewer.picture,
@@ -100,7 +110,7 @@ function pageTimes(events) {
   };
 }
 
-async function appRun(xvfb, ratio, plan, extraEnv = {}) {
+async function appRun(xvfb, app, ratio, plan, extraEnv = {}) {
   const home = mkdtempSync(join(tmpdir(), 'korva-bench-pages-'));
   const out = join(home, 'probe.jsonl');
   const script = join(home, 'probe.js');
@@ -114,7 +124,7 @@ async function appRun(xvfb, ratio, plan, extraEnv = {}) {
   if (ratio !== 1) env.GDK_SCALE = String(ratio);
   else delete env.GDK_SCALE;
   mkdirSync(join(home, 'Downloads'));
-  const child = spawn(join(BUILD, 'host/src/app/korva'), [], { env, stdio: 'ignore' });
+  const child = spawn(app, [], { env, stdio: 'ignore' });
   const deadline = Date.now() + RUN_TIMEOUT_MS;
   try {
     while (Date.now() < deadline) {
@@ -157,47 +167,59 @@ async function chromiumRun(browser, url, ratio, viewport, plan) {
 
 // ---- main -------------------------------------------------------------------------
 
-const variants = [{ name: 'application', env: {} }];
+// Each build of the pages is measured in the application and in Chromium; the
+// environment variants run the working tree's application once more.
+const builds = [{ name: 'working tree', app: join(BUILD, 'host/src/app/korva'), dist: join(ROOT, 'dist/') }];
+if (BEFORE_BUILD) {
+  const build = resolve(BEFORE_BUILD);
+  builds.unshift({ name: `before (${BEFORE_BUILD})`, app: join(build, 'host/src/app/korva'), dist: join(build, '../../dist/') });
+}
+const variants = builds.map((build) => ({ name: build.name, build, env: {} }));
 for (let at = process.argv.indexOf('--variant'); at > 0; at = process.argv.indexOf('--variant', at + 1)) {
   const [name, settings = ''] = process.argv[at + 1].split(':');
-  variants.push({ name, env: Object.fromEntries(settings.split(',').filter(Boolean).map((pair) => pair.split('='))) });
+  const env = Object.fromEntries(settings.split(',').filter(Boolean).map((pair) => pair.split('=')));
+  variants.push({ name, build: builds.at(-1), env });
 }
 const rows = new Map();
 const key = (name, ratio) => `${name} @ ${ratio}`;
+const chromiumName = (build) => `Chromium, ${build.name}`;
 for (const ratio of RATIOS) {
-  for (const v of [...variants, { name: 'Chromium' }]) rows.set(key(v.name, ratio), []);
+  for (const v of variants) rows.set(key(v.name, ratio), []);
+  for (const build of builds) rows.set(key(chromiumName(build), ratio), []);
 }
 
 const xvfb = await startXvfb();
-const server = await startStaticServer();
+for (const build of builds) build.server = await startStaticServer(build.dist);
 const browser = await chromium.launch({
   executablePath: CHROMIUM_PATH, headless: true, args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run'],
 });
 const load = () => execFileSync('cat', ['/proc/loadavg']).toString().split(' ').slice(0, 3).join(' ');
 const loads = [load()];
 const f = (x) => x.toFixed(0);
+const report = (run, name, times) => console.log(`run ${run < 0 ? 'warm-up' : run + 1}, ${name}: home ${f(times.hidden)} / ${f(times.all)} ms, `
+  + `viewer ${f(times.viewer)} ms (${times.picture.join('×')}), create ${f(times.create)} ms, viewport ${times.viewport.join('×')}`);
 try {
   for (let run = -1; run < RUNS; run++) {
     for (const ratio of RATIOS) {
       const plan = { ...PLAN, draws: ratio === RATIOS[0] ? PLAN.draws : [] };
-      let viewport = null;
-      for (const v of variants) {
-        const times = await appRun(xvfb, ratio, plan, v.env);
-        viewport ??= times.viewport;
-        if (run >= 0) rows.get(key(v.name, ratio)).push(times);
-        console.log(`run ${run < 0 ? 'warm-up' : run + 1}, ${key(v.name, ratio)}: home ${f(times.hidden)} / ${f(times.all)} ms, `
-          + `viewer ${f(times.viewer)} ms (${times.picture.join('×')}), create ${f(times.create)} ms, viewport ${times.viewport.join('×')}`);
+      for (const build of builds) {
+        let viewport = null;
+        for (const v of variants.filter((variant) => variant.build === build)) {
+          const times = await appRun(xvfb, build.app, ratio, plan, v.env);
+          viewport ??= times.viewport;
+          if (run >= 0) rows.get(key(v.name, ratio)).push(times);
+          report(run, key(v.name, ratio), times);
+        }
+        const times = await chromiumRun(browser, build.server.url, ratio, viewport, plan);
+        if (run >= 0) rows.get(key(chromiumName(build), ratio)).push(times);
+        report(run, key(chromiumName(build), ratio), times);
       }
-      const times = await chromiumRun(browser, server.url, ratio, viewport, plan);
-      if (run >= 0) rows.get(key('Chromium', ratio)).push(times);
-      console.log(`run ${run < 0 ? 'warm-up' : run + 1}, ${key('Chromium', ratio)}: home ${f(times.hidden)} / ${f(times.all)} ms, `
-        + `viewer ${f(times.viewer)} ms (${times.picture.join('×')}), create ${f(times.create)} ms`);
     }
     loads.push(load());
   }
 } finally {
   await browser.close();
-  await server.close();
+  for (const build of builds) await build.server?.close();
   xvfb.stop();
 }
 
@@ -208,33 +230,35 @@ console.log('| pages | ratio | card | home ready: app | Chromium | ratio | whole
   + '| viewer picture | viewer: app | Chromium | ratio | create: app | Chromium | ratio |');
 console.log('|---|---:|---|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|');
 for (const ratio of RATIOS) {
-  const chrome = rows.get(key('Chromium', ratio));
   for (const v of variants) {
     const app = rows.get(key(v.name, ratio));
+    const chrome = rows.get(key(chromiumName(v.build), ratio));
     console.log(`| ${v.name} | ${ratio} | ${app[0].card.join('×')} | ${cell(m(app, (t) => t.hidden), m(chrome, (t) => t.hidden))} `
       + `| ${cell(m(app, (t) => t.all), m(chrome, (t) => t.all))} | ${app[0].picture.join('×')} `
       + `| ${cell(m(app, (t) => t.viewer), m(chrome, (t) => t.viewer))} | ${cell(m(app, (t) => t.create), m(chrome, (t) => t.create))} |`);
   }
 }
 console.log('\nWhere the home page\'s time goes (ms from navigation start): its HTML received, its synchronous pass done '
-  + '(DOMContentLoaded), the overlay hidden (the next animation frame):\n');
-console.log('| pages | ratio | HTML: app | Chromium | pass done: app | Chromium | hidden: app | Chromium |');
-console.log('|---|---:|---:|---:|---:|---:|---:|---:|');
+  + '(DOMContentLoaded), the overlay hidden (the next animation frame); and the same page loaded again after the others:\n');
+console.log('| pages | ratio | HTML: app | Chromium | pass done: app | Chromium | hidden: app | Chromium '
+  + '| again, ready: app | Chromium | ratio | again, whole catalogue: app | Chromium | ratio |');
+console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|');
 for (const ratio of RATIOS) {
-  const chrome = rows.get(key('Chromium', ratio));
   for (const v of variants) {
     const app = rows.get(key(v.name, ratio));
+    const chrome = rows.get(key(chromiumName(v.build), ratio));
     const pair = (pick) => `${f(m(app, pick))} | ${f(m(chrome, pick))}`;
-    console.log(`| ${v.name} | ${ratio} | ${pair((t) => t.received)} | ${pair((t) => t.passDone)} | ${pair((t) => t.hidden)} |`);
+    console.log(`| ${v.name} | ${ratio} | ${pair((t) => t.received)} | ${pair((t) => t.passDone)} | ${pair((t) => t.hidden)} `
+      + `| ${cell(m(app, (t) => t.againHidden), m(chrome, (t) => t.againHidden))} | ${cell(m(app, (t) => t.againAll), m(chrome, (t) => t.againAll))} |`);
   }
 }
 console.log(`\nDrawing ${PLAN.viewerId} (drawPattern + one-pixel read-back, median of ${PLAN.drawRuns} per run, then of the runs; ms):\n`);
 console.log('| size | engine | app | Chromium | ratio |');
 console.log('|---|---|---:|---:|---:|');
-const chrome = rows.get(key('Chromium', RATIOS[0]));
 PLAN.draws.forEach(([w, h], i) => {
   for (const v of variants) {
     const app = rows.get(key(v.name, RATIOS[0]));
+    const chrome = rows.get(key(chromiumName(v.build), RATIOS[0]));
     console.log(`| ${w}×${h} | ${v.name} | ${cell(m(app, (t) => t.draws[i].ms), m(chrome, (t) => t.draws[i].ms))} |`);
   }
 });

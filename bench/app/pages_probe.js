@@ -2,7 +2,9 @@
 // probe library of bench/timing) and in headless Chromium (by Playwright), by
 // bench/pages.mjs. It times each page from its navigation start
 // (performance.now()), then goes on to the next: the home page, the viewer,
-// the create page. PLAN is replaced by the runner:
+// the create page, and the home page once more (no longer the process's first
+// page: the window and the web process have painted before). PLAN is
+// replaced by the runner:
 //   { viewerId: catalogue id the viewer shows,
 //     draws: [[w, h], ...] sizes of the viewer's wallpaper to time drawPattern at, afterwards,
 //     drawRuns: runs of each (the median is kept),
@@ -50,7 +52,11 @@
 
   const failOnError = (promise) => promise.catch((error) => post('error', { message: String(error && (error.stack || error)) }));
 
+  // Which visit of the home page this is, kept for the tab's life.
+  const VISIT_KEY = 'korva-bench-home-visits';
   if (home) {
+    const visit = Number(sessionStorage.getItem(VISIT_KEY) || 0) + 1;
+    sessionStorage.setItem(VISIT_KEY, String(visit));
     document.addEventListener('DOMContentLoaded', () => failOnError((async () => {
       const passDone = performance.now();
       const overlay = document.getElementById('loadingOverlay');
@@ -65,6 +71,11 @@
       const all = await allPainted(document.querySelectorAll('#featuredHero canvas, .carousel-card canvas'));
       const card = document.querySelector('.carousel-card canvas');
       const navigation = performance.getEntriesByType('navigation')[0];
+      if (visit > 1) {
+        post('home-again', { hidden, all });
+        post('done');
+        return;
+      }
       post('home', {
         received: navigation ? navigation.responseEnd : NaN, passDone, hidden, all, ratio: window.devicePixelRatio,
         viewport: [window.innerWidth, window.innerHeight], card: [card.width, card.height],
@@ -115,7 +126,7 @@
       await allPainted(document.querySelectorAll('#previewDesktop, #previewMobile, #patternGrid canvas'));
       const shown = await frame();
       post('create', { shown });
-      post('done');
+      next('/index.html');
     })()));
   }
 })();
