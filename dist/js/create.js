@@ -65,6 +65,9 @@ const previews = [
   devicePicture($('previewDesktop'), PREVIEW_DESKTOP, () => render()),
   devicePicture($('previewMobile'), PREVIEW_MOBILE, () => render()),
 ];
+// The previews' backing sizes, read together (and before any backing store
+// of the page changes, where a pass paints more than the previews).
+const measurePreviews = () => previews.map((preview) => preview.measure());
 
 // The clock at the preview's own layout, scaled to its backing store.
 function drawClock(ctx, size, laidOut, type, time) {
@@ -74,9 +77,10 @@ function drawClock(ctx, size, laidOut, type, time) {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
 }
 
-function render() {
+// Paints both previews at `sizes` (as measurePreviews reads them).
+function render(sizes = measurePreviews()) {
   namePreviews();
-  const [desktopSize, mobileSize] = previews.map((preview) => preview.size());
+  const [desktopSize, mobileSize] = previews.map((preview, i) => preview.size(sizes[i]));
   const desktop = $('previewDesktop').getContext('2d');
   const mobile = $('previewMobile').getContext('2d');
   drawPattern(desktop, desktopSize.w, desktopSize.h, currentPattern, currentPalette, seed, inverted);
@@ -87,7 +91,7 @@ function render() {
   drawClock(mobile, mobileSize, PREVIEW_MOBILE, 'mobile', now);
 }
 
-// Returns the buttons' pictures, painted.
+// Returns the buttons' pictures, not painted yet.
 function buildPatternButtons() {
   const grid = $('patternGrid');
   const pictures = [];
@@ -104,8 +108,6 @@ function buildPatternButtons() {
     grid.appendChild(button);
     return button;
   });
-  // Painted once all are laid out, at their displayed size.
-  for (const picture of pictures) picture.paint();
   buttons.forEach((button, i) => {
     button.addEventListener('click', () => {
       currentPattern = i;
@@ -204,10 +206,17 @@ $('btnGenerate').addEventListener('click', () => {
 setUpDownloadButtons();
 const followStyle = setUpFollowStyle();
 setUpApplyButton(followStyle);
-render();
+// Every picture of the page at its displayed size: all the sizes read first,
+// then all the pictures painted, so the page is laid out once.
+const paintAll = ({ force }) => {
+  const previewSizes = measurePreviews();
+  const buttonSizes = patternPictures.map((picture) => picture.measure());
+  patternPictures.forEach((picture, i) => {
+    if (force || !picture.current(buttonSizes[i])) picture.paint(buttonSizes[i]);
+  });
+  if (force || previews.some((preview, i) => !preview.current(previewSizes[i]))) render(previewSizes);
+};
+paintAll({ force: true });
 setUpScreen(followStyle);
 // Painted again at device pixels when the ratio or their displayed size changes.
-afterDisplayChanges([...previews, ...patternPictures].map((picture) => picture.canvas), () => {
-  if (previews.some((preview) => !preview.current())) render();
-  for (const picture of patternPictures) if (!picture.current()) picture.paint();
-});
+afterDisplayChanges([...previews, ...patternPictures].map((picture) => picture.canvas), () => paintAll({ force: false }));

@@ -143,7 +143,8 @@ async function init() {
     });
   picture.paint();
   afterDisplayChanges([canvas], () => {
-    if (!picture.current()) picture.paint();
+    const target = picture.measure();
+    if (!picture.current(target)) picture.paint(target);
   });
   const name = wallpaperName(wp, texts);
   canvas.setAttribute('aria-label', name);

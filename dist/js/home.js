@@ -144,69 +144,92 @@ function buildSections() {
   return pictures;
 }
 
-// How far a canvas is from the view, in CSS pixels (0 when any of it shows).
-function distanceFromView(canvas) {
-  const box = canvas.getBoundingClientRect();
-  const dx = Math.max(0, box.left - window.innerWidth, -box.right);
-  const dy = Math.max(0, box.top - window.innerHeight, -box.bottom);
+// The view's size in CSS pixels, read once per pass.
+const viewSize = () => ({ w: window.innerWidth, h: window.innerHeight });
+
+// How far a box is from the view, in CSS pixels (0 when any of it shows).
+function distanceFromView(box, view) {
+  const dx = Math.max(0, box.left - view.w, -box.right);
+  const dy = Math.max(0, box.top - view.h, -box.bottom);
   return Math.hypot(dx, dy);
 }
 
-const nearView = (canvas, views) => {
-  const box = canvas.getBoundingClientRect();
-  const mx = window.innerWidth * views;
-  const my = window.innerHeight * views;
-  return box.width > 0 && box.right > -mx && box.left < window.innerWidth + mx
-    && box.bottom > -my && box.top < window.innerHeight + my;
-};
+// Whether a box lies within `views` view sizes of the view (0: any of it shows).
+function nearView(box, view, views) {
+  const mx = view.w * views;
+  const my = view.h * views;
+  return box.width > 0 && box.right > -mx && box.left < view.w + mx
+    && box.bottom > -my && box.top < view.h + my;
+}
+
+// The reading half of every pass: for each of `pictures`, its backing size
+// and its box, all read before any backing store changes, so the page is
+// laid out once however many pictures there are. The writing half that
+// follows reads nothing.
+function survey(pictures) {
+  return pictures.map((picture) => ({
+    picture,
+    target: picture.measure(),
+    box: picture.canvas.getBoundingClientRect(),
+  }));
+}
 
 // Paints `pictures` at device pixels: those on screen now; the others get
 // their size now and their picture once the returned function is called, in
 // the tasks after it, nearest to the view first, or at once when a scroll or
 // a resize brings them near the view. Afterwards, when the ratio or the
 // window's size changes, the pictures whose size changes are painted again
-// the same way, those on screen in one task.
+// the same way, those on screen in one task. Each pass reads every box it
+// needs first and then paints, so it lays the page out once at most.
 function paintPictures(pictures) {
   const waiting = new Set();
   let slice = null;
 
-  const paint = (picture) => {
+  const paint = ({ picture, target }) => {
     waiting.delete(picture);
-    picture.paint();
+    picture.paint(target);
   };
   const nextSlice = () => {
     if (slice !== null || waiting.size === 0) return;
     slice = setTimeout(() => {
       slice = null;
       const started = performance.now();
-      const order = [...waiting].map((picture) => [distanceFromView(picture.canvas), picture]);
+      const view = viewSize();
+      const order = survey([...waiting]).map((seen) => [distanceFromView(seen.box, view), seen]);
       order.sort((a, b) => a[0] - b[0]);
-      for (const [, picture] of order) {
-        paint(picture);
+      for (const [, seen] of order) {
+        paint(seen);
         if (performance.now() - started >= PAINT_SLICE_MS) break;
       }
       nextSlice();
     }, 0);
   };
   const paintArrivals = () => {
-    for (const picture of waiting) if (nearView(picture.canvas, NEAR_VIEWS)) paint(picture);
-  };
-  // A picture waiting to be painted again keeps its old picture meanwhile.
-  const paintOrQueue = (picture) => {
-    if (nearView(picture.canvas, 0)) paint(picture);
-    else waiting.add(picture);
+    const view = viewSize();
+    for (const seen of survey([...waiting])) if (nearView(seen.box, view, NEAR_VIEWS)) paint(seen);
   };
 
-  for (const picture of pictures) {
-    paintOrQueue(picture);
-    if (waiting.has(picture)) picture.size();
+  // The first pass: every picture gets its size, those on screen their picture.
+  const view = viewSize();
+  for (const seen of survey(pictures)) {
+    if (nearView(seen.box, view, 0)) {
+      paint(seen);
+    } else {
+      seen.picture.size(seen.target);
+      waiting.add(seen.picture);
+    }
   }
   // Scrolls of the page and of each carousel (which do not bubble).
   document.addEventListener('scroll', paintArrivals, { capture: true, passive: true });
   window.addEventListener('resize', paintArrivals);
+  // A picture waiting to be painted again keeps its old picture meanwhile.
   afterDisplayChanges(pictures.map((picture) => picture.canvas), () => {
-    for (const picture of pictures) {
-      if (!waiting.has(picture) && !picture.current()) paintOrQueue(picture);
+    const changed = survey(pictures.filter((picture) => !waiting.has(picture)))
+      .filter((seen) => !seen.picture.current(seen.target));
+    const now = viewSize();
+    for (const seen of changed) {
+      if (nearView(seen.box, now, 0)) paint(seen);
+      else waiting.add(seen.picture);
     }
     nextSlice();
   });

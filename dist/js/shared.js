@@ -52,17 +52,23 @@ export function backingSize(base, shown, ratio, limit = null) {
 
 /**
  * A canvas whose picture is painted at device pixels: `draw(context, w, h)`
- * paints the picture at w × h. `size()` gives the backing store the size
- * backingSize asks for now (from the canvas's displayed size, without its
- * border, and devicePixelRatio; `limit()` may cap it) and returns it; `paint()`
- * sizes and draws in one go, so the cleared canvas is never seen; `current()`
- * says whether the backing store has that size already.
+ * paints the picture at w × h. Reading the canvas's displayed size and
+ * changing its backing store are separate steps, so that a page with many
+ * pictures reads all their sizes first and then changes them all: each read
+ * after a change would make the engine lay the page out again.
+ *
+ * `measure()` reads the backing size backingSize asks for now (from the
+ * canvas's displayed size, without its border, and devicePixelRatio; `limit()`
+ * may cap it): the only step that asks for layout. The others take such a
+ * size and never read the layout: `size(target)` gives the backing store that
+ * size, `paint(target)` sizes and draws in one go, so the cleared canvas is
+ * never seen, and `current(target)` says whether the backing store has that
+ * size already. Without `target` each measures first.
  */
 export function devicePicture(canvas, base, draw, limit = () => null) {
-  const target = () => backingSize(
+  const measure = () => backingSize(
     base, { w: canvas.clientWidth, h: canvas.clientHeight }, window.devicePixelRatio || 1, limit());
-  const size = () => {
-    const { w, h } = target();
+  const size = ({ w, h } = measure()) => {
     // Setting a side clears the canvas even to the same value: only when it changes.
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
@@ -70,13 +76,13 @@ export function devicePicture(canvas, base, draw, limit = () => null) {
   };
   return {
     canvas,
+    measure,
     size,
-    current() {
-      const { w, h } = target();
+    current({ w, h } = measure()) {
       return canvas.width === w && canvas.height === h;
     },
-    paint() {
-      const { w, h } = size();
+    paint(target = measure()) {
+      const { w, h } = size(target);
       draw(canvas.getContext('2d'), w, h);
     },
   };
