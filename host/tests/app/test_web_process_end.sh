@@ -18,7 +18,6 @@ wm_start
 bin="$KORVA_TEST_DIR/bin"
 records="$KORVA_TEST_DIR/records"
 downloads="$APP_HOME/Downloads"
-korva_tmp="$KORVA_TEST_DIR/tmp/korva"
 mkdir -p "$bin" "$records" "$downloads"
 # The desktop's tool (no desktop is named, DISPLAY is set: feh) records that
 # it runs, then waits until the test writes the status it is to exit with.
@@ -57,7 +56,7 @@ press() { # press X Y: a click at screen coordinates (the notice's buttons)
 }
 no_partial_files() {
   local left
-  left=$(find "$KORVA_TEST_DIR/tmp" "$downloads" -name '*.part' 2>/dev/null)
+  left=$(find "$KORVA_TEST_DIR/tmp" "$downloads" "$KORVA_PICTURES" -name '*.part' 2>/dev/null)
   [[ -z $left ]] || harness_fail "partial files left: $left"
 }
 
@@ -121,7 +120,7 @@ notice | grep -q "feh --bg-fill" || harness_fail "the apply's failure does not n
 import -window root "$KORVA_TEST_DIR/screen.png"
 artifact "$KORVA_TEST_DIR/screen.png" web_process_end_apply.png
 no_partial_files
-for picture in "$korva_tmp"/*.png; do
+for picture in "$KORVA_PICTURES"/korva-*.png; do
   png_ready "$picture" || harness_fail "$picture is not a whole picture"
 done
 app_key ctrl+w
