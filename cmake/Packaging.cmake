@@ -12,7 +12,7 @@ include(GNUInstallDirs)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
 
-# The changelog and the metainfo name the version this build makes.
+# The changelog, the metainfo and the manual pages name the version this build makes.
 file(STRINGS ${packaging}/changelog changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^korva \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog begins with \"${changelog_head}\": "
@@ -23,6 +23,12 @@ if(NOT metainfo MATCHES "<releases>[ \n]*<release version=\"${PROJECT_VERSION}\"
   message(FATAL_ERROR "the first release in packaging/${KORVA_APP_ID}.metainfo.xml "
     "must be ${PROJECT_VERSION}")
 endif()
+foreach(page korva.1 korva.en.1)
+  file(STRINGS ${packaging}/${page} title REGEX "^\\.TH ")
+  if(NOT title MATCHES " \"Korva ${PROJECT_VERSION}\" ")
+    message(FATAL_ERROR "packaging/${page}'s title line \"${title}\" must name Korva ${PROJECT_VERSION}")
+  endif()
+endforeach()
 
 # The desktop entry and the metainfo as installed carry every language of
 # po/LINGUAS beside their own texts (Name[en]=, xml:lang="en"), merged by

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How a page's pixels reach the native side, measured in the real application
 # under Xvfb: bench/app/transport_probe.js times, for one 3840 x 2160 picture
-# in strips of 1 MiB, the canvas read alone, the strips as request bodies to
-# the private scheme, and the strips through the script bridge's raw bytes.
+# in strips of 1 MiB, the canvas read alone and the strips as request bodies
+# to the private scheme.
 #
 #   bench/app/transport.sh [BUILD]     (default build/release)
 set -euo pipefail

@@ -5,12 +5,10 @@
 // each time, as the export does), each road RUNS times:
 //   read    getImageData alone, every strip;
 //   post    each strip the body of a POST to the private scheme at an address
-//           no one takes (the asset service answers it without reading it);
-//   bridge  each strip a `bytes` argument through the script bridge's raw
-//           byte path (a byte string of one character per byte) to a command
-//           that does not exist, which the native side refuses after taking
-//           the message.
-// Posts { event: 'transport', read, post, bridge } (median ms per picture).
+//           no one takes (the asset service answers it without reading it).
+// (The third road once measured, the script bridge's byte strings, is gone
+// with the bridge's raw channel; docs/benchmarks.md keeps its figure.)
+// Posts { event: 'transport', read, post } (median ms per picture).
 (() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.korvaProbe;
   if (!channel || location.pathname !== '/' && location.pathname !== '/index.html') return;
@@ -29,7 +27,6 @@
     const roads = {
       read: async () => {},
       post: (strip, y) => fetch(`/.transport/${y}`, { method: 'POST', body: strip }),
-      bridge: (strip) => window.hostBridge.core.invoke('transport_probe', { bytes: strip }).catch(() => {}),
     };
     const result = { event: 'transport' };
     for (const [name, send] of Object.entries(roads)) {

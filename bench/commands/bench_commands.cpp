@@ -22,6 +22,7 @@ namespace {
 
 using korva::commands::decode_wallpaper_arguments;
 using korva::commands::decode_wallpaper_arguments_whole;
+using korva::commands::Pictures;
 
 // {"bytes":[...],"filename":"korva-desktop.png"} for `count` random bytes,
 // built at its exact size so the text is the only large allocation.
@@ -82,7 +83,7 @@ void BM_ReadText(benchmark::State& state) {
 void BM_DecodeBytes(benchmark::State& state) {
   std::string json = payload(static_cast<std::size_t>(state.range(0)) * kMB);
   for (auto _ : state) {
-    auto decoded = decode_wallpaper_arguments(json, "save_wallpaper");
+    auto decoded = decode_wallpaper_arguments(json, "save_wallpaper", Pictures::one);
     if (!decoded.ok()) state.SkipWithError(decoded.error().c_str());
     benchmark::DoNotOptimize(decoded);
   }
@@ -94,7 +95,7 @@ void BM_DecodeBytesWindow(benchmark::State& state) {
   std::string json = payload(20 * kMB);
   const auto window = static_cast<std::size_t>(state.range(0)) << 10;
   for (auto _ : state) {
-    auto decoded = decode_wallpaper_arguments(json, "save_wallpaper", window);
+    auto decoded = decode_wallpaper_arguments(json, "save_wallpaper", Pictures::one, window);
     if (!decoded.ok()) state.SkipWithError(decoded.error().c_str());
     benchmark::DoNotOptimize(decoded);
   }
@@ -104,7 +105,7 @@ void BM_DecodeBytesWindow(benchmark::State& state) {
 void BM_DecodeBytesWholeText(benchmark::State& state) {
   std::string json = payload(static_cast<std::size_t>(state.range(0)) * kMB);
   for (auto _ : state) {
-    auto decoded = decode_wallpaper_arguments_whole(json, "save_wallpaper");
+    auto decoded = decode_wallpaper_arguments_whole(json, "save_wallpaper", Pictures::one);
     if (!decoded.ok()) state.SkipWithError(decoded.error().c_str());
     benchmark::DoNotOptimize(decoded);
   }
@@ -133,7 +134,7 @@ PeakFigures measure_save_wallpaper(std::size_t count, bool whole) {
   figures.json_bytes = static_cast<long>(json.size());
   figures.before = peak_resident_bytes();
   if (whole) {
-    auto decoded = decode_wallpaper_arguments_whole(json, "save_wallpaper");
+    auto decoded = decode_wallpaper_arguments_whole(json, "save_wallpaper", Pictures::one);
     figures.ok = decoded.ok() && korva::commands::save_wallpaper(decoded.value()).ok();
   } else {
     korva::bridge::Invocation call{"save_wallpaper", std::move(json)};

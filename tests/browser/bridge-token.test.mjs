@@ -2,7 +2,7 @@
 // (or a frame of the same origin, which can reach the page's objects) runs
 // after the script and may replace anything global: the message channels'
 // postMessage, JSON, prototypes' methods and getters. It must never see the
-// token, whatever the script sends (plain and raw calls, the drag region's
+// token, whatever the script sends (the page's calls, the drag region's
 // calls, the page colour reports). The script is taken from the native source
 // and run in Chromium against stand-in channels built like WebKit's: one
 // prototype whose postMessage the page can replace.
@@ -17,8 +17,7 @@ const SCRIPT = SOURCE.slice(SOURCE.indexOf('R"JS(') + 5, SOURCE.indexOf(')JS"'))
   .replaceAll('@TOKEN@', TOKEN)
   .replaceAll('@CALL@', 'korva')
   .replaceAll('@CHROME@', 'korva-chrome')
-  .replaceAll('@MARKER@', 'data-drag-region')
-  .replaceAll('@MAX_RAW@', '8');
+  .replaceAll('@MARKER@', 'data-drag-region');
 
 let browser;
 let page;
@@ -115,7 +114,7 @@ test('page code that replaces what it can never sees the token', async () => {
       await settle(window.hostBridge.core.invoke('save_wallpaper', { bytes: [137, 80, 78, 71], filename: 'a.png' })),
       await settle(window.hostBridge.core.invoke('save_wallpaper', { bytes: 'x', filename: 'b.png' })),
       await settle(window.hostBridge.core.invoke('set_wallpaper', {
-        bytes: [137, 80], filename: 'c.png', darkBytes: new Uint8Array([78, 71]), darkFilename: 'c-d.png',
+        picture: 'c', filename: 'c.png', darkPicture: 'c-dark', darkFilename: 'c-d.png',
       })),
       await settle(window.hostBridge.core.invoke('no_such_command')),
     ];
@@ -130,18 +129,18 @@ test('page code that replaces what it can never sees the token', async () => {
     delete Object.prototype.toJSON;
     restore.forEach((undo) => undo());
     const leaked = seen.filter((text) => text.includes(token));
-    const sent = window.received.map(([name, message]) => [name, typeof message === 'string' ? message : message[0]]);
+    const sent = window.received;
     return { answers, leaked, sent };
   }, TOKEN);
 
   assert.deepEqual(outcome.answers, Array(4).fill('rejected stand-in'));
   assert.deepEqual(outcome.leaked, []);
   // The script did send everything, with the token, on the channels it captured.
-  const header = (cmd, raw) => `{"cmd":"${cmd}","token":"${TOKEN}"${raw ? `,"raw":${JSON.stringify(raw)}` : ''}}`;
+  const header = (cmd) => `{"cmd":"${cmd}","token":"${TOKEN}"}`;
   assert.deepEqual(outcome.sent, [
-    ['korva', `${header('save_wallpaper', ['bytes'])}\n{"filename":"a.png"}`],
+    ['korva', `${header('save_wallpaper')}\n{"bytes":[137,80,78,71],"filename":"a.png"}`],
     ['korva', `${header('save_wallpaper')}\n{"bytes":"x","filename":"b.png"}`],
-    ['korva', `${header('set_wallpaper', ['bytes', 'darkBytes'])}\n{"filename":"c.png","darkFilename":"c-d.png"}`],
+    ['korva', `${header('set_wallpaper')}\n{"picture":"c","filename":"c.png","darkPicture":"c-dark","darkFilename":"c-d.png"}`],
     ['korva', `${header('no_such_command')}\n{}`],
     ['korva', `${header('plugin:window|start_dragging')}\n{}`],
     ['korva-chrome', `${TOKEN}\nrgb(1, 2, 3)`],

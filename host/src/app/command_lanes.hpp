@@ -7,9 +7,11 @@
 
 namespace korva::app {
 
-// Takes the calls that commands::takes() names: asks `monitors` on the
-// calling (window's) thread what a command needs of the display, then runs the
-// command on its lane of `runner`, which answers from there. Asks at once, on
+// Takes the calls of the command table (commands/command_table.hpp): asks
+// `monitors` on the calling (window's) thread what a command's row says it
+// needs of the display, then runs the command on its lane of `runner` (the
+// desktop lane for a row that runs desktop tools), which answers from there.
+// Asks at once, on
 // the desktop lane, whether the desktop keeps a dark-style picture, so that
 // the first page that wants it need not wait. `runner` and `monitors` outlive
 // the handler.

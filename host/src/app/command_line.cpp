@@ -25,7 +25,7 @@ namespace {
 
 // The largest monitor's size as the application's screen_info tells it, for
 // the command line: the display is opened first, as the painting opens it.
-std::optional<shell::PixelSize> command_line_screen() {
+std::optional<toolbox::PixelSize> command_line_screen() {
   if (!offscreen::gtk::open_command_line_display()) return std::nullopt;
   return shell::gtk::display_monitors()->largest_monitor();
 }

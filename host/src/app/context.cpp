@@ -5,13 +5,14 @@
 #include "bridge/sender.hpp"
 #include "language/rule.hpp"
 #include "language/setup.hpp"
+#include "toolbox/version.hpp"
 
 namespace korva::app {
 
 shell::AppContext build_context() {
   shell::AppContext context;
   context.product_name = kProductName;
-  context.version = kVersion;
+  context.version = toolbox::kVersion;
   context.identifier = kIdentifier;
   context.application_id = kApplicationId;
   context.windows.push_back(shell::WindowSettings{

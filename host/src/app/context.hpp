@@ -7,7 +7,6 @@
 namespace korva::app {
 
 inline constexpr const char* kProductName = "KORVA";
-inline constexpr const char* kVersion = "0.1.0";
 inline constexpr const char* kIdentifier = "korva";
 // The reverse-DNS application id (the product's domain, korva.app), from the
 // build: the packaging names its files after the same.

@@ -4,9 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
+
+#include "system/error_text.hpp"
 
 namespace korva::app {
 namespace {
@@ -46,15 +47,15 @@ std::string stack_label(std::size_t bytes) {
 void run_on_thread(std::size_t stack_bytes, const std::function<void()>& work) {
   const std::string failure = "unable to create thread with " + stack_label(stack_bytes) + " stack: ";
   pthread_attr_t attributes;
-  if (const int error = pthread_attr_init(&attributes); error != 0) fail(failure + std::strerror(error));
+  if (const int error = pthread_attr_init(&attributes); error != 0)
+    fail(failure + system::system_error_text(error));
   pthread_t thread{};
   int error = pthread_attr_setstacksize(&attributes, stack_bytes);
   if (error == 0) error = pthread_create(&thread, &attributes, thread_main, const_cast<std::function<void()>*>(&work));
   pthread_attr_destroy(&attributes);
-  if (error != 0) fail(failure + std::strerror(error) + " (os error " + std::to_string(error) + ")");
-  if (const int joined = pthread_join(thread, nullptr); joined != 0) {
-    fail("unable to join the context thread: " + std::string(std::strerror(joined)));
-  }
+  if (error != 0) fail(failure + system::system_error_text(error));
+  if (const int joined = pthread_join(thread, nullptr); joined != 0)
+    fail("unable to join the context thread: " + system::system_error_text(joined));
 }
 
 }  // namespace korva::app

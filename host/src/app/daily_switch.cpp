@@ -8,7 +8,7 @@
 #include "daily/apply_today.hpp"
 #include "daily/rule.hpp"
 #include "daily/schedule.hpp"
-#include "daily/style.hpp"
+#include "desktop/style.hpp"
 #include "language/translate.hpp"
 #include "offscreen/gtk/renderer.hpp"
 #include "system/environment.hpp"
@@ -16,7 +16,7 @@
 namespace korva::app {
 namespace {
 
-std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize> screen) {
+std::optional<std::string> change_daily(bool on, std::optional<toolbox::PixelSize> screen) {
   const system::Environment env = system::Environment::of_process();
   if (!on) {
     const toolbox::Status disabled = daily::disable_schedule(env);
@@ -35,7 +35,7 @@ std::optional<std::string> change_daily(bool on, std::optional<shell::PixelSize>
       },
       [screen] { return screen; });
   const auto applied = daily::apply_picture_of_the_day(
-      daily::local_today(), services, [&env] { return daily::read_desktop_style(env); });
+      daily::local_today(), services, [&env] { return desktop::read_desktop_style(env); });
   if (!applied.ok()) {
     // TRANSLATORS: why today's picture could not be set.
     return language::fill(

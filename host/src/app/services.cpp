@@ -7,7 +7,7 @@
 #include "commands/desktop_picture.hpp"
 #include "commands/screen_info.hpp"
 #include "commands/wallpaper_commands.hpp"
-#include "daily/style.hpp"
+#include "desktop/style.hpp"
 #include "language/translate.hpp"
 #include "system/environment.hpp"
 
@@ -46,29 +46,24 @@ toolbox::Result<std::string> set_picture(const apply::PictureFile& light,
 
 }  // namespace
 
-apply::PictureServices picture_services(Painter painter, ScreenSize screen_size) {
+apply::PictureServices picture_services(Painter painter, MeasureScreen screen_size) {
   return apply::PictureServices{
       .paint =
           [painter = std::move(painter)](std::span<const apply::Painting> paintings) {
             return paint(painter, paintings);
           },
       .set_picture = set_picture,
-      .screen_size =
-          [screen_size = std::move(screen_size)] {
-            std::optional<catalogue::PictureSize> size;
-            if (const auto monitor = screen_size ? screen_size() : std::nullopt)
-              size = catalogue::PictureSize{monitor->width, monitor->height};
-            return size;
-          },
+      .screen_size = std::move(screen_size),
       .desktop_keeps_dark_picture = commands::desktop_keeps_dark_style_picture,
   };
 }
 
-cli::Services command_line_services(Painter painter, ScreenSize screen_size, std::ostream& out,
+cli::Services command_line_services(Painter painter, MeasureScreen screen_size, std::ostream& out,
                                     std::ostream& err) {
   return cli::Services{
       .picture = picture_services(std::move(painter), std::move(screen_size)),
-      .desktop_style = [] { return daily::read_desktop_style(system::Environment::of_process()); },
+      .desktop_style =
+          [] { return desktop::read_desktop_style(system::Environment::of_process()); },
       .today = daily::local_today,
       .out = out,
       .err = err,

@@ -21,15 +21,15 @@ using Painter = std::function<offscreen::RenderOutcome(std::span<const offscreen
 
 // The native size of the largest monitor, as the application's screen_info
 // tells it (shell::Monitors); nothing when unknown.
-using ScreenSize = std::function<std::optional<shell::PixelSize>()>;
+using MeasureScreen = std::function<std::optional<toolbox::PixelSize>()>;
 
 // Painting with `painter`; setting the picture as the application's apply
 // does; `screen_size` for the size painted unless told otherwise.
-apply::PictureServices picture_services(Painter painter, ScreenSize screen_size);
+apply::PictureServices picture_services(Painter painter, MeasureScreen screen_size);
 
 // The command line's: picture_services() and the desktop's style, today's
 // date, and the output streams.
-cli::Services command_line_services(Painter painter, ScreenSize screen_size, std::ostream& out,
+cli::Services command_line_services(Painter painter, MeasureScreen screen_size, std::ostream& out,
                                     std::ostream& err);
 
 }  // namespace korva::app

@@ -4,20 +4,20 @@
 
 namespace korva::apply {
 
-catalogue::PictureSize picture_size(const std::optional<catalogue::PictureSize>& given,
-                                    const PictureServices& services) {
+toolbox::PixelSize picture_size(const std::optional<toolbox::PixelSize>& given,
+                                const PictureServices& services) {
   if (given) return *given;
   if (services.screen_size) {
     if (const auto screen = services.screen_size();
         screen && screen->width > 0 && screen->height > 0)
-      return catalogue::screen_picture_size(*screen);
+      return screens::screen_picture_size(*screen);
   }
-  return catalogue::kDefaultPicture;
+  return screens::kDefaultPicture;
 }
 
 toolbox::Result<std::string> paint_and_set(const catalogue::Composition& composition,
                                            const std::string& file_name, Variants variants,
-                                           catalogue::PictureSize size,
+                                           toolbox::PixelSize size,
                                            const PictureServices& services) {
   if (variants == Variants::one) {
     const Painting painting{composition, size};
@@ -41,9 +41,9 @@ std::string dark_file_name(std::string_view light_file_name) {
   std::string name(light_file_name);
   const std::string_view suffix = ".png";
   if (name.ends_with(suffix)) {
-    name.insert(name.size() - suffix.size(), "-d");
+    name.insert(name.size() - suffix.size(), catalogue::kDarkSuffix);
   } else {
-    name += "-d";
+    name += catalogue::kDarkSuffix;
   }
   return name;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
-#include "catalogue/screen_size.hpp"
+#include "screens/screen_size.hpp"
 #include "toolbox/result.hpp"
 
 namespace korva::apply {
@@ -24,7 +24,7 @@ using Png = std::vector<std::uint8_t>;
 // One picture for the engine to paint: a composition at a size.
 struct Painting {
   catalogue::Composition composition;
-  catalogue::PictureSize size;
+  toolbox::PixelSize size;
 };
 
 // A painted picture under the file name the application's apply gives it.
@@ -43,15 +43,15 @@ struct PictureServices {
   std::function<toolbox::Result<std::string>(const PictureFile& light, const PictureFile* dark)>
       set_picture;
   // The native size of the largest monitor; nothing when unknown.
-  std::function<std::optional<catalogue::PictureSize>()> screen_size;
+  std::function<std::optional<toolbox::PixelSize>()> screen_size;
   // Whether the running desktop keeps a separate picture for its dark style.
   std::function<bool()> desktop_keeps_dark_picture;
 };
 
 // The size to paint at: `given`, else what the screen's size gets
-// (catalogue::screen_picture_size), else catalogue::kDefaultPicture.
-catalogue::PictureSize picture_size(const std::optional<catalogue::PictureSize>& given,
-                                    const PictureServices& services);
+// (screens::screen_picture_size), else screens::kDefaultPicture.
+toolbox::PixelSize picture_size(const std::optional<toolbox::PixelSize>& given,
+                                const PictureServices& services);
 
 enum class Variants {
   one,             // the composition as it is
@@ -63,10 +63,11 @@ enum class Variants {
 // it. Returns what set_picture returned; a painting failure sets nothing.
 toolbox::Result<std::string> paint_and_set(const catalogue::Composition& composition,
                                            const std::string& file_name, Variants variants,
-                                           catalogue::PictureSize size,
+                                           toolbox::PixelSize size,
                                            const PictureServices& services);
 
-// The light file's name with "-d" before ".png": the dark picture of a pair.
+// The light file's name with catalogue::kDarkSuffix ("-d") before ".png":
+// the dark picture of a pair.
 std::string dark_file_name(std::string_view light_file_name);
 
 }  // namespace korva::apply

@@ -16,26 +16,7 @@ Bridge::Bridge(std::string run_token, PermissionSet permissions, CommandHandler 
 void Bridge::on_message(std::string message, std::string_view window_label,
                         std::string_view page_uri, WindowModule& window,
                         std::shared_ptr<Reply> reply) const {
-  dispatch(std::move(message), {}, window_label, page_uri, window, std::move(reply));
-}
-
-void Bridge::on_message(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
-                        std::string_view window_label, std::string_view page_uri,
-                        WindowModule& window, std::shared_ptr<Reply> reply) const {
-  dispatch(std::move(message), std::move(raw_arrays), window_label, page_uri, window,
-           std::move(reply));
-}
-
-bool Bridge::admits(std::string_view head, std::string_view window_label,
-                    std::string_view page_uri) const {
-  const auto token = header_token(head);
-  return token && sender_admitted(Sender{window_label, page_uri, *token}, run_token_);
-}
-
-void Bridge::dispatch(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
-                      std::string_view window_label, std::string_view page_uri,
-                      WindowModule& window, std::shared_ptr<Reply> reply) const {
-  auto decoded = decode_call(std::move(message), std::move(raw_arrays));
+  auto decoded = decode_call(std::move(message));
   auto* call = std::get_if<DecodedCall>(&decoded);
   if (call == nullptr ||
       !sender_admitted(Sender{window_label, page_uri, call->token}, run_token_)) {
@@ -44,6 +25,12 @@ void Bridge::dispatch(std::string message, std::vector<std::vector<std::uint8_t>
     return;
   }
   route(call->call, std::move(reply), permissions_, window, handler_);
+}
+
+bool Bridge::admits(std::string_view head, std::string_view window_label,
+                    std::string_view page_uri) const {
+  const auto token = header_token(head);
+  return token && sender_admitted(Sender{window_label, page_uri, *token}, run_token_);
 }
 
 }  // namespace korva::bridge

@@ -1,11 +1,9 @@
 // The native end of the script bridge: one posted message in, one answer out.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "bridge/command_handler.hpp"
 #include "bridge/router.hpp"
@@ -22,12 +20,6 @@ class Bridge {
   void on_message(std::string message, std::string_view window_label, std::string_view page_uri,
                   WindowModule& window, std::shared_ptr<Reply> reply) const;
 
-  // The same for a message posted with raw byte arrays beside its text
-  // (envelope.hpp); they are moved on to the command.
-  void on_message(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
-                  std::string_view window_label, std::string_view page_uri, WindowModule& window,
-                  std::shared_ptr<Reply> reply) const;
-
   // Whether a message whose text starts with `head` (its first kMaxHeaderBytes
   // + 1 bytes, or all of it) comes from a sender that on_message answers:
   // lets the shell refuse a message before it copies the rest of it.
@@ -37,10 +29,6 @@ class Bridge {
   const std::string& run_token() const { return run_token_; }
 
  private:
-  void dispatch(std::string message, std::vector<std::vector<std::uint8_t>> raw_arrays,
-                std::string_view window_label, std::string_view page_uri, WindowModule& window,
-                std::shared_ptr<Reply> reply) const;
-
   std::string run_token_;
   PermissionSet permissions_;
   CommandHandler handler_;

@@ -1,12 +1,10 @@
 // The contract between the script bridge and the application's own commands.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace korva::bridge {
 
@@ -26,21 +24,12 @@ class Reply {
   virtual void reject(std::string message) = 0;
 };
 
-// An argument that arrived as raw bytes beside the JSON text (envelope.hpp):
-// always a valid byte array, so it stands for the JSON array of its values.
-struct ByteArgument {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
-
-// One call of an application command: its name, its argument object as JSON
-// text, and the byte arrays that travelled raw, which the text then lacks. The
-// call owns both so that a decoder may pad or parse the text in place and move
-// the bytes on.
+// One call of an application command: its name and its argument object as
+// JSON text. The call owns the text so that a decoder may pad or parse it in
+// place.
 struct Invocation {
   std::string command;
   std::string args_json;
-  std::vector<ByteArgument> byte_arguments = {};
 };
 
 // Returns true when it takes the call; a taken call is answered exactly once

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "bridge/envelope.hpp"
-
 namespace korva::bridge {
 namespace {
 
@@ -24,79 +22,21 @@ constexpr std::string_view kScript = R"JS((() => {
   const postColour = chromeChannel && chromeChannel.postMessage.bind(chromeChannel);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
-  const isArray = Array.isArray;
-  const keysOf = Object.keys;
-  const ByteArray = Uint8Array;
-  const apply = Reflect.apply;
-  const fromCharCode = String.fromCharCode;
-  const subarray = Uint8Array.prototype.subarray;
-  const CHUNK = 8192; // characters made per fromCharCode call
-  const MAX_RAW = @MAX_RAW@; // byte arrays per call that travel raw
 
   // The header line, written out: the token is only ever joined to strings,
   // never put into an object that stringify (or a getter of page code) sees.
-  // `raw` is the names of the arguments that travel raw, or nothing.
-  const header = (command, raw) =>
-    '{"cmd":' + stringify(command) + ',"token":"' + TOKEN + '"' + (raw ? ',"raw":' + stringify(raw) : '') + '}';
+  const header = (command) => '{"cmd":' + stringify(command) + ',"token":"' + TOKEN + '"}';
 
   const describe = (error) => (error && typeof error.message === 'string' ? error.message : String(error));
-
-  // Byte arrays travel as byte strings beside the text, one character per
-  // byte (a JSON text of millions of numbers is slow to make and to carry):
-  // arguments named `bytes` or ending in `Bytes` whose value is a Uint8Array
-  // or a plain array of integers 0–255. Anything else goes as JSON, so the
-  // command's argument errors stay the same. Returns
-  // [other arguments, names, byte strings] or null when nothing travels raw.
-  const isByteKey = (key) => key === 'bytes' || (key.length > 5 && key.slice(-5) === 'Bytes');
-  function packed(value) {
-    if (value instanceof ByteArray) return value;
-    if (!isArray(value) || typeof value.toJSON === 'function') return null;
-    const length = value.length;
-    const bytes = new ByteArray(length);
-    for (let i = 0; i < length; i++) {
-      const item = value[i];
-      if (typeof item !== 'number' || !(item >= 0 && item <= 255) || (item | 0) !== item) return null;
-      bytes[i] = item;
-    }
-    return bytes;
-  }
-  function byteString(bytes) {
-    let text = '';
-    for (let start = 0; start < bytes.length; start += CHUNK) {
-      text += apply(fromCharCode, null, apply(subarray, bytes, [start, start + CHUNK]));
-    }
-    return text;
-  }
-  function rawArguments(args) {
-    if (args === null || typeof args !== 'object' || isArray(args) || typeof args.toJSON === 'function') return null;
-    const others = {};
-    const names = [];
-    const strings = [];
-    for (const key of keysOf(args)) {
-      const bytes = isByteKey(key) && names.length < MAX_RAW ? packed(args[key]) : null;
-      if (bytes) {
-        names.push(key);
-        strings.push(byteString(bytes));
-      } else {
-        others[key] = args[key];
-      }
-    }
-    return names.length ? [others, names, strings] : null;
-  }
 
   function invoke(command, args) {
     return new Promise((resolve, reject) => {
       let message;
       try {
         if (typeof command !== 'string') throw new TypeError('the command name must be a string');
-        const raw = rawArguments(args);
-        if (raw) {
-          message = [header(command, raw[1]) + '\n' + stringify(raw[0]), ...raw[2]];
-        } else {
-          const argsText = stringify(args === undefined ? {} : args);
-          if (argsText === undefined) throw new TypeError('the arguments cannot be sent as JSON');
-          message = header(command, false) + '\n' + argsText;
-        }
+        const argsText = stringify(args === undefined ? {} : args);
+        if (argsText === undefined) throw new TypeError('the arguments cannot be sent as JSON');
+        message = header(command) + '\n' + argsText;
       } catch (error) {
         reject(describe(error));
         return;
@@ -224,7 +164,6 @@ std::string injected_script(std::string_view run_token, std::string_view page_la
   replace_all(script, "@CALL@", kCallHandler);
   replace_all(script, "@CHROME@", kChromeHandler);
   replace_all(script, "@MARKER@", kDragRegionAttribute);
-  replace_all(script, "@MAX_RAW@", std::to_string(kMaxRawArguments));
   return script;
 }
 

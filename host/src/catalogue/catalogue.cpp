@@ -80,8 +80,8 @@ std::vector<Wallpaper> build_catalogue() {
     for (const bool inverted : {true, false}) {
       for (const PaletteWord& word : kPaletteWords) {
         Wallpaper entry;
-        entry.id =
-            std::string(group.id_prefix) + "-" + std::string(word.id_word) + (inverted ? "" : "-d");
+        entry.id = std::string(group.id_prefix) + "-" + std::string(word.id_word) +
+                   std::string(inverted ? "" : kDarkSuffix);
         entry.name = std::string(group.name_prefix) + " " + std::string(word.name_word) +
                      (inverted ? "" : " Escuro");
         entry.composition = Composition{group.pattern, word.palette, group.seed, inverted};

@@ -21,6 +21,11 @@ namespace korva::catalogue {
 inline constexpr int kPatternCount = 6;
 inline constexpr int kPaletteCount = 14;
 
+// What ends the id of a dark entry ("hills-fire-d") and, before ".png", the
+// file name of the dark picture of a light and dark pair (js/wallpapers.js
+// writes the pages' side).
+inline constexpr std::string_view kDarkSuffix = "-d";
+
 // The four inputs of every render: pattern index, palette index, seed and the
 // light flag (`inverted` true is the light variant).
 struct Composition {

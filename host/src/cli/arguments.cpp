@@ -153,11 +153,12 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
   return Picture{composition, "korva-custom-" + std::to_string(*seed) + ".png", ""};
 }
 
-std::variant<catalogue::PictureSize, UsageError> size_option(const Options& options) {
+std::variant<toolbox::PixelSize, UsageError> size_option(const Options& options) {
   const std::string text = *options.value("--size");
   if (const auto size = parse_size(text)) return *size;
-  return UsageError{fill(tr("tamanho inválido: %s (use LxA, de 1x1 a 7680x4320, como 3840x2160)"),
-                         {debug_quoted(text)})};
+  // TRANSLATORS: %1$s is the size given, %2$s the largest there is ("7680x4320").
+  return UsageError{fill(tr("tamanho inválido: %1$s (use LxA, de 1x1 a %2$s, como 3840x2160)"),
+                         {debug_quoted(text), size_text(screens::kLargestPicture)})};
 }
 
 std::variant<Command, UsageError> parse_render(std::span<const std::string_view> arguments) {
@@ -166,11 +167,11 @@ std::variant<Command, UsageError> parse_render(std::span<const std::string_view>
   if (options.error()) return *options.error();
   auto picture = picture_choice(options);
   if (auto* error = std::get_if<UsageError>(&picture)) return std::move(*error);
-  RenderCommand command{std::get<Picture>(std::move(picture)), catalogue::kDefaultPicture, ""};
+  RenderCommand command{std::get<Picture>(std::move(picture)), screens::kDefaultPicture, ""};
   if (options.has("--size")) {
     auto size = size_option(options);
     if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
-    command.size = std::get<catalogue::PictureSize>(size);
+    command.size = std::get<toolbox::PixelSize>(size);
   }
   if (!options.has("--output")) return UsageError{tr("falta --output ARQUIVO: onde gravar o PNG")};
   command.output = *options.value("--output");
@@ -193,7 +194,7 @@ std::variant<Command, UsageError> parse_apply(std::span<const std::string_view> 
   if (options.has("--size")) {
     auto size = size_option(options);
     if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
-    command.size = std::get<catalogue::PictureSize>(size);
+    command.size = std::get<toolbox::PixelSize>(size);
   }
   return command;
 }
@@ -228,7 +229,7 @@ bool is_help(std::string_view word) { return word == "--help" || word == "-h"; }
 
 }  // namespace
 
-std::optional<catalogue::PictureSize> parse_size(std::string_view text) {
+std::optional<toolbox::PixelSize> parse_size(std::string_view text) {
   const auto x = text.find_first_of("xX");
   if (x == std::string_view::npos) return std::nullopt;
   const auto side = [](std::string_view digits, int maximum) -> std::optional<int> {
@@ -241,10 +242,14 @@ std::optional<catalogue::PictureSize> parse_size(std::string_view text) {
     if (value < 1 || value > maximum) return std::nullopt;
     return value;
   };
-  const auto width = side(text.substr(0, x), catalogue::kLargestPicture.width);
-  const auto height = side(text.substr(x + 1), catalogue::kLargestPicture.height);
+  const auto width = side(text.substr(0, x), screens::kLargestPicture.width);
+  const auto height = side(text.substr(x + 1), screens::kLargestPicture.height);
   if (!width || !height) return std::nullopt;
-  return catalogue::PictureSize{*width, *height};
+  return toolbox::PixelSize{*width, *height};
+}
+
+std::string size_text(toolbox::PixelSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
 std::variant<Command, UsageError> parse_command_line(std::span<const std::string_view> arguments) {

@@ -11,8 +11,8 @@
 #include <variant>
 
 #include "catalogue/catalogue.hpp"
-#include "catalogue/screen_size.hpp"
 #include "daily/rule.hpp"
+#include "screens/screen_size.hpp"
 
 namespace korva::cli {
 
@@ -38,12 +38,12 @@ struct ShowText {
 };
 struct RenderCommand {
   Picture picture;
-  catalogue::PictureSize size = catalogue::kDefaultPicture;
+  toolbox::PixelSize size = screens::kDefaultPicture;
   std::string output;
 };
 struct ApplyCommand {
   Picture picture;
-  std::optional<catalogue::PictureSize> size;  // for the screen when not given
+  std::optional<toolbox::PixelSize> size;  // for the screen when not given
   bool pair = false;
 };
 struct DailyCommand {
@@ -63,7 +63,10 @@ struct UsageError {
 // `arguments` are those after the program name.
 std::variant<Command, UsageError> parse_command_line(std::span<const std::string_view> arguments);
 
-// "WxH" with each side from 1 up to catalogue::kLargestPicture's.
-std::optional<catalogue::PictureSize> parse_size(std::string_view text);
+// "WxH" with each side from 1 up to screens::kLargestPicture's.
+std::optional<toolbox::PixelSize> parse_size(std::string_view text);
+
+// `size` as --size takes it: "7680x4320".
+std::string size_text(toolbox::PixelSize size);
 
 }  // namespace korva::cli

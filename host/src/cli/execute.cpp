@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "catalogue/catalogue.hpp"
 #include "language/translate.hpp"
 #include "system/error_text.hpp"
 #include "toolbox/file_write.hpp"
@@ -72,11 +73,13 @@ int run_render(const RenderCommand& command, Services& services) {
 }
 
 // The light and dark pictures of a pair share pattern, palette and seed; the
-// light one takes the light entry's name, the dark one that name with "-d".
+// light one takes the light entry's name, the dark one that name with
+// catalogue::kDarkSuffix (apply::dark_file_name).
 std::string light_file_name(const Picture& picture) {
   if (picture.id.empty()) return picture.file_name;
   std::string id = picture.id;
-  if (!picture.composition.inverted && id.ends_with("-d")) id.resize(id.size() - 2);
+  if (!picture.composition.inverted && id.ends_with(catalogue::kDarkSuffix))
+    id.resize(id.size() - catalogue::kDarkSuffix.size());
   return "korva-" + id + ".png";
 }
 
@@ -88,7 +91,7 @@ int run_apply(const ApplyCommand& command, Services& services) {
                        "só a variante escolhida")
                  << "\n";
   }
-  const catalogue::PictureSize size = apply::picture_size(command.size, services.picture);
+  const toolbox::PixelSize size = apply::picture_size(command.size, services.picture);
   auto applied = apply::paint_and_set(
       command.picture.composition,
       pair ? light_file_name(command.picture) : command.picture.file_name,

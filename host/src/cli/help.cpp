@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
+#include "cli/arguments.hpp"
 #include "language/translate.hpp"
+#include "toolbox/version.hpp"
 
 namespace korva::cli {
 namespace {
@@ -51,6 +53,8 @@ std::string common_options() {
       "  --version          mostra a versão\n");
 }
 
+std::string largest_size() { return size_text(screens::kLargestPicture); }
+
 std::string case_note() {
   return tr(
       "\n"
@@ -59,7 +63,7 @@ std::string case_note() {
 
 }  // namespace
 
-std::string version_text() { return "korva " + std::string(kVersion) + "\n"; }
+std::string version_text() { return "korva " + std::string(toolbox::kVersion) + "\n"; }
 
 std::string main_help() {
   // TRANSLATORS: %s is the lines of --help and --version. The command and
@@ -85,7 +89,8 @@ std::string main_help() {
 std::string subcommand_help(std::string_view subcommand) {
   if (subcommand == "render") {
     // TRANSLATORS: %1$s is the options that choose a picture, %2$s the lines
-    // of --help and --version, %3$s a note on letter case.
+    // of --help and --version, %3$s a note on letter case, %4$s the largest
+    // size ("7680x4320").
     return fill(
         tr("Uso: korva render (--id ID | --pattern P --palette Q --seed N [--light])\n"
            "                   [--size LxA] --output ARQUIVO\n"
@@ -94,15 +99,16 @@ std::string subcommand_help(std::string_view subcommand) {
            "e grava o PNG em ARQUIVO. O arquivo só aparece inteiro: nunca pela metade.\n"
            "\n"
            "%1$s"
-           "  --size LxA         largura x altura em pixels, de 1x1 a 7680x4320 (padrão: "
+           "  --size LxA         largura x altura em pixels, de 1x1 a %4$s (padrão: "
            "3840x2160)\n"
            "  --output ARQUIVO   o PNG a gravar; um arquivo com esse nome é substituído\n"
            "%2$s%3$s"),
-        {picture_options(), common_options(), case_note()});
+        {picture_options(), common_options(), case_note(), largest_size()});
   }
   if (subcommand == "apply") {
     // TRANSLATORS: %1$s is the options that choose a picture, %2$s the lines
-    // of --help and --version, %3$s a note on letter case.
+    // of --help and --version, %3$s a note on letter case, %4$s the largest
+    // size ("7680x4320").
     return fill(
         tr("Uso: korva apply (--id ID | --pattern P --palette Q --seed N [--light])\n"
            "                  [--size LxA] [--pair]\n"
@@ -112,12 +118,12 @@ std::string subcommand_help(std::string_view subcommand) {
            "(korva-ID.png, korva-custom-N.png) e o mesmo método da área de trabalho.\n"
            "\n"
            "%1$s"
-           "  --size LxA         largura x altura em pixels, de 1x1 a 7680x4320\n"
+           "  --size LxA         largura x altura em pixels, de 1x1 a %4$s\n"
            "                     (padrão: o tamanho da tela)\n"
            "  --pair             define as variantes clara e escura como par, onde a área de\n"
            "                     trabalho guarda uma imagem para o estilo escuro\n"
            "%2$s%3$s"),
-        {picture_options(), common_options(), case_note()});
+        {picture_options(), common_options(), case_note(), largest_size()});
   }
   if (subcommand == "daily") {
     // TRANSLATORS: %s is the lines of --help and --version.

@@ -7,8 +7,6 @@
 
 namespace korva::cli {
 
-inline constexpr std::string_view kVersion = "0.1.0";
-
 std::string version_text();
 std::string main_help();
 // The help of one subcommand ("render", "apply", "daily", "list").

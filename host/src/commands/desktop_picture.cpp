@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/macos_picture.hpp"
+#include "commands/platform.hpp"
 #include "commands/wallpapers_folder.hpp"
 #include "desktop/picture.hpp"
 #include "system/environment.hpp"
@@ -45,13 +46,7 @@ PictureRoad macos_picture_road() {
   };
 }
 
-PictureRoad platform_picture_road() {
-#ifdef __linux__
-  return linux_picture_road();
-#else
-  return macos_picture_road();
-#endif
-}
+PictureRoad platform_picture_road() { return this_system().picture_road(); }
 
 PictureRoad road_with_setter(DesktopPictureSetter set) {
   PictureRoad road = platform_picture_road();

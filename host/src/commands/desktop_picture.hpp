@@ -5,9 +5,8 @@
 // set_wallpaper writes the file into the road's folder, then calls its
 // setter. The setter's failure text fails the command (the file stays);
 // success replies the path text. Tests pass their own setter; the
-// application uses the platform's road, chosen at compile time in
-// platform_picture_road() alone, while both roads are built and tested on
-// every platform.
+// application uses the platform's road (this_system(), platform.hpp), while
+// both roads are built and tested on every platform.
 #pragma once
 
 #include <functional>
@@ -53,7 +52,7 @@ PictureRoad linux_picture_road();
 // the AppleScript road (macos_picture.hpp); nothing is removed.
 PictureRoad macos_picture_road();
 
-// The road of the platform this program is built for.
+// The road of the system this program is built for (this_system()).
 PictureRoad platform_picture_road();
 
 // The platform's folder with a setter of another's (a stand-in's), which

@@ -1,12 +1,10 @@
 #include "commands/downloads_folder.hpp"
 
-#include "language/translate.hpp"
-#include "toolbox/folders.hpp"
-
-#ifdef __linux__
+#include "commands/platform.hpp"
 #include "desktop/user_dirs.hpp"
+#include "language/translate.hpp"
 #include "system/environment.hpp"
-#endif
+#include "toolbox/folders.hpp"
 
 namespace korva::commands {
 using toolbox::Failure;
@@ -16,12 +14,14 @@ using toolbox::join_path;
 std::optional<std::string> downloads_folder() {
   auto home = home_folder();
   if (!home) return std::nullopt;
-#ifdef __linux__
-  return desktop::downloads_folder(*home, system::Environment::of_process());
-#else
-  return join_path(*home, "Downloads");
-#endif
+  return this_system().downloads_in(*home);
 }
+
+std::string linux_downloads_folder(const std::string& home) {
+  return desktop::downloads_folder(home, system::Environment::of_process());
+}
+
+std::string home_downloads_folder(const std::string& home) { return join_path(home, "Downloads"); }
 
 Failure no_downloads_folder() {
   return Failure{language::tr(

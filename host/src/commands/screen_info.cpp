@@ -1,8 +1,8 @@
 #include "commands/screen_info.hpp"
 
-#ifdef __linux__
+#include "commands/platform.hpp"
 #include "desktop/picture.hpp"
-#endif
+#include "system/environment.hpp"
 
 namespace korva::commands {
 
@@ -24,12 +24,12 @@ std::string screen_info_json(const ScreenFacts& facts) {
 }
 
 bool desktop_keeps_dark_style_picture() {
-#ifdef __linux__
-  static const bool keeps = desktop::keeps_dark_style_picture(system::Environment::of_process());
+  static const bool keeps = this_system().keeps_dark_style_picture();
   return keeps;
-#else
-  return false;
-#endif
+}
+
+bool linux_keeps_dark_style_picture() {
+  return desktop::keeps_dark_style_picture(system::Environment::of_process());
 }
 
 }  // namespace korva::commands

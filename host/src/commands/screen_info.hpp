@@ -4,16 +4,13 @@
 #include <optional>
 #include <string>
 
-namespace korva::commands {
+#include "toolbox/pixel_size.hpp"
 
-struct ScreenSize {
-  int width = 0;  // device pixels
-  int height = 0;
-};
+namespace korva::commands {
 
 struct ScreenFacts {
   // The native size of the largest connected monitor; nothing when unknown.
-  std::optional<ScreenSize> monitor;
+  std::optional<toolbox::PixelSize> monitor;
   // Whether the running desktop keeps a separate picture for its dark style
   // (set_wallpaper then takes one, see its `darkBytes`).
   bool dark_style_picture = false;
@@ -24,9 +21,13 @@ struct ScreenFacts {
 std::string screen_info_json(const ScreenFacts& facts);
 
 // This build's answer to "does the desktop keep a separate picture for its dark
-// style" (on Linux desktop::keeps_dark_style_picture, asked of the desktop's
-// own tool; elsewhere false). Asked once per process and remembered: the
-// desktop does not change while Korva runs. Blocks while the first ask runs.
+// style" (this_system(), platform.hpp). Asked once per process and
+// remembered: the desktop does not change while Korva runs. Blocks while the
+// first ask runs.
 bool desktop_keeps_dark_style_picture();
+
+// Linux's: desktop::keeps_dark_style_picture, asked of the running desktop's
+// own tool.
+bool linux_keeps_dark_style_picture();
 
 }  // namespace korva::commands

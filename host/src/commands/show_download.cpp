@@ -7,14 +7,11 @@
 #include <memory>
 
 #include "commands/downloads_folder.hpp"
+#include "desktop/file_manager.hpp"
 #include "language/translate.hpp"
 #include "toolbox/folders.hpp"
 #include "toolbox/system_error.hpp"
 #include "toolbox/text.hpp"
-
-#ifdef __linux__
-#include "desktop/file_manager.hpp"
-#endif
 
 namespace korva::commands {
 using toolbox::Failure;
@@ -47,18 +44,18 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-FileShower platform_file_shower() {
-#ifdef __linux__
+FileShower linux_file_shower() {
   return [](const std::string& path) -> Status {
     const desktop::ShowOutcome outcome = desktop::show_in_file_manager(path, folder_of(path));
     if (outcome.shown) return success();
     return Failure{lossy_utf8(outcome.error)};
   };
-#else
+}
+
+FileShower macos_file_shower() {
   return [](const std::string&) -> Status {
     return Failure{language::tr("Mostrar arquivos não é possível nesta plataforma")};
   };
-#endif
 }
 
 Status show_download(const std::string& path, const FileShower& show) {

@@ -11,10 +11,12 @@ namespace korva::commands {
 // Shows a file selected in the desktop's file manager (its absolute path).
 using FileShower = std::function<toolbox::Status(const std::string& path)>;
 
-// The shower of this build: on Linux desktop::show_in_file_manager (the
-// FileManager1 bus interface, else the folder's default handler); elsewhere a
-// failure.
-FileShower platform_file_shower();
+// Linux's: desktop::show_in_file_manager (the FileManager1 bus interface,
+// else the folder's default handler).
+FileShower linux_file_shower();
+
+// macOS's: a failure that says it cannot.
+FileShower macos_file_shower();
 
 // Shows `path` with `show` when it names a regular file directly inside the
 // Downloads folder (see downloads_folder), after following every link in

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "bridge/command_handler.hpp"
+#include "language/translate.hpp"
 #include "toolbox/text.hpp"
 
 namespace korva::commands {
@@ -80,8 +82,10 @@ simdjson::padded_string_view padded_view(std::string& text) {
   return simdjson::padded_string_view(text.data(), text.size(), text.capacity());
 }
 
-// Which arguments arrived as raw byte arrays, outside the JSON text.
-struct Given {
+// What is decoded: the pictures the command takes, and which of their byte
+// arrays are in the output already (the files of pictures handed over).
+struct Plan {
+  Pictures pictures = Pictures::one;
   bool bytes = false;
   bool dark_bytes = false;
 };
@@ -147,9 +151,9 @@ Status decode_string(od::object& object, std::string_view key, std::string_view 
 
 // set_wallpaper's dark-style picture, after `bytes` and `filename`: both keys
 // or neither.
-Status decode_dark(od::object& object, std::string_view command, const Given& given,
+Status decode_dark(od::object& object, std::string_view command, const Plan& plan,
                    WallpaperArguments& out) {
-  if (!given.dark_bytes) {
+  if (!plan.dark_bytes) {
     od::value value;
     const auto error = object.find_field_unordered(kDarkBytes).get(value);
     if (error == simdjson::NO_SUCH_FIELD) {
@@ -191,15 +195,15 @@ Status open_object(simdjson::padded_string_view json, od::parser& parser,
 }
 
 // Decodes `bytes` (appending to out.bytes) and then `filename`, then the dark
-// picture, from one whole document; arguments in `given` are already in `out`.
+// picture, from one whole document; what `plan` says is given is already in `out`.
 Status decode_document(simdjson::padded_string_view json, std::string_view command,
-                       od::parser& parser, WallpaperArguments& out, const Given& given) {
+                       od::parser& parser, WallpaperArguments& out, const Plan& plan) {
   od::document document;
   od::object object;
   if (Status opened = open_object(json, parser, "bytes", command, document, object); !opened.ok())
     return opened;
 
-  if (!given.bytes) {
+  if (!plan.bytes) {
     od::value bytes;
     if (Status found = find_required(object, "bytes", command, bytes); !found.ok()) return found;
     if (Status decoded = decode_byte_array(bytes, "bytes", command, out.bytes); !decoded.ok())
@@ -207,7 +211,7 @@ Status decode_document(simdjson::padded_string_view json, std::string_view comma
   }
   if (Status name = decode_string(object, "filename", command, out.filename); !name.ok())
     return name;
-  if (takes_dark_picture(command)) return decode_dark(object, command, given, out);
+  if (plan.pictures == Pictures::light_and_dark) return decode_dark(object, command, plan, out);
   return success();
 }
 
@@ -274,7 +278,7 @@ bool decode_middle_window(std::string_view text, std::size_t& start, std::size_t
 // tail whose array is empty (a trailing comma after a cut) gives up: the caller
 // then decodes the text whole, which also gives the exact error text.
 bool decode_in_windows(std::string_view text, std::string_view command, std::size_t window,
-                       const Given& given, WallpaperArguments& out) {
+                       const Plan& plan, WallpaperArguments& out) {
   if (window > text.size() / 2) return false;  // not worth it (and the callers never ask)
   od::parser parser;
   Scratch scratch(window + 2);
@@ -317,30 +321,30 @@ bool decode_in_windows(std::string_view text, std::string_view command, std::siz
   Scratch tail(first + (text.size() - start));
   tail.append(text.substr(0, first)).append(text.substr(start));
   const std::size_t before = out.bytes.size();
-  return decode_document(tail.view(), command, parser, out, given).ok() &&
+  return decode_document(tail.view(), command, parser, out, plan).ok() &&
          out.bytes.size() != before;
 }
 
-// Decodes what is not in `out` yet (see Given) from `args_json`, in windows
+// Decodes what is not in `out` yet (see Plan) from `args_json`, in windows
 // of `window` bytes of text when that is worth it, else (or with no window) whole.
 Result<WallpaperArguments> decode_rest(std::string& args_json, std::string_view command,
-                                       std::optional<std::size_t> window, const Given& given,
+                                       std::optional<std::size_t> window, const Plan& plan,
                                        WallpaperArguments out) {
-  if (window && !given.bytes && args_json.size() > 2 * std::max<std::size_t>(*window, 16)) {
+  if (window && !plan.bytes && args_json.size() > 2 * std::max<std::size_t>(*window, 16)) {
     const std::size_t size = std::max<std::size_t>(*window, 16);
-    if (decode_in_windows(args_json, command, size, given, out)) return out;
+    if (decode_in_windows(args_json, command, size, plan, out)) return out;
     // Start again from what was given.
     out.bytes.clear();
     out.filename.clear();
-    if (!given.dark_bytes)
+    if (!plan.dark_bytes)
       out.dark.reset();
     else
       out.dark->filename.clear();
   }
   od::parser parser;
-  if (!given.bytes)
+  if (!plan.bytes)
     out.bytes.reserve(args_json.size() / 2 + 1);  // an upper bound; untouched pages cost nothing
-  if (Status decoded = decode_document(padded_view(args_json), command, parser, out, given);
+  if (Status decoded = decode_document(padded_view(args_json), command, parser, out, plan);
       !decoded.ok()) {
     return std::move(decoded.failure());
   }
@@ -382,38 +386,68 @@ Result<std::optional<std::string>> decode_optional_string_argument(std::string& 
   return std::optional<std::string>(std::move(text));
 }
 
-bool takes_dark_picture(std::string_view command) { return command == "set_wallpaper"; }
-
 Result<WallpaperArguments> decode_wallpaper_arguments_whole(std::string& args_json,
-                                                            std::string_view command) {
-  return decode_rest(args_json, command, std::nullopt, Given{}, {});
+                                                            std::string_view command,
+                                                            Pictures pictures) {
+  return decode_rest(args_json, command, std::nullopt, Plan{pictures}, {});
 }
 
 Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
-                                                      std::string_view command,
+                                                      std::string_view command, Pictures pictures,
                                                       std::size_t window) {
-  return decode_rest(args_json, command, window, Given{}, {});
+  return decode_rest(args_json, command, window, Plan{pictures}, {});
 }
 
 Result<WallpaperArguments> decode_wallpaper_arguments(std::string& args_json,
-                                                      std::string_view command) {
-  return decode_wallpaper_arguments(args_json, command, kDefaultDecodeWindow);
+                                                      std::string_view command, Pictures pictures) {
+  return decode_wallpaper_arguments(args_json, command, pictures, kDefaultDecodeWindow);
 }
 
-Result<WallpaperArguments> decode_wallpaper_arguments(bridge::Invocation& call) {
-  Given given;
+namespace {
+
+// The keys that name pictures for `pictures`, each with the byte array it stands for.
+struct PictureKey {
+  std::string_view name;
+  bool dark;
+};
+constexpr PictureKey kPictureKeys[] = {{kPictureKey, false}, {kDarkPictureKey, true}};
+
+std::span<const PictureKey> picture_keys(Pictures pictures) {
+  return std::span(kPictureKeys).first(pictures == Pictures::light_and_dark ? 2 : 1);
+}
+
+}  // namespace
+
+Result<WallpaperArguments> decode_wallpaper_call(bridge::Invocation& call, Pictures pictures,
+                                                 const PictureTaker& take) {
+  Plan plan{pictures};
   WallpaperArguments out;
-  for (bridge::ByteArgument& argument : call.byte_arguments) {
-    if (argument.name == "bytes" && !given.bytes) {
-      out.bytes = std::move(argument.bytes);
-      given.bytes = true;
-    } else if (argument.name == kDarkBytes && !given.dark_bytes &&
-               takes_dark_picture(call.command)) {
-      out.dark.emplace().bytes = std::move(argument.bytes);
-      given.dark_bytes = true;
+  for (const PictureKey key : picture_keys(pictures)) {
+    auto name = decode_optional_string_argument(call.args_json, key.name, call.command);
+    if (!name.ok()) return std::move(name.failure());
+    if (!name.value()) continue;
+    if (!take) return Failure{language::tr("a imagem não pode ser recebida aqui")};
+    Result<std::vector<std::uint8_t>> file = take(*name.value());
+    if (!file.ok()) return std::move(file.failure());
+    if (key.dark) {
+      out.dark.emplace().bytes = std::move(file.value());
+      plan.dark_bytes = true;
+    } else {
+      out.bytes = std::move(file.value());
+      plan.bytes = true;
     }
   }
-  return decode_rest(call.args_json, call.command, kDefaultDecodeWindow, given, std::move(out));
+  return decode_rest(call.args_json, call.command, kDefaultDecodeWindow, plan, std::move(out));
+}
+
+std::vector<std::string> picture_names(std::string& args_json, std::string_view command,
+                                       Pictures pictures) {
+  std::vector<std::string> names;
+  for (const PictureKey key : picture_keys(pictures)) {
+    auto name = decode_optional_string_argument(args_json, key.name, command);
+    if (name.ok() && name.value()) names.push_back(std::move(*name.value()));
+  }
+  return names;
 }
 
 }  // namespace korva::commands

@@ -3,7 +3,7 @@
 namespace korva::daily {
 
 bool light_for(const StyleReader& desktop_style) {
-  return desktop_style && desktop_style() == Style::light;
+  return desktop_style && desktop_style() == desktop::Style::light;
 }
 
 toolbox::Result<std::string> apply_picture_of_the_day(Date date,

@@ -9,7 +9,7 @@
 
 #include "apply/apply.hpp"
 #include "daily/rule.hpp"
-#include "daily/style.hpp"
+#include "desktop/style.hpp"
 #include "toolbox/result.hpp"
 
 namespace korva::daily {
@@ -18,8 +18,9 @@ namespace korva::daily {
 // file a day.
 inline constexpr std::string_view kDailyFileName = "korva-daily.png";
 
-// The desktop's style when it can say (read_desktop_style).
-using StyleReader = std::function<std::optional<Style>()>;
+// The desktop's style when it can say (desktop::read_desktop_style, or a
+// stand-in's).
+using StyleReader = std::function<std::optional<desktop::Style>()>;
 
 // Whether the composition of the day is its light variant: where the desktop
 // is in its light style; dark when the style cannot be read.

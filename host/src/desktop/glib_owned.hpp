@@ -1,5 +1,6 @@
 // Ownership of what GLib and GIO hand out, for this folder's bus code
-// (portal.cpp, file_manager.cpp): each is released by a destructor.
+// (portal.cpp, file_manager.cpp) and its GVariant text (printed_value.cpp):
+// each is released by a destructor.
 #pragma once
 
 #include <glib-object.h>

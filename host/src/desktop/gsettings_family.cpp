@@ -3,33 +3,17 @@
 // gsettings stores through dconf over the session bus. Without a reachable
 // bus it falls back to an in-memory store, exits 0 and stores nothing; so a
 // value counts as set only once `gsettings get` returns it.
-#include <glib.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 
 #include "desktop/families.hpp"
+#include "desktop/printed_value.hpp"
 #include "desktop/quoting.hpp"
 #include "toolbox/text_files.hpp"
 
 namespace korva::desktop {
 namespace {
-
-// The text that `gsettings get` printed, parsed as GVariant text the way
-// gsettings wrote it: the string it holds, or nothing if it holds no string.
-std::optional<std::string> printed_string(const std::string& printed) {
-  GError* error = nullptr;
-  GVariant* value =
-      g_variant_parse(G_VARIANT_TYPE_STRING, printed.c_str(), nullptr, nullptr, &error);
-  if (value == nullptr) {
-    g_clear_error(&error);
-    return std::nullopt;
-  }
-  std::string text = g_variant_get_string(value, nullptr);
-  g_variant_unref(value);
-  return text;
-}
 
 // Sets a string (or enumeration) key and reads it back.
 bool set_key(ToolSteps& steps, std::string_view schema, std::string_view key,

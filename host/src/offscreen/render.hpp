@@ -24,7 +24,8 @@ struct RenderJob {
 };
 
 struct RenderOutcome {
-  // The PNG bytes of each job, in order, as the canvas encoder made them.
+  // The PNG file of each job, in order, as the host's encoder made it from
+  // the pixels the page handed over (pixels/uploads.hpp).
   std::vector<std::vector<std::uint8_t>> pngs;
   // Empty on success; otherwise one line (pt-BR) saying what failed.
   std::string error;
@@ -32,10 +33,11 @@ struct RenderOutcome {
   [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-// The hidden page hands each painted picture to the native side as the body of
-// a POST to this path of the pages' origin followed by the job's index
-// ("korva://localhost/.painted/0"). Only the hidden view's web context takes
-// such requests; the window's answers them as missing assets.
+// Once a painted picture's pixels are handed over, the hidden page posts the
+// picture's name as the body of a POST to this path of the pages' origin
+// followed by the job's index ("korva://localhost/.painted/0"). Only the
+// hidden view's web context takes such requests; the window's answers them as
+// missing assets.
 inline constexpr std::string_view kPaintedPath = "/.painted/";
 
 // The job index whose picture a request for `uri` hands over, or nothing when

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "assets/asset_service.hpp"
+#include "screens/screen_size.hpp"
 
 namespace korva::pixels {
 namespace {
@@ -69,7 +70,8 @@ std::optional<StripAddress> strip_address(std::string_view uri) {
   address.height = *height;
   address.first_row = *first_row;
   if (address.width == 0 || address.height == 0 || address.width > kMaxSide ||
-      address.height > kMaxSide || std::uint64_t{address.width} * address.height > kMaxPixels ||
+      address.height > kMaxSide ||
+      std::uint64_t{address.width} * address.height > screens::kMostPicturePixels ||
       address.first_row >= address.height)
     return std::nullopt;
   return address;

@@ -21,9 +21,8 @@ namespace korva::pixels {
 
 inline constexpr std::string_view kPixelsPath = "/.pixels/";
 inline constexpr std::size_t kMaxPictureName = 64;
-// The largest picture the pages paint (engine.js, MAX_SCREEN_PIXELS), and the
-// canvas's longest side in WebKit.
-inline constexpr std::uint64_t kMaxPixels = std::uint64_t{7680} * 4320;
+// The canvas's longest side in WebKit. A picture has at most
+// screens::kMostPicturePixels, the most the pages paint.
 inline constexpr std::uint32_t kMaxSide = 32767;
 
 struct StripAddress {

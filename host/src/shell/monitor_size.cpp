@@ -6,19 +6,19 @@
 namespace korva::shell {
 namespace {
 
-bool positive(const PixelSize& size) { return size.width > 0 && size.height > 0; }
+bool positive(const toolbox::PixelSize& size) { return size.width > 0 && size.height > 0; }
 
-std::int64_t area(const PixelSize& size) {
+std::int64_t area(const toolbox::PixelSize& size) {
   return static_cast<std::int64_t>(size.width) * static_cast<std::int64_t>(size.height);
 }
 
 }  // namespace
 
-std::optional<PixelSize> device_size(const OutputFacts& output) {
+std::optional<toolbox::PixelSize> device_size(const OutputFacts& output) {
   if (output.mode && positive(*output.mode)) {
     const bool sideways =
         output.turn == OutputTurn::quarter || output.turn == OutputTurn::three_quarters;
-    if (sideways) return PixelSize{output.mode->height, output.mode->width};
+    if (sideways) return toolbox::PixelSize{output.mode->height, output.mode->width};
     return output.mode;
   }
   if (!output.logical || !positive(*output.logical) || output.scale <= 0) return std::nullopt;
@@ -27,13 +27,13 @@ std::optional<PixelSize> device_size(const OutputFacts& output) {
   const std::int64_t width = std::int64_t{output.logical->width} * output.scale;
   const std::int64_t height = std::int64_t{output.logical->height} * output.scale;
   if (width > most || height > most) return std::nullopt;
-  return PixelSize{static_cast<int>(width), static_cast<int>(height)};
+  return toolbox::PixelSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::optional<PixelSize> largest_device_size(std::span<const OutputFacts> outputs) {
-  std::optional<PixelSize> largest;
+std::optional<toolbox::PixelSize> largest_device_size(std::span<const OutputFacts> outputs) {
+  std::optional<toolbox::PixelSize> largest;
   for (const OutputFacts& output : outputs) {
-    const std::optional<PixelSize> size = device_size(output);
+    const std::optional<toolbox::PixelSize> size = device_size(output);
     if (size && (!largest || area(*size) > area(*largest))) largest = size;
   }
   return largest;

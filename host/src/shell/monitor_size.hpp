@@ -21,19 +21,19 @@ enum class OutputTurn { none, quarter, half, three_quarters };
 struct OutputFacts {
   // The current mode in the output's own pixels, before the turn; nothing when
   // the server did not say.
-  std::optional<PixelSize> mode;
+  std::optional<toolbox::PixelSize> mode;
   OutputTurn turn = OutputTurn::none;
   // The toolkit's logical size and its whole-number scale factor.
-  std::optional<PixelSize> logical;
+  std::optional<toolbox::PixelSize> logical;
   int scale = 1;
 };
 
 // The size the output shows in device pixels: its mode turned, else its
 // logical size times its scale; nothing when neither gives positive sides.
-std::optional<PixelSize> device_size(const OutputFacts& output);
+std::optional<toolbox::PixelSize> device_size(const OutputFacts& output);
 
 // The device-pixel size of the largest output by number of pixels (the first
 // of equals); nothing when no output has a size.
-std::optional<PixelSize> largest_device_size(std::span<const OutputFacts> outputs);
+std::optional<toolbox::PixelSize> largest_device_size(std::span<const OutputFacts> outputs);
 
 }  // namespace korva::shell

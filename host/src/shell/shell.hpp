@@ -14,6 +14,7 @@
 #include "assets/asset_service.hpp"
 #include "bridge/command_handler.hpp"
 #include "shell/menu.hpp"
+#include "toolbox/pixel_size.hpp"
 
 namespace korva::shell {
 
@@ -30,7 +31,7 @@ struct WindowSettings {
 // read-only afterwards.
 struct AppContext {
   std::string product_name;  // "KORVA": menu and About dialog
-  std::string version;       // "0.1.0": About dialog
+  std::string version;       // toolbox::kVersion: About dialog
   std::string identifier;    // "korva": data folders, the icon's resources
   // "app.korva.Korva": the application's name on the session bus, its program
   // name and window class, as the desktop entry (its file name, StartupWMClass) has it
@@ -51,14 +52,6 @@ struct MenuSwitch {
   std::function<void(bool on, std::function<void(std::optional<std::string> error)> done)> change;
 };
 
-// A size in the display's own (device) pixels.
-struct PixelSize {
-  int width = 0;
-  int height = 0;
-
-  bool operator==(const PixelSize&) const = default;
-};
-
 // Facts about the connected monitors, asked of the shell's display. Asked on
 // the window's thread only (where the bridge delivers calls).
 class Monitors {
@@ -72,7 +65,7 @@ class Monitors {
   // pixels) in device pixels: its current mode as the display server reports
   // it (shell/monitor_size.hpp). Nothing while no display is open or no
   // monitor is known.
-  virtual std::optional<PixelSize> largest_monitor() const = 0;
+  virtual std::optional<toolbox::PixelSize> largest_monitor() const = 0;
 };
 
 // What is set up before the context exists.

@@ -42,7 +42,8 @@
     canvas.height = DESKTOP_H;
     drawPattern(canvas.getContext('2d'), DESKTOP_W, DESKTOP_H, wp.pattern, wp.palette, wp.seed, wp.inverted);
     const url = canvas.toDataURL('image/png');
-    const bytes = Uint8Array.from(atob(url.slice(url.indexOf(',') + 1)), (c) => c.charCodeAt(0));
+    // The command's `bytes` form: the file's bytes as a JSON array of numbers.
+    const bytes = Array.from(atob(url.slice(url.indexOf(',') + 1)), (c) => c.charCodeAt(0));
     await window.hostBridge.core.invoke('save_wallpaper', { bytes, filename: `canvas-${id}.png` });
   }
 })();

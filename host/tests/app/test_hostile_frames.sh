@@ -7,7 +7,7 @@
 #   colour, then posts to its own and the page's channel with no token, an
 #   empty one, a guessed one and every token-shaped text it saw;
 # - a sandboxed frame of another origin posts to its own channel;
-# - messages of 100 MB: no header, no token, a raw call with a guessed token,
+# - messages of 100 MB: no header, no token, an array with a guessed token,
 #   the colour channel, and an unknown command through the bridge itself;
 #   then the second, third and last again;
 # - the page and the same-origin frame send the window, and the frame itself,
@@ -70,8 +70,8 @@ rss_of() { sed -n 's/.*rss \([0-9]*\) peak.*/\1/p' <<<"$1"; }
 peak_of() { sed -n 's/.*peak \([0-9]*\)$/\1/p' <<<"$1"; }
 before=$(rss_of "$(report_line 'memory before')")
 for round in 1 2; do
-  names=("no header" "no token" "raw, guessed token" "colour channel" "unknown command")
-  ((round == 1)) || names=("no token" "raw, guessed token" "unknown command")
+  names=("no header" "no token" "array, guessed token" "colour channel" "unknown command")
+  ((round == 1)) || names=("no token" "array, guessed token" "unknown command")
   for name in "${names[@]}"; do
     outcome=$(report_line "huge $round, $name")
     case "$name" in

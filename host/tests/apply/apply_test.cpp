@@ -7,29 +7,29 @@
 namespace korva::apply {
 namespace {
 
-using catalogue::PictureSize;
+using toolbox::PixelSize;
 
 TEST(PictureSize, TheGivenSizeElseTheScreensElseFourK) {
   struct Case {
-    std::optional<PictureSize> given;
-    std::optional<PictureSize> screen;
-    PictureSize painted;
+    std::optional<PixelSize> given;
+    std::optional<PixelSize> screen;
+    PixelSize painted;
   };
   const Case cases[] = {
-      {PictureSize{800, 600}, PictureSize{2560, 1080}, {800, 600}},
-      {std::nullopt, PictureSize{2560, 1080}, {2560, 1080}},
-      {std::nullopt, PictureSize{15360, 8640}, {7680, 4320}},
+      {PixelSize{800, 600}, PixelSize{2560, 1080}, {800, 600}},
+      {std::nullopt, PixelSize{2560, 1080}, {2560, 1080}},
+      {std::nullopt, PixelSize{15360, 8640}, {7680, 4320}},
       {std::nullopt, std::nullopt, {3840, 2160}},
       // A monitor that reports no pixels counts as unknown.
-      {std::nullopt, PictureSize{0, 0}, {3840, 2160}},
-      {std::nullopt, PictureSize{1920, -1}, {3840, 2160}},
+      {std::nullopt, PixelSize{0, 0}, {3840, 2160}},
+      {std::nullopt, PixelSize{1920, -1}, {3840, 2160}},
   };
   for (const Case& c : cases) {
     PictureServices services;
     services.screen_size = [&c] { return c.screen; };
     EXPECT_EQ(picture_size(c.given, services), c.painted);
   }
-  EXPECT_EQ(picture_size(std::nullopt, PictureServices{}), (PictureSize{3840, 2160}));
+  EXPECT_EQ(picture_size(std::nullopt, PictureServices{}), (PixelSize{3840, 2160}));
 }
 
 TEST(DarkFileName, PutsDBeforeTheExtension) {

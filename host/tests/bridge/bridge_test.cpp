@@ -117,32 +117,6 @@ TEST(Bridge, RefusedSendersNeverRunACommand) {
   }
 }
 
-TEST(Bridge, RawBytesReachTheHandlerBesideTheTextAndOnlyFromTheRightSender) {
-  using Arrays = std::vector<std::vector<std::uint8_t>>;
-  const Arrays arrays{{137, 80, 0, 255}};
-  const auto raw = [](std::string_view token) {
-    return std::string(R"({"cmd":"save_wallpaper","token":)") + json_quote(token) +
-           R"(,"raw":["bytes"]})" +
-           "\n"
-           R"({"filename":"korva-a.png"})";
-  };
-  Fixture f;
-  f.bridge.on_message(raw(kToken), arrays, "main", kHome, f.window, f.answers);
-  ASSERT_EQ(f.calls.size(), 1U);
-  EXPECT_EQ(f.calls[0].args_json, R"({"filename":"korva-a.png"})");
-  ASSERT_EQ(f.calls[0].byte_arguments.size(), 1U);
-  EXPECT_EQ(f.calls[0].byte_arguments[0].name, "bytes");
-  EXPECT_EQ(f.calls[0].byte_arguments[0].bytes, arrays[0]);
-  EXPECT_EQ(f.reply.resolved, std::vector<std::string>{R"("/saved")"});
-
-  Fixture refused;
-  refused.bridge.on_message(raw("feed"), arrays, "main", kHome, refused.window, refused.answers);
-  refused.bridge.on_message(raw(kToken), arrays, "main", "https://example.org/", refused.window,
-                            refused.answers);
-  EXPECT_TRUE(refused.calls.empty());
-  EXPECT_EQ(refused.reply.rejected, (std::vector<std::string>{refused_message(), refused_message()}));
-}
-
 TEST(Bridge, TheDragScriptsCallsMoveTheWindow) {
   Fixture f;
   f.post(message("plugin:window|start_dragging", kToken, "{}"));

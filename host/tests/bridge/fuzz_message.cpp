@@ -1,16 +1,13 @@
-// libFuzzer target over the native end of the bridge: one posted message, with
-// or without raw bytes beside it, from a sender the input chooses.
+// libFuzzer target over the native end of the bridge: one posted message from
+// a sender the input chooses.
 //
-// Input: one byte of choices (sender window, page address, raw bytes or not,
-// how the handler answers), then the message text; with raw bytes, the text
-// and each byte array follow one another, split at every 0xFF byte.
+// Input: one byte of choices (sender window, page address, how the handler
+// answers; bit 4 is unused), then the message text.
 // Checks, for every input:
 //   - the page gets exactly one answer, also when the handler keeps the call
 //     and lets go of it later, and every rejection text is valid UTF-8;
 //   - the command handler sees a call only from the main window's page of the
 //     app's origin, carrying the run token in its header line;
-//   - a raw call reaches the handler with its byte arrays exactly as posted,
-//     in their order;
 //   - the shell's check of the sender on the start of a message alone
 //     (Bridge::admits) never refuses a call that the bridge then runs.
 #include <simdjson.h>
@@ -66,22 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 "about:blank", ""};
   const std::string_view label = kLabels[choices & 1];
   const std::string_view page = kPages[(choices >> 1) % std::size(kPages)];
-  const bool with_raw = (choices & 0x10) != 0;
   const int handling = (choices >> 5) & 3;  // 0 answers, 1 keeps and drops, 2 declines, 3 answers twice
 
-  std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::string message(rest);
-  std::vector<std::vector<std::uint8_t>> raw;
-  if (with_raw) {
-    auto split = rest.find('\xFF');
-    message.assign(rest.substr(0, split));
-    while (split != std::string_view::npos) {
-      rest.remove_prefix(split + 1);
-      split = rest.find('\xFF');
-      const std::string_view piece = rest.substr(0, split);
-      raw.emplace_back(piece.begin(), piece.end());
-    }
-  }
+  const std::string message(reinterpret_cast<const char*>(data + 1), size - 1);
 
   std::vector<Invocation> seen;
   Bridge bridge(std::string(kToken), main_window_permissions(),
@@ -99,12 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 });
   NoWindow window;
   auto reply = std::make_shared<CountingReply>();
-  if (with_raw) {
-    bridge.on_message(message, std::vector<std::vector<std::uint8_t>>(raw), label, page, window,
-                      reply);
-  } else {
-    bridge.on_message(message, label, page, window, reply);
-  }
+  bridge.on_message(message, label, page, window, reply);
 
   if (reply->answers.size() != 1) fail("not exactly one answer", message);
   if (seen.empty()) return 0;
@@ -113,10 +92,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (label != "main" || !has_origin(page, "korva://localhost")) fail("a call from another sender ran", page);
   const std::string_view header = std::string_view(message).substr(0, message.find('\n'));
   if (header.find(kToken) == std::string_view::npos) fail("a call without the token ran", header);
-  const std::vector<ByteArgument>& arrays = seen.front().byte_arguments;
-  if (arrays.size() != raw.size()) fail("raw byte arrays lost or made up", header);
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (arrays[i].bytes != raw[i]) fail("raw bytes changed on the way", arrays[i].name);
-  }
   return 0;
 }

@@ -58,13 +58,13 @@ TEST(CommandLine, RenderOfACatalogueEntry) {
   EXPECT_EQ(render.picture.composition, (catalogue::Composition{0, 1, 2718, true}));
   EXPECT_EQ(render.picture.file_name, "korva-hills-stone.png");
   EXPECT_EQ(render.picture.id, "hills-stone");
-  EXPECT_EQ(render.size, (catalogue::PictureSize{3840, 2160}));
+  EXPECT_EQ(render.size, (toolbox::PixelSize{3840, 2160}));
   EXPECT_EQ(render.output, "x.png");
   // The "=" form, another order, a size.
   const auto other = command<RenderCommand>(
       {"render", "--output=out/y.png", "--size=1290x2796", "--id=desert-blood-d"});
   EXPECT_EQ(other.picture.composition, (catalogue::Composition{5, 13, 8811, false}));
-  EXPECT_EQ(other.size, (catalogue::PictureSize{1290, 2796}));
+  EXPECT_EQ(other.size, (toolbox::PixelSize{1290, 2796}));
   EXPECT_EQ(other.output, "out/y.png");
 }
 
@@ -96,7 +96,7 @@ TEST(CommandLine, CompositionsByIndexOrByName) {
   const auto pair =
       command<ApplyCommand>({"apply", "--id", "wave-toxic", "--pair", "--size", "2560x1080"});
   EXPECT_TRUE(pair.pair);
-  EXPECT_EQ(pair.size, (catalogue::PictureSize{2560, 1080}));
+  EXPECT_EQ(pair.size, (toolbox::PixelSize{2560, 1080}));
 }
 
 TEST(CommandLine, DailyAndList) {
@@ -112,12 +112,12 @@ TEST(CommandLine, DailyAndList) {
 TEST(CommandLine, SizesFromOneToEightK) {
   struct Case {
     std::string_view text;
-    std::optional<catalogue::PictureSize> size;
+    std::optional<toolbox::PixelSize> size;
   };
   const Case cases[] = {
-      {"1x1", catalogue::PictureSize{1, 1}},
-      {"7680x4320", catalogue::PictureSize{7680, 4320}},
-      {"3840X2160", catalogue::PictureSize{3840, 2160}},
+      {"1x1", toolbox::PixelSize{1, 1}},
+      {"7680x4320", toolbox::PixelSize{7680, 4320}},
+      {"3840X2160", toolbox::PixelSize{3840, 2160}},
       {"7681x4320", std::nullopt},
       {"7680x4321", std::nullopt},
       {"0x100", std::nullopt},

@@ -18,7 +18,7 @@ using apply::PictureFile;
 using apply::Png;
 using korva::testing::read_file;
 using korva::testing::TempFolder;
-using Size = catalogue::PictureSize;
+using Size = toolbox::PixelSize;
 
 // Stand-in services: the renderer makes a small "PNG" naming its job, the
 // setter records what it was given.
@@ -31,7 +31,7 @@ struct Fake {
   std::string set_failure;
   std::optional<Size> screen;
   bool dark_picture = false;
-  std::optional<daily::Style> style;
+  std::optional<desktop::Style> style;
   Services services{
       .picture =
           {
@@ -249,13 +249,13 @@ TEST(Apply, FailuresAreReportedWithStatusOne) {
 TEST(Daily, PrintFollowsTheRuleAndTheStyle) {
   struct Case {
     std::vector<std::string_view> words;
-    std::optional<daily::Style> style;
+    std::optional<desktop::Style> style;
     std::string line;
   };
   const Case cases[] = {
       {{"daily", "--print"}, std::nullopt, "Onda\tCharcoal\t85075\tEscuro\n"},  // today: 2026-12-16
-      {{"daily", "--print"}, daily::Style::light, "Onda\tCharcoal\t85075\tClaro\n"},
-      {{"daily", "--print"}, daily::Style::dark, "Onda\tCharcoal\t85075\tEscuro\n"},
+      {{"daily", "--print"}, desktop::Style::light, "Onda\tCharcoal\t85075\tClaro\n"},
+      {{"daily", "--print"}, desktop::Style::dark, "Onda\tCharcoal\t85075\tEscuro\n"},
       {{"daily", "--date", "2027-01-01", "--print"},
        std::nullopt,
        "Deserto\tNeon Horizon\t89288\tEscuro\n"},
@@ -272,7 +272,7 @@ TEST(Daily, PrintFollowsTheRuleAndTheStyle) {
 TEST(Daily, ApplySetsThePairOrTheStylesVariant) {
   Fake pair;
   pair.dark_picture = true;
-  pair.style = daily::Style::light;
+  pair.style = desktop::Style::light;
   pair.screen = Size{1920, 1080};
   EXPECT_EQ(pair.run({"daily", "--apply"}), kExitSuccess);
   ASSERT_EQ(pair.rendered.size(), 2u);
@@ -282,9 +282,9 @@ TEST(Daily, ApplySetsThePairOrTheStylesVariant) {
   EXPECT_EQ(pair.set[0].first, "korva-daily.png");
   EXPECT_EQ(pair.set[1].first, "korva-daily-d.png");
 
-  for (const auto& [style, inverted] : {std::pair{std::optional(daily::Style::light), true},
-                                        std::pair{std::optional(daily::Style::dark), false},
-                                        std::pair{std::optional<daily::Style>(), false}}) {
+  for (const auto& [style, inverted] : {std::pair{std::optional(desktop::Style::light), true},
+                                        std::pair{std::optional(desktop::Style::dark), false},
+                                        std::pair{std::optional<desktop::Style>(), false}}) {
     Fake single;
     single.style = style;
     EXPECT_EQ(single.run({"daily", "--date", "2027-01-01", "--apply"}), kExitSuccess);

@@ -35,8 +35,8 @@ using namespace korva::cli;
   std::abort();
 }
 
-void check_size(const catalogue::PictureSize& size) {
-  const catalogue::PictureSize& largest = catalogue::kLargestPicture;
+void check_size(const toolbox::PixelSize& size) {
+  const toolbox::PixelSize& largest = screens::kLargestPicture;
   if (size.width < 1 || size.width > largest.width || size.height < 1 ||
       size.height > largest.height)
     fail("a size out of range", std::to_string(size.width) + "x" + std::to_string(size.height));
@@ -68,7 +68,7 @@ std::string summary(const std::variant<Command, UsageError>& parsed) {
            std::to_string(c.palette) + " " + std::to_string(c.seed) + " " +
            std::to_string(c.inverted);
   };
-  const auto size = [](const catalogue::PictureSize& s) {
+  const auto size = [](const toolbox::PixelSize& s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
   };
   if (const auto* text = std::get_if<ShowText>(&command)) return "text " + text->text;

@@ -192,14 +192,14 @@ TEST(CommandHandler, SaysWhatBecameOfACallWhosePageIsGone) {
 
 TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
   struct Case {
-    std::optional<ScreenSize> monitor;
+    std::optional<toolbox::PixelSize> monitor;
     bool dark;
     std::string answer;
   };
   const Case cases[] = {
-      {ScreenSize{2560, 1080}, true,
+      {toolbox::PixelSize{2560, 1080}, true,
        R"(resolve {"monitor":{"width":2560,"height":1080},"darkStylePicture":true})"},
-      {ScreenSize{7680, 4320}, false,
+      {toolbox::PixelSize{7680, 4320}, false,
        R"(resolve {"monitor":{"width":7680,"height":4320},"darkStylePicture":false})"},
       {std::nullopt, false, R"(resolve {"monitor":null,"darkStylePicture":false})"},
   };

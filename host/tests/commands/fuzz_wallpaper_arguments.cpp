@@ -166,9 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::string whole_text = text;
-  const auto whole = decode_wallpaper_arguments_whole(whole_text, command);
+  const Pictures takes = command == "set_wallpaper" ? Pictures::light_and_dark : Pictures::one;
+  const auto whole = decode_wallpaper_arguments_whole(whole_text, command, takes);
   std::string windowed_text = text;
-  const auto windowed = decode_wallpaper_arguments(windowed_text, command, window);
+  const auto windowed = decode_wallpaper_arguments(windowed_text, command, takes, window);
 
   if (whole_text != text || windowed_text != text) fail("the text was changed", text);
   if (whole.ok() != windowed.ok()) fail("windowed and whole decoding disagree", text);

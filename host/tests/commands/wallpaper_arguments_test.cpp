@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <random>
 #include <string>
+
+#include "commands/command_table.hpp"
 
 namespace korva::commands {
 using toolbox::Result;
@@ -26,8 +29,11 @@ std::string described(const Result<WallpaperArguments>& result) {
   return text;
 }
 
+// The pictures that the command's row takes.
+Pictures pictures_of(std::string_view command) { return find_command(command)->pictures.value(); }
+
 std::string decoded(std::string json, std::string_view command = "save_wallpaper") {
-  return described(decode_wallpaper_arguments(json, command));
+  return described(decode_wallpaper_arguments(json, command, pictures_of(command)));
 }
 
 struct DecodeCase {
@@ -153,7 +159,7 @@ TEST(DecodeArguments, NamesTheCommandItDecodesFor) {
 TEST(DecodeArguments, LeavesTheTextAsItWas) {
   const std::string original = R"({"bytes":[1,2,3],"filename":"a.png"})";
   std::string json = original;
-  ASSERT_TRUE(decode_wallpaper_arguments(json, "set_wallpaper").ok());
+  ASSERT_TRUE(decode_wallpaper_arguments(json, "set_wallpaper", Pictures::light_and_dark).ok());
   EXPECT_EQ(json, original);
 }
 
@@ -207,10 +213,12 @@ TEST(DecodeArguments, WindowedAndWholeDecodingAgree) {
 
   for (const std::string& text : texts) {
     std::string whole_text = text;
-    const auto whole = decode_wallpaper_arguments_whole(whole_text, "set_wallpaper");
+    const auto whole =
+        decode_wallpaper_arguments_whole(whole_text, "set_wallpaper", Pictures::light_and_dark);
     for (const std::size_t window : std::array<std::size_t, 6>{16, 17, 31, 64, 100, 1000}) {
       std::string windowed_text = text;
-      const auto windowed = decode_wallpaper_arguments(windowed_text, "set_wallpaper", window);
+      const auto windowed = decode_wallpaper_arguments(windowed_text, "set_wallpaper",
+                                                       Pictures::light_and_dark, window);
       ASSERT_EQ(windowed.ok(), whole.ok()) << "window " << window << ": " << text;
       if (whole.ok()) {
         EXPECT_EQ(windowed.value().bytes, whole.value().bytes)
@@ -233,7 +241,7 @@ TEST(DecodeArguments, DecodesALargeArrayExactly) {
     json += std::to_string(bytes[i]);
   }
   json += R"(],"filename":"korva-desktop.png"})";
-  auto result = decode_wallpaper_arguments(json, "save_wallpaper");
+  auto result = decode_wallpaper_arguments(json, "save_wallpaper", Pictures::one);
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_TRUE(result.value().bytes == bytes);
   EXPECT_EQ(result.value().filename, "korva-desktop.png");
@@ -275,42 +283,91 @@ TEST(DecodeArguments, TheDarkPictureOfSetWallpaper) {
             "bytes [1] filename a.png");
 }
 
-// Byte arrays that travelled raw stand for their keys: the same values and the
-// same errors as the plain text carrying them.
-TEST(DecodeArguments, RawByteArraysStandForTheirKeys) {
-  using Raw = std::vector<bridge::ByteArgument>;
+// The files of pictures handed over as pixels stand for their keys: the same
+// values and the same errors as the plain text carrying their bytes.
+TEST(DecodeCall, PicturesHandedOverStandForTheirKeys) {
+  const std::map<std::string, std::vector<std::uint8_t>, std::less<>> files = {
+      {"a", {137, 80}}, {"b", {1}}, {"c", {2}}, {"d", {2, 3}}, {"e", {}}};
   const struct {
     std::string command;
-    Raw raw;
-    std::string rest;   // the text beside the raw arrays
-    std::string plain;  // the same call in the plain form
+    std::string args;   // naming pictures
+    std::string plain;  // the same call with their bytes
+    std::vector<std::string> taken;
   } cases[] = {
-      {"save_wallpaper", Raw{{"bytes", {137, 80}}}, R"({"filename":"a.png"})",
-       R"({"bytes":[137,80],"filename":"a.png"})"},
-      {"save_wallpaper", Raw{{"bytes", {}}}, "{}", R"({"bytes":[]})"},
-      {"save_wallpaper", Raw{{"bytes", {1}}}, R"({"filename":2})", R"({"bytes":[1],"filename":2})"},
-      {"save_wallpaper", Raw{{"darkBytes", {2}}, {"bytes", {1}}}, R"({"filename":"a.png"})",
-       R"({"bytes":[1],"filename":"a.png"})"},
-      {"set_wallpaper", Raw{{"bytes", {1}}, {"darkBytes", {2, 3}}},
-       R"({"filename":"a.png","darkFilename":"b.png"})",
-       R"({"bytes":[1],"filename":"a.png","darkBytes":[2,3],"darkFilename":"b.png"})"},
-      {"set_wallpaper", Raw{{"bytes", {1}}, {"darkBytes", {2}}}, R"({"filename":"a.png"})",
-       R"({"bytes":[1],"filename":"a.png","darkBytes":[2]})"},
-      {"set_wallpaper", Raw{{"bytes", {1}}},
-       R"({"filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})",
-       R"({"bytes":[1],"filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})"},
-      {"set_wallpaper", Raw{{"darkBytes", {2}}},
-       R"({"bytes":"x","filename":"a.png","darkFilename":"b.png"})",
-       R"({"bytes":"x","filename":"a.png","darkBytes":[2],"darkFilename":"b.png"})"},
-      {"set_wallpaper", Raw{{"other", {9}}}, R"({"bytes":[1],"filename":"a.png"})",
-       R"({"bytes":[1],"filename":"a.png"})"},
+      {"save_wallpaper",
+       R"({"picture":"a","filename":"a.png"})",
+       R"({"bytes":[137,80],"filename":"a.png"})",
+       {"a"}},
+      {"save_wallpaper", R"({"picture":"e"})", R"({"bytes":[]})", {"e"}},
+      {"save_wallpaper", R"({"picture":"b","filename":2})", R"({"bytes":[1],"filename":2})", {"b"}},
+      // save_wallpaper takes no dark picture, as it ignores darkBytes.
+      {"save_wallpaper",
+       R"({"darkPicture":"c","picture":"b","filename":"a.png"})",
+       R"({"bytes":[1],"filename":"a.png"})",
+       {"b"}},
+      {"set_wallpaper",
+       R"({"picture":"b","filename":"a.png","darkPicture":"d","darkFilename":"b.png"})",
+       R"({"bytes":[1],"filename":"a.png","darkBytes":[2,3],"darkFilename":"b.png"})",
+       {"b", "d"}},
+      {"set_wallpaper",
+       R"({"picture":"b","darkPicture":"c","filename":"a.png"})",
+       R"({"bytes":[1],"filename":"a.png","darkBytes":[2]})",
+       {"b", "c"}},
+      {"set_wallpaper",
+       R"({"picture":"b","filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})",
+       R"({"bytes":[1],"filename":"a.png","darkBytes":[256],"darkFilename":"b.png"})",
+       {"b"}},
+      {"set_wallpaper",
+       R"({"bytes":"x","filename":"a.png","darkPicture":"c","darkFilename":"b.png"})",
+       R"({"bytes":"x","filename":"a.png","darkBytes":[2],"darkFilename":"b.png"})",
+       {"c"}},
+      {"set_wallpaper",
+       R"({"other":"b","bytes":[1],"filename":"a.png"})",
+       R"({"other":"b","bytes":[1],"filename":"a.png"})",
+       {}},
   };
   for (const auto& c : cases) {
-    bridge::Invocation call{c.command, c.rest, c.raw};
+    std::vector<std::string> taken;
+    const PictureTaker take = [&](std::string_view name) -> Result<std::vector<std::uint8_t>> {
+      taken.emplace_back(name);
+      return files.find(name)->second;
+    };
+    bridge::Invocation call{c.command, c.args};
     std::string plain = c.plain;
-    EXPECT_EQ(described(decode_wallpaper_arguments(call)),
-              described(decode_wallpaper_arguments(plain, c.command)))
-        << c.plain;
+    EXPECT_EQ(described(decode_wallpaper_call(call, pictures_of(c.command), take)),
+              described(decode_wallpaper_arguments(plain, c.command, pictures_of(c.command))))
+        << c.args;
+    EXPECT_EQ(taken, c.taken) << c.args;
+  }
+}
+
+// A picture that cannot be had fails the call, before its other arguments
+// are judged; a name that is not a string is the argument's own fault.
+TEST(DecodeCall, RefusesAPictureItCannotHave) {
+  const PictureTaker missing = [](std::string_view name) -> Result<std::vector<std::uint8_t>> {
+    return toolbox::Failure{"no picture " + std::string(name)};
+  };
+  const struct {
+    std::string args;
+    PictureTaker take;
+    std::string answer;
+  } cases[] = {
+      {R"({"picture":"a","filename":"../a.png"})", missing, "error: no picture a"},
+      {R"({"picture":"a","filename":7})", missing, "error: no picture a"},
+      {R"({"picture":"a","filename":"a.png","darkPicture":"b","darkFilename":"b.png"})", missing,
+       "error: no picture a"},
+      {R"({"picture":"a"})", nullptr, "error: a imagem não pode ser recebida aqui"},
+      {R"({"picture":7,"filename":"a.png"})", missing,
+       "error: invalid args `picture` for command `set_wallpaper`: expected a string, found the "
+       "number 7"},
+      {R"({"bytes":[1],"filename":"a.png","darkPicture":null})", missing,
+       "error: invalid args `darkPicture` for command `set_wallpaper`: expected a string, found "
+       "null"},
+  };
+  for (const auto& c : cases) {
+    bridge::Invocation call{"set_wallpaper", c.args};
+    EXPECT_EQ(described(decode_wallpaper_call(call, Pictures::light_and_dark, c.take)), c.answer)
+        << c.args;
   }
 }
 

@@ -7,9 +7,14 @@
 #include <string_view>
 #include <vector>
 
-namespace korva::shell {
+namespace korva::toolbox {
 
 void PrintTo(const PixelSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
+}  // namespace korva::toolbox
+
+namespace korva::shell {
+using toolbox::PixelSize;
 
 namespace {
 

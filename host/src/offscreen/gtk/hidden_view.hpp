@@ -1,9 +1,12 @@
 // One web view that is never shown, painting a list of jobs with the pages'
 // engine on the window's thread. The view loads an empty document in the
 // pages' origin and, for each job, runs the page script (painting_script.js)
-// that draws on a canvas and posts the PNG to the job's painted-picture
-// address (offscreen/render.hpp), which only this view's web context answers.
-// RenderProgress decides what comes next; this class is its hands in WebKit.
+// that draws on a canvas, hands its pixels over in strips as the pages do
+// (the view's scheme feeds them to pixels::page_pictures(), which encodes the
+// PNG), then posts the picture's name to the job's painted-picture address
+// (offscreen/render.hpp), which only this view's web context answers: there
+// the view takes the picture's file. RenderProgress decides what comes next;
+// this class is its hands in WebKit.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -1,7 +1,7 @@
-// The off-screen renderer's entry points: the engine's drawing and PNG
-// encoding in web views that are never shown (hidden_view.hpp), for the
-// command line and for the running application. The header names no
-// toolkit type.
+// The off-screen renderer's entry points: the engine's drawing in web views
+// that are never shown (hidden_view.hpp), encoded by the host as the pages'
+// pictures are, for the command line and for the running application. The
+// header names no toolkit type.
 #pragma once
 
 #include <span>

@@ -13,7 +13,7 @@ namespace {
 // The device-pixel size of the largest of `display`'s monitors (by pixel
 // count): the current mode the display server reports for each output, else
 // GDK's logical size times its scale factor.
-std::optional<PixelSize> largest_of(GdkDisplay* display) {
+std::optional<toolbox::PixelSize> largest_of(GdkDisplay* display) {
   if (display == nullptr) return std::nullopt;
   if (const auto largest = largest_device_size(output_modes(display))) return largest;
   std::vector<OutputFacts> monitors;
@@ -24,7 +24,7 @@ std::optional<PixelSize> largest_of(GdkDisplay* display) {
     GdkRectangle geometry{};
     gdk_monitor_get_geometry(monitor, &geometry);  // logical pixels
     monitors.push_back(OutputFacts{std::nullopt, OutputTurn::none,
-                                   PixelSize{geometry.width, geometry.height},
+                                   toolbox::PixelSize{geometry.width, geometry.height},
                                    gdk_monitor_get_scale_factor(monitor)});
   }
   return largest_device_size(monitors);
@@ -32,7 +32,7 @@ std::optional<PixelSize> largest_of(GdkDisplay* display) {
 
 class DisplayMonitors final : public Monitors {
  public:
-  std::optional<PixelSize> largest_monitor() const override {
+  std::optional<toolbox::PixelSize> largest_monitor() const override {
     return largest_of(gdk_display_get_default());
   }
 };

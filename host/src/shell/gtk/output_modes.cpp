@@ -64,7 +64,7 @@ void on_geometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_
 void on_mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
              std::int32_t) {
   if ((flags & static_cast<std::uint32_t>(WL_OUTPUT_MODE_CURRENT)) == 0) return;
-  static_cast<Output*>(data)->facts.mode = PixelSize{width, height};
+  static_cast<Output*>(data)->facts.mode = toolbox::PixelSize{width, height};
 }
 
 void on_done(void*, wl_output*) {}
@@ -185,7 +185,7 @@ std::vector<OutputFacts> outputs(Display* display) {
     const auto mode = std::ranges::find(modes, crtc->mode, &XRRModeInfo::id);
     if (mode == modes.end()) continue;
     facts.push_back(OutputFacts{
-        PixelSize{static_cast<int>(mode->width), static_cast<int>(mode->height)},
+        toolbox::PixelSize{static_cast<int>(mode->width), static_cast<int>(mode->height)},
         turn_of(crtc->rotation), std::nullopt, 1});
   }
   return facts;

@@ -118,34 +118,6 @@ std::string PageView::page_uri() const {
 
 namespace {
 
-// The text and the byte arrays of a raw call; nothing when any piece is not
-// what the injected script posts (the bridge then refuses the call).
-std::optional<std::pair<std::string, std::vector<std::vector<std::uint8_t>>>> raw_call(
-    JSCValue* value) {
-  Owned<JSCValue> length_value(jsc_value_object_get_property(value, "length"));
-  const std::int32_t length = jsc_value_to_int32(length_value.get());
-  if (length < 2 || static_cast<std::size_t>(length) > 1 + bridge::kMaxRawArguments)
-    return std::nullopt;
-  Owned<JSCValue> text(jsc_value_object_get_property_at_index(value, 0));
-  if (!jsc_value_is_string(text.get())) return std::nullopt;
-  GText header_and_args(jsc_value_to_string(text.get()));
-  std::pair<std::string, std::vector<std::vector<std::uint8_t>>> call{header_and_args.get(), {}};
-  for (std::int32_t i = 1; i < length; ++i) {
-    Owned<JSCValue> packed(jsc_value_object_get_property_at_index(value, static_cast<guint>(i)));
-    if (!jsc_value_is_string(packed.get())) return std::nullopt;
-    // As bytes with their length: the string holds NUL characters.
-    GBytes* utf8 = jsc_value_to_string_as_bytes(packed.get());
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(utf8, &size));
-    auto bytes =
-        bridge::bytes_from_byte_string(std::string_view(data != nullptr ? data : "", size));
-    g_bytes_unref(utf8);
-    if (!bytes) return std::nullopt;
-    call.second.push_back(std::move(*bytes));
-  }
-  return call;
-}
-
 // The first `limit` characters (UTF-16 units) of the script string `value` as
 // UTF-8, read without converting the rest of it.
 std::string string_head(JSCValue* value, std::size_t limit) {
@@ -159,15 +131,11 @@ std::string string_head(JSCValue* value, std::size_t limit) {
   return text ? std::string(text.get()) : std::string();
 }
 
-// The start of a call message's text: the string itself, or the first member
-// of a raw call's [text, byte strings...] (envelope.hpp). Nothing for anything else.
+// The start of a call message's text (envelope.hpp); nothing for a message
+// that is not a string, which no page of ours posts.
 std::optional<std::string> call_head(JSCValue* value) {
-  constexpr std::size_t kHead = bridge::kMaxHeaderBytes + 1;
-  if (jsc_value_is_string(value)) return string_head(value, kHead);
-  if (!jsc_value_is_array(value)) return std::nullopt;
-  Owned<JSCValue> text(jsc_value_object_get_property_at_index(value, 0));
-  if (!jsc_value_is_string(text.get())) return std::nullopt;
-  return string_head(text.get(), kHead);
+  if (!jsc_value_is_string(value)) return std::nullopt;
+  return string_head(value, bridge::kMaxHeaderBytes + 1);
 }
 
 // A colour report is a token, a newline and a CSS colour: far shorter than this.
@@ -190,19 +158,8 @@ gboolean PageView::on_call(WebKitUserContentManager*, JSCValue* value,
   // An admitted call's answer is the window's to tell if its page goes first.
   auto answer = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), page->audience_,
                                               bridge::header_command(*head).value_or(""));
-  std::string message;
-  if (jsc_value_is_string(value)) {
-    GText text(jsc_value_to_string(value));
-    message.assign(text.get());
-  } else if (jsc_value_is_array(value)) {
-    // [text, byte string, ...]: a call whose byte arrays travel raw (bridge/envelope.hpp).
-    if (auto raw = raw_call(value)) {
-      page->bridge_.on_message(std::move(raw->first), std::move(raw->second), page->window_label_,
-                               uri, page->window_, std::move(answer));
-      return TRUE;
-    }
-  }
-  page->bridge_.on_message(std::move(message), page->window_label_, uri, page->window_,
+  GText text(jsc_value_to_string(value));
+  page->bridge_.on_message(std::string(text.get()), page->window_label_, uri, page->window_,
                            std::move(answer));
   return TRUE;
 }

@@ -1,12 +1,14 @@
-#include "catalogue/screen_size.hpp"
+#include "screens/screen_size.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace korva::catalogue {
+namespace korva::screens {
+using toolbox::PixelSize;
+
 namespace {
 
-double pixels(PictureSize size) {
+double pixels(PixelSize size) {
   return static_cast<double>(size.width) * static_cast<double>(size.height);
 }
 
@@ -17,11 +19,11 @@ int scaled(int side, double scale) {
 
 }  // namespace
 
-PictureSize screen_picture_size(PictureSize screen) {
-  const double most = pixels(kLargestPicture);
+PixelSize screen_picture_size(PixelSize screen) {
+  const auto most = static_cast<double>(kMostPicturePixels);
   if (pixels(screen) <= most) return screen;
   const double scale = std::sqrt(most / pixels(screen));
-  return PictureSize{scaled(screen.width, scale), scaled(screen.height, scale)};
+  return PixelSize{scaled(screen.width, scale), scaled(screen.height, scale)};
 }
 
-}  // namespace korva::catalogue
+}  // namespace korva::screens

@@ -1,20 +1,19 @@
 // Prints the native side's limits on a picture's size and its rule of the
 // size painted for a screen as JSON, for screen_size_matches_pages.test.mjs to
 // hold against the engine's (dist/js/engine.js, MAX_SCREEN_PIXELS and
-// screenPictureSize): the largest picture painted (catalogue), the most
-// pixels a picture handed over in strips may have (pixels), and the size
-// painted for each screen given as an argument, WIDTHxHEIGHT.
+// screenPictureSize): the largest picture painted (which the command line's
+// --size and the strips handed over take at most), and the size painted for
+// each screen given as an argument, WIDTHxHEIGHT.
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "catalogue/screen_size.hpp"
-#include "pixels/strip_address.hpp"
+#include "screens/screen_size.hpp"
 
 namespace {
 
-using korva::catalogue::PictureSize;
+using korva::toolbox::PixelSize;
 
 // A side of WIDTHxHEIGHT; the test passes only well-formed ones.
 int side(std::string_view digits) {
@@ -23,7 +22,7 @@ int side(std::string_view digits) {
   return value;
 }
 
-std::string json(PictureSize size) {
+std::string json(PixelSize size) {
   return "{\"width\":" + std::to_string(size.width) + ",\"height\":" + std::to_string(size.height) +
          "}";
 }
@@ -31,14 +30,13 @@ std::string json(PictureSize size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out = "{\"largestPicture\":" + json(korva::catalogue::kLargestPicture) +
-                    ",\"stripPixels\":" + std::to_string(korva::pixels::kMaxPixels) +
-                    ",\"painted\":[";
+  std::string out =
+      "{\"largestPicture\":" + json(korva::screens::kLargestPicture) + ",\"painted\":[";
   for (int i = 1; i < argc; ++i) {
     const std::string_view screen = argv[i];
     const auto x = screen.find('x');
-    const PictureSize size{side(screen.substr(0, x)), side(screen.substr(x + 1))};
-    out += (i > 1 ? "," : "") + json(korva::catalogue::screen_picture_size(size));
+    const PixelSize size{side(screen.substr(0, x)), side(screen.substr(x + 1))};
+    out += (i > 1 ? "," : "") + json(korva::screens::screen_picture_size(size));
   }
   out += "]}\n";
   std::fputs(out.c_str(), stdout);

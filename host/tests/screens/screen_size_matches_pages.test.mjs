@@ -1,8 +1,7 @@
 // The size painted for a screen and the largest picture, natively and in the
-// pages: the engine's MAX_SCREEN_PIXELS is the catalogue's largest picture
-// (which the command line's --size takes at most) and the strips' limit on a
-// picture handed over, and screenPictureSize gives what
-// catalogue::screen_picture_size gives. The executable that prints the native
+// pages: the engine's MAX_SCREEN_PIXELS is the pixels of screens::kLargestPicture
+// (which the command line's --size and the strips handed over take at most),
+// and screenPictureSize gives what screens::screen_picture_size gives. The executable that prints the native
 // side's is named by KORVA_SCREEN_SIZE_DUMP.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -19,7 +18,6 @@ const native = JSON.parse(execFileSync(process.env.KORVA_SCREEN_SIZE_DUMP,
 
 test('the largest picture has the engine\'s number of pixels on both sides', () => {
   assert.equal(native.largestPicture.width * native.largestPicture.height, MAX_SCREEN_PIXELS);
-  assert.equal(native.stripPixels, MAX_SCREEN_PIXELS);
 });
 
 test('each screen is painted at the same size', () => {

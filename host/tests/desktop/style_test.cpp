@@ -1,11 +1,11 @@
-#include "daily/style.hpp"
+#include "desktop/style.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/stand_ins.hpp"
 #include "system/program.hpp"
 
-namespace korva::daily {
+namespace korva::desktop {
 namespace {
 
 using korva::testing::StandIns;
@@ -38,7 +38,9 @@ TEST(StyleReadings, PortalValues) {
       {"(<uint32 1>,)\n", Style::dark},  // ReadOne's form
       {"(<<uint32 0>>,)\n", std::nullopt},
       {"(<<uint32 12>>,)\n", std::nullopt},
-      {"(<<uint32 1", Style::dark},
+      // Read as GVariant text: a reply cut short, or of another type, says nothing.
+      {"(<<uint32 1", std::nullopt},
+      {"(<<'dark'>>,)\n", std::nullopt},
       {"(<<int32 1>>,)\n", std::nullopt},
       {"", std::nullopt},
   };
@@ -120,4 +122,4 @@ TEST(DesktopStyle, RealGsettingsOnAKeyfile) {
 }
 
 }  // namespace
-}  // namespace korva::daily
+}  // namespace korva::desktop

@@ -6,7 +6,7 @@
 
 #include "system/environment.hpp"
 
-namespace korva::daily {
+namespace korva::desktop {
 
 enum class Style { light, dark };
 
@@ -21,9 +21,9 @@ enum class Style { light, dark };
 // run with `env` and are found through its PATH; each gets a few seconds.
 std::optional<Style> read_desktop_style(const system::Environment& env);
 
-// The readers' parts, for the tests: the output of `gsettings get` and of the
-// portal call.
+// The readers' parts, for the tests: what `gsettings get` and the portal call
+// printed, read as GVariant text (printed_value.hpp).
 std::optional<Style> style_from_gsettings(std::string_view output, bool gnome_family);
 std::optional<Style> style_from_portal(std::string_view output);
 
-}  // namespace korva::daily
+}  // namespace korva::desktop

@@ -1,14 +1,16 @@
-#include "catalogue/screen_size.hpp"
+#include "screens/screen_size.hpp"
 
 #include <gtest/gtest.h>
 
-namespace korva::catalogue {
+namespace korva::screens {
+using toolbox::PixelSize;
+
 namespace {
 
-TEST(ScreenPictureSize, KeepsScreensUpTo8KAndGivesLargerOnesTheirShapeAt8KPixels) {
+TEST(ScreenPixelSize, KeepsScreensUpTo8KAndGivesLargerOnesTheirShapeAt8KPixels) {
   struct Case {
-    PictureSize screen;
-    PictureSize painted;
+    PixelSize screen;
+    PixelSize painted;
   };
   const Case cases[] = {
       {{1, 1}, {1, 1}},
@@ -28,11 +30,11 @@ TEST(ScreenPictureSize, KeepsScreensUpTo8KAndGivesLargerOnesTheirShapeAt8KPixels
       {{2000000000, 1}, {257595031, 1}},
   };
   for (const Case& c : cases) {
-    const PictureSize painted = screen_picture_size(c.screen);
+    const PixelSize painted = screen_picture_size(c.screen);
     EXPECT_EQ(painted, c.painted) << c.screen.width << "x" << c.screen.height << " gave "
                                   << painted.width << "x" << painted.height;
   }
 }
 
 }  // namespace
-}  // namespace korva::catalogue
+}  // namespace korva::screens

@@ -1,0 +1,42 @@
+#include "commands/platform.hpp"
+
+#include "commands/downloads_folder.hpp"
+#include "commands/screen_info.hpp"
+#include "pixels/uploads.hpp"
+
+namespace korva::commands {
+
+SystemWays linux_ways() {
+  return SystemWays{
+      .picture_road = linux_picture_road,
+      .downloads_in = linux_downloads_folder,
+      .file_shower = linux_file_shower,
+      .keeps_dark_style_picture = linux_keeps_dark_style_picture,
+  };
+}
+
+SystemWays macos_ways() {
+  return SystemWays{
+      .picture_road = macos_picture_road,
+      .downloads_in = home_downloads_folder,
+      .file_shower = macos_file_shower,
+      .keeps_dark_style_picture = [] { return false; },
+  };
+}
+
+const SystemWays& this_system() {
+#ifdef __linux__
+  static const SystemWays ways = linux_ways();
+#else
+  static const SystemWays ways = macos_ways();
+#endif
+  return ways;
+}
+
+Platform platform() {
+  return Platform{this_system().picture_road(), nullptr, desktop_keeps_dark_style_picture,
+                  this_system().file_shower(),
+                  [](std::string_view picture) { return pixels::page_pictures().take(picture); }};
+}
+
+}  // namespace korva::commands

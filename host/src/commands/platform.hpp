@@ -1,0 +1,61 @@
+// What the commands ask of the system beyond writing files, and the one place
+// that chooses between the operating systems' ways of doing it.
+//
+// Each operating system Korva is built for has its ways (SystemWays): where
+// the desktop's pictures go and how they are set, where the Downloads folder
+// is, how a file is shown in the file manager, whether the desktop keeps a
+// picture for its dark style. Both systems' ways are built and tested on every
+// platform; this_system() alone asks the compiler which of them this build
+// runs.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "commands/desktop_picture.hpp"
+#include "commands/show_download.hpp"
+#include "commands/wallpaper_arguments.hpp"
+#include "toolbox/pixel_size.hpp"
+
+namespace korva::commands {
+
+struct SystemWays {
+  PictureRoad (*picture_road)();
+  // The Downloads folder of the home folder `home`: looked up, never made.
+  std::string (*downloads_in)(const std::string& home);
+  FileShower (*file_shower)();
+  // Asked of the running desktop (it may run its tool); the caller remembers it.
+  bool (*keeps_dark_style_picture)();
+};
+
+// Linux: the user's data folder and the running desktop's own tools
+// (desktop/), the XDG Downloads folder, the desktop's file manager.
+SystemWays linux_ways();
+
+// macOS: the per-user temporary folder and AppleScript, "Downloads" in the
+// home folder, no file shower, no dark-style picture.
+SystemWays macos_ways();
+
+// The ways of the system this program is built for.
+const SystemWays& this_system();
+
+// What the commands ask of the system. Tests pass their own.
+struct Platform {
+  PictureRoad picture_road;
+  // The native size of the largest monitor, when known. The commands know no
+  // display: the caller measures it where the display lives.
+  std::function<std::optional<toolbox::PixelSize>()> largest_monitor;
+  std::function<bool()> keeps_dark_style_picture;
+  FileShower show_file;
+  // The file of a picture a page handed over as pixels (its `picture` or
+  // `darkPicture` argument), or what went wrong with it.
+  PictureTaker take_picture = nullptr;
+};
+
+// This build's: this_system()'s picture road, file shower and remembered
+// dark-style answer (desktop_keeps_dark_style_picture), and the process's
+// pictures from the pages (pixels::page_pictures()); no monitor is known.
+Platform platform();
+
+}  // namespace korva::commands
