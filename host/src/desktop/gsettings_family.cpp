@@ -11,6 +11,7 @@
 
 #include "desktop/families.hpp"
 #include "desktop/quoting.hpp"
+#include "ownership/glib.hpp"
 #include "toolbox/text_files.hpp"
 
 namespace korva::desktop {
@@ -19,16 +20,10 @@ namespace {
 // The text that `gsettings get` printed, parsed as GVariant text the way
 // gsettings wrote it: the string it holds, or nothing if it holds no string.
 std::optional<std::string> printed_string(const std::string& printed) {
-  GError* error = nullptr;
-  GVariant* value =
-      g_variant_parse(G_VARIANT_TYPE_STRING, printed.c_str(), nullptr, nullptr, &error);
-  if (value == nullptr) {
-    g_clear_error(&error);
-    return std::nullopt;
-  }
-  std::string text = g_variant_get_string(value, nullptr);
-  g_variant_unref(value);
-  return text;
+  const ownership::Owned<GVariant> value(
+      g_variant_parse(G_VARIANT_TYPE_STRING, printed.c_str(), nullptr, nullptr, nullptr));
+  if (!value) return std::nullopt;
+  return std::string(g_variant_get_string(value.get(), nullptr));
 }
 
 // Sets a string (or enumeration) key and reads it back.

@@ -24,7 +24,8 @@ struct RenderJob {
 };
 
 struct RenderOutcome {
-  // The PNG bytes of each job, in order, as the canvas encoder made them.
+  // The PNG bytes of each job, in order, as the host's encoder made them
+  // from the pixels the page handed over (pixels/uploads.hpp).
   std::vector<std::vector<std::uint8_t>> pngs;
   // Empty on success; otherwise one line (pt-BR) saying what failed.
   std::string error;
@@ -32,8 +33,9 @@ struct RenderOutcome {
   [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-// The hidden page hands each painted picture to the native side as the body of
-// a POST to this path of the pages' origin followed by the job's index
+// Once its pixels are handed over (pixels/uploads.hpp), the hidden page names
+// each painted picture to the native side: the picture's name is the body of a
+// POST to this path of the pages' origin followed by the job's index
 // ("korva://localhost/.painted/0"). Only the hidden view's web context takes
 // such requests; the window's answers them as missing assets.
 inline constexpr std::string_view kPaintedPath = "/.painted/";

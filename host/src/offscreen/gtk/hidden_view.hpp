@@ -1,7 +1,8 @@
 // One web view that is never shown, painting a list of jobs with the pages'
 // engine on the window's thread. The view loads an empty document in the
 // pages' origin and, for each job, runs the page script (painting_script.js)
-// that draws on a canvas and posts the PNG to the job's painted-picture
+// that draws on a canvas, hands its pixels over as the pages do (the host
+// encodes them) and posts the picture's name to the job's painted-picture
 // address (offscreen/render.hpp), which only this view's web context answers.
 // RenderProgress decides what comes next; this class is its hands in WebKit.
 #pragma once
@@ -17,7 +18,7 @@
 #include "assets/asset_service.hpp"
 #include "offscreen/render.hpp"
 #include "offscreen/render_progress.hpp"
-#include "shell/gtk/gobject.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::offscreen::gtk {
 
@@ -55,10 +56,10 @@ class HiddenView {
   const assets::AssetTable& assets_;
   RenderProgress progress_;
   std::function<void(RenderOutcome)> done_;
-  shell::gtk::Owned<WebKitWebContext> context_;
-  shell::gtk::Owned<WebKitWebView> view_;
-  shell::gtk::Owned<GCancellable> cancellable_;
-  std::vector<std::unique_ptr<shell::gtk::Connection>> connections_;
+  ownership::Owned<WebKitWebContext> context_;
+  ownership::Owned<WebKitWebView> view_;
+  ownership::Owned<GCancellable> cancellable_;
+  std::vector<std::unique_ptr<ownership::Connection>> connections_;
   guint timer_ = 0;
   guint next_step_ = 0;
   guint failure_ = 0;

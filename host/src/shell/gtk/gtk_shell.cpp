@@ -10,18 +10,27 @@
 #include <vector>
 
 #include "bridge/bridge.hpp"
-#include "shell/gtk/gobject.hpp"
+#include "ownership/glib.hpp"
+#include "shell/gtk/actions.hpp"
+#include "shell/gtk/dialogs.hpp"
 #include "shell/gtk/icons.hpp"
 #include "shell/gtk/painting.hpp"
 #include "shell/gtk/scheme.hpp"
 #include "shell/gtk/shutdown.hpp"
+#include "shell/gtk/switch_action.hpp"
 #include "shell/gtk/window.hpp"
 
 namespace korva::shell::gtk {
+
+using ownership::Connection;
+using ownership::GText;
+using ownership::Owned;
+
 namespace {
 
-// The toolkit, the application's identity on the session bus, the web
-// context with the private scheme, the windows; the process's one event loop.
+// The toolkit, the application's identity on the session bus, its actions
+// (About, Quit, the check items) and the shortcuts' keys, the web context with
+// the private scheme, the windows; the process's one event loop.
 //
 // One instance per session: the first process to own the application id on
 // the session bus is the primary one and makes the windows; a later launch
@@ -42,6 +51,10 @@ class Application {
   static void on_activate(GApplication*, gpointer self);
   void start_up();
   void activate();
+  void add_actions();
+  void perform(MenuAction action);
+  void refresh_switches();
+  GtkWindow* front_window() const;
   void create_windows();
   void window_destroyed();
   void quit();
@@ -52,6 +65,8 @@ class Application {
   bridge::Bridge bridge_;
   Owned<GtkApplication> application_;
   std::vector<std::unique_ptr<Connection>> connections_;
+  std::unique_ptr<ActionGroup> actions_;
+  std::vector<std::unique_ptr<SwitchAction>> switches_;
   Owned<WebKitWebContext> web_context_;
   std::vector<std::unique_ptr<MainWindow>> windows_;
   int open_windows_ = 0;
@@ -90,6 +105,8 @@ int Application::run() {
 
   if (started_ && setup_.loop_ended) setup_.loop_ended();
   windows_.clear();
+  switches_.clear();
+  actions_.reset();
   connections_.clear();
   application_.reset();
   // What the pages stored (the theme) is written when the network process
@@ -114,6 +131,7 @@ void Application::start_up() {
   started_ = true;
   const std::string& name = context_.identifier;
   use_application_icon(name);
+  add_actions();
 
   // Website data (local storage: the theme) persists under the user's folders.
   GText data_dir(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
@@ -125,6 +143,50 @@ void Application::start_up() {
   web_context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
   register_asset_scheme(web_context_.get(), assets_);
   if (setup_.loop_started) setup_.loop_started(assets_);
+}
+
+void Application::add_actions() {
+  GActionMap* map = G_ACTION_MAP(application_.get());
+  actions_ = std::make_unique<ActionGroup>(map, ActionScope::application, setup_.menu,
+                                           [this](MenuAction action) { perform(action); });
+  // The check items of the application's scope (an item without a model is
+  // left out of the menu: its action is missing, which disables it).
+  const auto add_switches = [&](const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+      if (item.kind != MenuItemKind::check || action_scope(item.action) != ActionScope::application)
+        continue;
+      const auto model = setup_.switches.find(item.action);
+      if (model == setup_.switches.end()) continue;
+      switches_.push_back(std::make_unique<SwitchAction>(
+          map, item.action, item.label, model->second, [this] { return front_window(); }));
+    }
+  };
+  add_switches(setup_.menu.head);
+  for (const Submenu& submenu : setup_.menu.submenus) add_switches(submenu.items);
+  add_switches(setup_.menu.tail);
+  bind_shortcuts(application_.get());
+}
+
+void Application::perform(MenuAction action) {
+  switch (action) {
+    case MenuAction::about:
+      show_about(front_window(), context_);
+      break;
+    case MenuAction::quit:
+      quit();
+      break;
+    default:
+      break;  // the window's (window.cpp), or a check item's (switch_action.hpp)
+  }
+}
+
+void Application::refresh_switches() {
+  for (const auto& check : switches_) check->refresh();
+}
+
+GtkWindow* Application::front_window() const {
+  if (GtkWindow* active = gtk_application_get_active_window(application_.get())) return active;
+  return open_windows_ > 0 ? windows_.front()->window() : nullptr;
 }
 
 void Application::activate() {
@@ -141,10 +203,9 @@ void Application::create_windows() {
   try {
     for (const WindowSettings& settings : context_.windows) {
       windows_.push_back(std::make_unique<MainWindow>(
-          settings,
-          WindowServices{context_, setup_.menu, setup_.switches, setup_.unheard_answer, bridge_,
-                         web_context_.get(), [this] { window_destroyed(); }, [this] { quit(); }}));
-      gtk_window_set_application(windows_.back()->window(), application_.get());
+          settings, WindowServices{context_, application_.get(), setup_.menu,
+                                   [this] { refresh_switches(); }, setup_.unheard_answer, bridge_,
+                                   web_context_.get(), [this] { window_destroyed(); }}));
       ++open_windows_;
     }
   } catch (const FatalError& error) {
