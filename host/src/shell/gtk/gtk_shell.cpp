@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,17 @@ using ownership::Owned;
 
 namespace {
 
+// `menu` without the check items that have no model.
+Menu shown_menu(Menu menu, const std::map<MenuAction, MenuSwitch>& switches) {
+  const auto unmodelled = [&](const MenuItem& item) {
+    return item.kind == MenuItemKind::check && !switches.contains(item.action);
+  };
+  std::erase_if(menu.head, unmodelled);
+  for (Submenu& submenu : menu.submenus) std::erase_if(submenu.items, unmodelled);
+  std::erase_if(menu.tail, unmodelled);
+  return menu;
+}
+
 // The toolkit, the application's identity on the session bus, its actions
 // (About, Quit, the check items) and the shortcuts' keys, the web context with
 // the private scheme, the windows; the process's one event loop.
@@ -41,6 +53,7 @@ class Application {
   Application(const ShellSetup& setup, const AppContext& context)
       : setup_(setup),
         context_(context),
+        menu_(shown_menu(setup.menu, setup.switches)),
         assets_(context.assets),
         bridge_(context.run_token, bridge::main_window_permissions(), setup.command_handler) {}
 
@@ -61,6 +74,7 @@ class Application {
 
   const ShellSetup& setup_;
   const AppContext& context_;
+  const Menu menu_;
   assets::AssetTable assets_;  // read by the scheme handler
   bridge::Bridge bridge_;
   Owned<GtkApplication> application_;
@@ -147,23 +161,20 @@ void Application::start_up() {
 
 void Application::add_actions() {
   GActionMap* map = G_ACTION_MAP(application_.get());
-  actions_ = std::make_unique<ActionGroup>(map, ActionScope::application, setup_.menu,
+  actions_ = std::make_unique<ActionGroup>(map, ActionScope::application, menu_,
                                            [this](MenuAction action) { perform(action); });
-  // The check items of the application's scope (an item without a model is
-  // left out of the menu: its action is missing, which disables it).
+  // The check items, each with its model (shown_menu left out the others).
   const auto add_switches = [&](const std::vector<MenuItem>& items) {
     for (const MenuItem& item : items) {
-      if (item.kind != MenuItemKind::check || action_scope(item.action) != ActionScope::application)
-        continue;
-      const auto model = setup_.switches.find(item.action);
-      if (model == setup_.switches.end()) continue;
-      switches_.push_back(std::make_unique<SwitchAction>(
-          map, item.action, item.label, model->second, [this] { return front_window(); }));
+      if (item.kind != MenuItemKind::check) continue;
+      switches_.push_back(std::make_unique<SwitchAction>(map, item.action, item.label,
+                                                         setup_.switches.at(item.action),
+                                                         [this] { return front_window(); }));
     }
   };
-  add_switches(setup_.menu.head);
-  for (const Submenu& submenu : setup_.menu.submenus) add_switches(submenu.items);
-  add_switches(setup_.menu.tail);
+  add_switches(menu_.head);
+  for (const Submenu& submenu : menu_.submenus) add_switches(submenu.items);
+  add_switches(menu_.tail);
   bind_shortcuts(application_.get());
 }
 
@@ -203,7 +214,7 @@ void Application::create_windows() {
   try {
     for (const WindowSettings& settings : context_.windows) {
       windows_.push_back(std::make_unique<MainWindow>(
-          settings, WindowServices{context_, application_.get(), setup_.menu,
+          settings, WindowServices{context_, application_.get(), menu_,
                                    [this] { refresh_switches(); }, setup_.unheard_answer, bridge_,
                                    web_context_.get(), [this] { window_destroyed(); }}));
       ++open_windows_;
