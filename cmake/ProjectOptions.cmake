@@ -29,10 +29,19 @@ set(KORVA_GCC_WARNINGS
   -Wlogical-op
   -Wuseless-cast)
 
+# GCC 12 (Debian 12's) warns -Wrestrict inside std::string's char_traits
+# copy when it inlines `"text" + std::string&&` at -O2 and above ("accessing
+# 9223372036854775810 or more bytes ... may overlap"): a false positive of that
+# compiler, GCC bug 105651, fixed in GCC 13. The release build (-O3) met it
+# about twenty times. For GCC 12 alone -Wrestrict is off; every other warning,
+# and -Wrestrict on every other compiler, stays.
+set(gcc_12 "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_GREATER_EQUAL:$<CXX_COMPILER_VERSION>,12>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>")
+
 add_library(korva_warnings INTERFACE)
 target_compile_options(korva_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:${KORVA_CXX_WARNINGS}>
   $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:${KORVA_GCC_WARNINGS}>
+  $<$<AND:$<COMPILE_LANGUAGE:CXX>,${gcc_12}>:-Wno-restrict>
   $<$<BOOL:${KORVA_WERROR}>:-Werror>)
 
 add_library(korva_sanitizers INTERFACE)

@@ -5,9 +5,10 @@
 // <icons-dir> gets 32x32.png, 128x128.png, 128x128@2x.png (the 256 x 256 one),
 // icon.icns and icon.ico; the remaining sizes of the Linux icon theme,
 // 16x16.png, 24x24.png, 48x48.png, 64x64.png and 512x512.png; and icon.svg,
-// the same geometry as a scalable picture. The window icon's pixels are read
-// from 32x32.png at build time. With --check nothing is written: the tool
-// exits 1 naming every file that differs from what it would write.
+// the same geometry as a scalable picture. The window and the About dialog
+// take theirs from these files, which the build carries as resources
+// (host/src/shell/gtk/icons.gresource.xml). With --check nothing is written:
+// the tool exits 1 naming every file that differs from what it would write.
 //
 // The picture: a dark grey rounded square, lighter at the top, with a white
 // four-pointed star (a square whose sides curve inwards) at its centre, on a

@@ -5,22 +5,21 @@
 #include <memory>
 #include <string>
 
-#include "desktop/glib_owned.hpp"
 #include "language/translate.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::desktop {
 namespace {
 
-using Error = OwnedError;
-using Text = OwnedText;
+using ownership::out;
+using ownership::Owned;
+using Error = Owned<GError>;
 
 std::string message_of(const Error& error) { return error ? error->message : "unknown error"; }
 
 // file:// URI of an absolute path (bytes as the system has them).
 std::string file_uri(std::string_view path, Error& error) {
-  GError* raw = nullptr;
-  Text uri(g_filename_to_uri(std::string(path).c_str(), nullptr, &raw));
-  error.reset(raw);
+  const ownership::GText uri(g_filename_to_uri(std::string(path).c_str(), nullptr, out(error)));
   return uri ? std::string(uri.get()) : std::string();
 }
 
@@ -29,17 +28,13 @@ std::string show_items(std::string_view file) {
   Error error;
   const std::string uri = file_uri(file, error);
   if (uri.empty()) return message_of(error);
-  GError* raw = nullptr;
-  OwnedObject<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-  error.reset(raw);
+  const Owned<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out(error)));
   if (!bus) return "no session bus: " + message_of(error);
   const char* const uris[] = {uri.c_str(), nullptr};
-  raw = nullptr;
-  OwnedVariant reply(g_dbus_connection_call_sync(
+  const Owned<GVariant> reply(g_dbus_connection_call_sync(
       bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
       "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-      G_DBUS_CALL_FLAGS_NONE, kFileManagerTimeoutMs, nullptr, &raw));
-  error.reset(raw);
+      G_DBUS_CALL_FLAGS_NONE, kFileManagerTimeoutMs, nullptr, out(error)));
   if (!reply) return message_of(error);
   return {};
 }
@@ -49,9 +44,7 @@ std::string open_folder(std::string_view folder) {
   Error error;
   const std::string uri = file_uri(folder, error);
   if (uri.empty()) return message_of(error);
-  GError* raw = nullptr;
-  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw);
-  error.reset(raw);
+  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, out(error));
   return launched ? std::string() : message_of(error);
 }
 

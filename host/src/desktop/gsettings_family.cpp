@@ -10,6 +10,7 @@
 #include "desktop/families.hpp"
 #include "desktop/printed_value.hpp"
 #include "desktop/quoting.hpp"
+#include "ownership/glib.hpp"
 #include "toolbox/text_files.hpp"
 
 namespace korva::desktop {

@@ -12,6 +12,7 @@
 #include "desktop/families.hpp"
 #include "desktop/quoting.hpp"
 #include "language/translate.hpp"
+#include "ownership/glib.hpp"
 #include "toolbox/text_files.hpp"
 
 namespace korva::desktop {
@@ -45,14 +46,12 @@ Argv plasma_script(std::string_view script) {
 
 // The text of the script's reply, "('...',)", or empty.
 std::string printed_text(const std::string& reply) {
-  GVariant* value =
-      g_variant_parse(G_VARIANT_TYPE("(s)"), reply.c_str(), nullptr, nullptr, nullptr);
-  if (value == nullptr) return {};
+  const ownership::Owned<GVariant> value(
+      g_variant_parse(G_VARIANT_TYPE("(s)"), reply.c_str(), nullptr, nullptr, nullptr));
+  if (!value) return {};
   const gchar* text = nullptr;
-  g_variant_get(value, "(&s)", &text);
-  std::string printed = text;
-  g_variant_unref(value);
-  return printed;
+  g_variant_get(value.get(), "(&s)", &text);
+  return text;
 }
 
 }  // namespace

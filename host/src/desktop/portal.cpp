@@ -10,8 +10,8 @@
 #include <optional>
 #include <variant>
 
-#include "desktop/glib_owned.hpp"
 #include "language/translate.hpp"
+#include "ownership/glib.hpp"
 #include "system/error_text.hpp"
 #include "system/program.hpp"
 
@@ -20,6 +20,7 @@ namespace {
 
 using language::fill;
 using language::tr;
+using ownership::Owned;
 
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
@@ -33,18 +34,15 @@ constexpr guint kWaitTickMs = 100;
 class PrivateContext {
  public:
   PrivateContext() : context_(g_main_context_new()) {
-    g_main_context_push_thread_default(context_);
+    g_main_context_push_thread_default(context_.get());
   }
-  ~PrivateContext() {
-    g_main_context_pop_thread_default(context_);
-    g_main_context_unref(context_);
-  }
+  ~PrivateContext() { g_main_context_pop_thread_default(context_.get()); }
   PrivateContext(const PrivateContext&) = delete;
   PrivateContext& operator=(const PrivateContext&) = delete;
-  [[nodiscard]] GMainContext* get() const { return context_; }
+  [[nodiscard]] GMainContext* get() const { return context_.get(); }
 
  private:
-  GMainContext* context_;
+  Owned<GMainContext> context_;
 };
 
 PortalOutcome failed(std::string text) {
@@ -52,7 +50,7 @@ PortalOutcome failed(std::string text) {
 }
 
 // Step 1: the picture as a file descriptor, which the portal reads itself.
-std::variant<OwnedObject<GUnixFDList>, PortalOutcome> open_picture(const std::string& path) {
+std::variant<Owned<GUnixFDList>, PortalOutcome> open_picture(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     // TRANSLATORS: the picture's path, and the system's text.
@@ -60,19 +58,17 @@ std::variant<OwnedObject<GUnixFDList>, PortalOutcome> open_picture(const std::st
                        {path, system::system_error_text(errno)}));
   }
   // The list owns the descriptor from here on.
-  return OwnedObject<GUnixFDList>(g_unix_fd_list_new_from_array(&fd, 1));
+  return Owned<GUnixFDList>(g_unix_fd_list_new_from_array(&fd, 1));
 }
 
 // Step 2: the session bus at `address`; nothing when it cannot be reached.
-OwnedObject<GDBusConnection> connect_session_bus(const std::string& address) {
-  GError* raw_error = nullptr;
-  OwnedObject<GDBusConnection> bus(g_dbus_connection_new_for_address_sync(
+Owned<GDBusConnection> connect_session_bus(const std::string& address) {
+  Owned<GError> error;
+  return Owned<GDBusConnection>(g_dbus_connection_new_for_address_sync(
       address.c_str(),
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &raw_error));
-  const OwnedError error(raw_error);
-  return bus;
+      nullptr, nullptr, ownership::out(error)));
 }
 
 // A handle token unique within this process.
@@ -156,12 +152,11 @@ std::variant<std::string, PortalOutcome> ask_portal(GDBusConnection* bus, GUnixF
   g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
   g_variant_builder_add(&options, "{sv}", "show-preview", g_variant_new_boolean(FALSE));
   g_variant_builder_add(&options, "{sv}", "set-on", g_variant_new_string("background"));
-  GError* raw_error = nullptr;
-  const OwnedVariant reply(g_dbus_connection_call_with_unix_fd_list_sync(
+  Owned<GError> error;
+  const Owned<GVariant> reply(g_dbus_connection_call_with_unix_fd_list_sync(
       bus, kPortalName, kPortalPath, kWallpaperInterface, "SetWallpaperFile",
       g_variant_new("(sha{sv})", "", 0, &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
-      static_cast<int>(time_limit.count()), fds, nullptr, nullptr, &raw_error));
-  const OwnedError error(raw_error);
+      static_cast<int>(time_limit.count()), fds, nullptr, nullptr, ownership::out(error)));
   if (!reply) {
     if (means_unavailable(error.get())) return PortalOutcome{};
     // TRANSLATORS: the portal's interface, and its answer.
@@ -180,13 +175,12 @@ void wait_for_response(const PrivateContext& context, const ResponseWatch& watch
   const gint64 deadline = g_get_monotonic_time() + time_limit.count() * 1000;
   while (!watch.response() && !system::programs_ending() && g_get_monotonic_time() < deadline) {
     // Woken by the answer, or by the tick.
-    GSource* tick = g_timeout_source_new(kWaitTickMs);
+    const Owned<GSource> tick(g_timeout_source_new(kWaitTickMs));
     g_source_set_callback(
-        tick, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
-    g_source_attach(tick, context.get());
+        tick.get(), [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(tick.get(), context.get());
     g_main_context_iteration(context.get(), TRUE);
-    g_source_destroy(tick);
-    g_source_unref(tick);
+    g_source_destroy(tick.get());
   }
 }
 
@@ -228,13 +222,12 @@ PortalOutcome set_picture_through_portal(const std::string& path, const system::
   if (auto* outcome = std::get_if<PortalOutcome>(&fds)) return std::move(*outcome);
 
   const PrivateContext context;
-  const OwnedObject<GDBusConnection> bus = connect_session_bus(address);
+  const Owned<GDBusConnection> bus = connect_session_bus(address);
   if (!bus) return {};
 
   const std::string token = next_token();
   ResponseWatch watch(bus.get(), request_path(g_dbus_connection_get_unique_name(bus.get()), token));
-  auto handle =
-      ask_portal(bus.get(), std::get<OwnedObject<GUnixFDList>>(fds).get(), token, time_limit);
+  auto handle = ask_portal(bus.get(), std::get<Owned<GUnixFDList>>(fds).get(), token, time_limit);
   if (auto* outcome = std::get_if<PortalOutcome>(&handle)) return std::move(*outcome);
   watch.follow(std::get<std::string>(handle).c_str());
   wait_for_response(context, watch, time_limit);

@@ -4,17 +4,19 @@
 
 #include <utility>
 
-#include "desktop/glib_owned.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::desktop {
 namespace {
+
+using OwnedVariant = ownership::Owned<GVariant>;
 
 // `printed` parsed as a GVariant text of `type` (any type: nullptr).
 OwnedVariant parsed(std::string_view printed, const GVariantType* type) {
   const std::string text(printed);
   GError* raw_error = nullptr;
   OwnedVariant value(g_variant_parse(type, text.c_str(), nullptr, nullptr, &raw_error));
-  const OwnedError error(raw_error);
+  const ownership::Owned<GError> error(raw_error);
   return value;
 }
 

@@ -4,8 +4,9 @@
 # 1. idle: a new web process loads the page again at once, the notice above
 #    the page says so (read over AT-SPI), and the page answers a click;
 # 2. killed again within the minute: no page is loaded by itself, the menu
-#    still works, the notice's "Carregar de novo" loads it; Ctrl+W closes
-#    the window with status 0;
+#    still works, the notice's "Carregar de novo" loads it; a third time,
+#    Ctrl+R loads it (the window's reload); Ctrl+W closes the window with
+#    status 0;
 # 3. during an apply, while the (stand-in) desktop tool runs: the page comes
 #    back at once, the command finishes natively and the notice tells its
 #    failure, which no page was left to hear; no partial file is left;
@@ -18,7 +19,6 @@ wm_start
 bin="$KORVA_TEST_DIR/bin"
 records="$KORVA_TEST_DIR/records"
 downloads="$APP_HOME/Downloads"
-pictures="$KORVA_PICTURES"
 mkdir -p "$bin" "$records" "$downloads"
 # The desktop's tool (no desktop is named, DISPLAY is set: feh) records that
 # it runs, then waits until the test writes the status it is to exit with.
@@ -57,7 +57,7 @@ press() { # press X Y: a click at screen coordinates (the notice's buttons)
 }
 no_partial_files() {
   local left
-  left=$(find "$KORVA_TEST_DIR/tmp" "$KORVA_PICTURES" "$downloads" -name '*.part' 2>/dev/null)
+  left=$(find "$KORVA_TEST_DIR/tmp" "$downloads" "$KORVA_PICTURES" -name '*.part' 2>/dev/null)
   [[ -z $left ]] || harness_fail "partial files left: $left"
 }
 
@@ -100,6 +100,14 @@ press $button
 wait_for 30 "a new web process on the user's word" another_web_process
 wait_for 60 "the viewer painted again" find_viewer_bar
 wait_for 10 "the notice after the user's word" notice_says "$loaded_again"
+# A third time: Ctrl+R is the user's word too.
+kill_web_process
+wait_for 10 "the notice of a third end" notice_says "$waits"
+app_key ctrl+r
+wait_for 30 "a new web process on Ctrl+R" another_web_process
+wait_for 60 "the viewer painted again after Ctrl+R" find_viewer_bar
+wait_for 10 "the notice after Ctrl+R" notice_says "$loaded_again"
+[[ -z $(notice_button 'Carregar de novo') ]] || harness_fail "the page was loaded again, yet the button is still offered"
 app_key ctrl+w
 app_wait_exit 20
 expect_equal "$APP_STATUS" 0 "exit status after Ctrl+W"
@@ -121,7 +129,7 @@ notice | grep -q "feh --bg-fill" || harness_fail "the apply's failure does not n
 import -window root "$KORVA_TEST_DIR/screen.png"
 artifact "$KORVA_TEST_DIR/screen.png" web_process_end_apply.png
 no_partial_files
-for picture in "$pictures"/*.png; do
+for picture in "$KORVA_PICTURES"/*.png; do
   png_ready "$picture" || harness_fail "$picture is not a whole picture"
 done
 app_key ctrl+w

@@ -7,15 +7,14 @@
 
 #include <array>
 #include <cstdlib>
-#include <memory>
 #include <string>
+
+#include "ownership/glib.hpp"
 
 namespace {
 
-struct Unref {
-  void operator()(GdkPixbuf* pixbuf) const { g_object_unref(pixbuf); }
-};
-using Pixbuf = std::unique_ptr<GdkPixbuf, Unref>;
+using korva::ownership::Owned;
+using Pixbuf = Owned<GdkPixbuf>;
 
 // The file of each size (the 256-pixel one has the macOS bundle's name).
 std::string file_of(int size) {
@@ -26,19 +25,17 @@ std::string file_of(int size) {
 
 Pixbuf load(int size) {
   const std::string path = std::string(KORVA_ICONS_DIR) + "/" + file_of(size);
-  GError* error = nullptr;
-  Pixbuf pixbuf(gdk_pixbuf_new_from_file(path.c_str(), &error));
-  if (!pixbuf) {
-    ADD_FAILURE() << path << ": " << (error != nullptr ? error->message : "not loaded");
-    g_clear_error(&error);
-  }
+  Owned<GError> error;
+  Pixbuf pixbuf(gdk_pixbuf_new_from_file(path.c_str(), korva::ownership::out(error)));
+  if (!pixbuf) ADD_FAILURE() << path << ": " << (error ? error->message : "not loaded");
   return pixbuf;
 }
 
 std::array<int, 4> pixel(GdkPixbuf* pixbuf, int x, int y) {
   const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-  const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf)) +
-                  static_cast<std::size_t>(x) * 4;
+  const auto at =
+      static_cast<std::size_t>(y) * static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf)) +
+      static_cast<std::size_t>(x) * 4;
   return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
 }
 
@@ -69,7 +66,8 @@ TEST(IconFiles, ShowTheDescribedPicture) {
       EXPECT_EQ(at(x, y)[3], 0) << size << ": " << x << "," << y;
     }
     // White and opaque at the centre and along the star's four points.
-    for (const auto& [x, y] : {std::pair{16, 16}, {15, 15}, {15, 11}, {11, 15}, {20, 16}, {16, 20}}) {
+    for (const auto& [x, y] :
+         {std::pair{16, 16}, {15, 15}, {15, 11}, {11, 15}, {20, 16}, {16, 20}}) {
       EXPECT_EQ(at(x, y), (std::array{255, 255, 255, 255})) << size << ": " << x << "," << y;
     }
     // Opaque dark grey between the points, lighter at the top than at the bottom.

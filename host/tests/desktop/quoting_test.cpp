@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ownership/glib.hpp"
 #include "support/stand_ins.hpp"
 #include "system/program.hpp"
 
@@ -51,12 +52,11 @@ TEST(DesktopQuoting, GVariantStringParsesBackToTheSameText) {
   for (const auto& text : kAwkwardPaths) {
     if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) continue;
     const std::string literal = gvariant_string(text);
-    GError* error = nullptr;
-    GVariant* value = g_variant_parse(G_VARIANT_TYPE_STRING, literal.c_str(), nullptr, nullptr,
-                                      &error);
+    ownership::Owned<GError> error;
+    const ownership::Owned<GVariant> value(g_variant_parse(
+        G_VARIANT_TYPE_STRING, literal.c_str(), nullptr, nullptr, ownership::out(error)));
     ASSERT_NE(value, nullptr) << literal << ": " << (error ? error->message : "");
-    EXPECT_EQ(std::string(g_variant_get_string(value, nullptr)), text) << literal;
-    g_variant_unref(value);
+    EXPECT_EQ(std::string(g_variant_get_string(value.get(), nullptr)), text) << literal;
   }
 }
 
@@ -72,12 +72,12 @@ TEST(DesktopQuoting, SwayPathWordExpandsToExactlyThePathAndRunsNothing) {
     const std::string word = sway_path_word(path);
     EXPECT_EQ(word.find("  "), std::string::npos) << word;
     const std::string out = work.path() + "/decoded";
-    const ProgramResult result = run_program(
-        {"sh", "-c",
-         "cd \"$1\" && eval \"set -- $2\" && printf '%s' \"$#\" > count && "
-         "printf '%s' \"$1\" > decoded",
-         "sh", work.path(), word},
-        env);
+    const ProgramResult result =
+        run_program({"sh", "-c",
+                     "cd \"$1\" && eval \"set -- $2\" && printf '%s' \"$#\" > count && "
+                     "printf '%s' \"$1\" > decoded",
+                     "sh", work.path(), word},
+                    env);
     ASSERT_TRUE(result.succeeded()) << word << ": " << describe_outcome(result);
     EXPECT_EQ(testing::read_file(work.path() + "/count"), "1") << word;
     EXPECT_EQ(testing::read_file(out), path) << word;

@@ -13,10 +13,10 @@
 namespace korva::offscreen::gtk {
 namespace {
 
+using ownership::Connection;
+using ownership::Owned;
 using shell::gtk::answer_from_assets;
 using shell::gtk::answer_request;
-using shell::gtk::Connection;
-using shell::gtk::Owned;
 
 // Past this the web view is taken to be stuck (a 7680 x 4320 picture takes a
 // few seconds here).
@@ -102,7 +102,7 @@ void HiddenView::start() {
     finish(language::tr("não foi possível criar a visão web que pinta"));
     return;
   }
-  view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+  view_ = ownership::sink(view);
   cancellable_.reset(g_cancellable_new());
   connections_.push_back(
       std::make_unique<Connection>(view, "load-changed", G_CALLBACK(on_load), this));
@@ -211,17 +211,14 @@ void HiddenView::paint_next() {
 // The painting script has ended; its picture, if it made one, was taken
 // before (take_picture), which moves on to the next job.
 void HiddenView::on_painted(GObject* view, GAsyncResult* result, gpointer self) {
-  GError* error = nullptr;
-  Owned<JSCValue> value(
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error));
-  if (error != nullptr) {
+  Owned<GError> error;
+  const Owned<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
+      WEBKIT_WEB_VIEW(view), result, ownership::out(error)));
+  if (error) {
     // Cancelled: the view object is gone; touch nothing.
-    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-    const std::string message = error->message;
-    g_error_free(error);
-    if (!cancelled)
+    if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
       static_cast<HiddenView*>(self)->fail_soon(
-          language::fill(language::tr("o motor falhou ao pintar: %s"), {message}));
+          language::fill(language::tr("o motor falhou ao pintar: %s"), {error->message}));
     return;
   }
   auto* hidden = static_cast<HiddenView*>(self);

@@ -20,7 +20,7 @@
 #include "assets/asset_service.hpp"
 #include "offscreen/render.hpp"
 #include "offscreen/render_progress.hpp"
-#include "shell/gtk/gobject.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::offscreen::gtk {
 
@@ -58,10 +58,10 @@ class HiddenView {
   const assets::AssetTable& assets_;
   RenderProgress progress_;
   std::function<void(RenderOutcome)> done_;
-  shell::gtk::Owned<WebKitWebContext> context_;
-  shell::gtk::Owned<WebKitWebView> view_;
-  shell::gtk::Owned<GCancellable> cancellable_;
-  std::vector<std::unique_ptr<shell::gtk::Connection>> connections_;
+  ownership::Owned<WebKitWebContext> context_;
+  ownership::Owned<WebKitWebView> view_;
+  ownership::Owned<GCancellable> cancellable_;
+  std::vector<std::unique_ptr<ownership::Connection>> connections_;
   guint timer_ = 0;
   guint next_step_ = 0;
   guint failure_ = 0;

@@ -11,6 +11,7 @@
 #include "language/translate.hpp"
 #include "offscreen/gtk/hidden_view.hpp"
 #include "offscreen/pending_renders.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::offscreen::gtk {
 namespace {
@@ -107,17 +108,16 @@ RenderOutcome render_pictures(assets::AssetTable assets, std::span<const RenderJ
 
   RenderOutcome outcome;
   bool done = false;
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  const ownership::Owned<GMainLoop> loop(g_main_loop_new(nullptr, FALSE));
   {
     HiddenView view(assets, jobs, [&](RenderOutcome result) {
       outcome = std::move(result);
       done = true;
-      g_main_loop_quit(loop);
+      g_main_loop_quit(loop.get());
     });
     view.start();
-    if (!done) g_main_loop_run(loop);
+    if (!done) g_main_loop_run(loop.get());
   }
-  g_main_loop_unref(loop);
   return outcome;
 }
 

@@ -3,8 +3,12 @@
 #include <utility>
 
 #include "language/translate.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::shell::gtk {
+
+using ownership::Connection;
+
 namespace {
 
 // The pointer reveals the bar within this distance of the top edge, and hides

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/gtk/gobject.hpp"
+#include "ownership/glib.hpp"
 #include "shell/gtk/window_menu.hpp"
 
 namespace korva::shell::gtk {
@@ -42,7 +42,7 @@ class FullScreenBar {
   GtkWidget* revealer_ = nullptr;  // owned by the overlay
   GtkWidget* menu_button_ = nullptr;
   bool full_screen_ = false;
-  std::vector<std::unique_ptr<Connection>> connections_;
+  std::vector<std::unique_ptr<ownership::Connection>> connections_;
 };
 
 }  // namespace korva::shell::gtk

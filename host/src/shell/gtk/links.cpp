@@ -3,11 +3,14 @@
 #include <memory>
 
 #include "language/translate.hpp"
+#include "ownership/glib.hpp"
 #include "shell/gtk/dialogs.hpp"
-#include "shell/gtk/gobject.hpp"
 #include "shell/link_policy.hpp"
 
 namespace korva::shell::gtk {
+
+using ownership::Owned;
+
 namespace {
 
 // What the browser's start needs once it has answered.
@@ -19,13 +22,12 @@ struct Launch {
 
 void on_launched(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Launch> launch(static_cast<Launch*>(data));
-  GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri_finish(result, &error)) return;
+  Owned<GError> error;
+  if (g_app_info_launch_default_for_uri_finish(result, ownership::out(error))) return;
   // TRANSLATORS: the web address, and why the browser did not open it.
   const std::string text =
       language::fill(language::tr("Não foi possível abrir %1$s no navegador: %2$s"),
                      {launch->uri, error->message});
-  g_error_free(error);
   GtkWidget* toplevel = gtk_widget_get_toplevel(launch->widget.get());
   if (gtk_widget_in_destruction(launch->widget.get()) || !GTK_IS_WINDOW(toplevel)) return;
   show_message(GTK_WINDOW(toplevel), launch->title, text);
@@ -36,8 +38,7 @@ void on_launched(GObject*, GAsyncResult* result, gpointer data) {
 void open_in_browser(GtkWidget* widget, const std::string& uri, const std::string& title) {
   Owned<GdkAppLaunchContext> context(
       gdk_display_get_app_launch_context(gtk_widget_get_display(widget)));
-  auto launch = std::make_unique<Launch>(
-      Launch{Owned<GtkWidget>(GTK_WIDGET(g_object_ref(widget))), uri, title});
+  auto launch = std::make_unique<Launch>(Launch{ownership::ref(widget), uri, title});
   g_app_info_launch_default_for_uri_async(uri.c_str(), G_APP_LAUNCH_CONTEXT(context.get()), nullptr,
                                           on_launched, launch.release());
 }

@@ -3,9 +3,13 @@
 #include <utility>
 
 #include "language/translate.hpp"
+#include "ownership/glib.hpp"
 #include "shell/page_ends.hpp"
 
 namespace korva::shell::gtk {
+
+using ownership::Connection;
+
 namespace {
 
 constexpr gint kLoadAgain = 1;
@@ -59,18 +63,24 @@ void PageNotice::update() {
   gtk_widget_show(bar_);
 }
 
+bool PageNotice::load_again() {
+  if (!gtk_widget_get_visible(bar_) || !gtk_widget_get_visible(button_)) return false;
+  // Asked once: the page is on its way again, and the notice says so.
+  gtk_widget_hide(button_);
+  std::string said = load_again_();
+  if (lines_.empty()) {
+    lines_.push_back(std::move(said));
+  } else {
+    lines_.front() = std::move(said);
+  }
+  update();
+  return true;
+}
+
 void PageNotice::on_response(GtkInfoBar*, gint response, gpointer self) {
   auto* notice = static_cast<PageNotice*>(self);
   if (response == kLoadAgain) {
-    // Asked once: the page is on its way again, and the notice says so.
-    gtk_widget_hide(notice->button_);
-    std::string said = notice->load_again_();
-    if (notice->lines_.empty()) {
-      notice->lines_.push_back(std::move(said));
-    } else {
-      notice->lines_.front() = std::move(said);
-    }
-    notice->update();
+    notice->load_again();
     return;
   }
   // Closed (its close button, or Escape): said and seen.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/gtk/gobject.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::shell::gtk {
 
@@ -31,6 +31,8 @@ class PageNotice {
   void show(std::vector<std::string> lines, bool offer_load_again);
   // Adds a line to what it says (shown again if the user had closed it).
   void add(std::string line);
+  // What the button does, while it is shown: false when it is not.
+  bool load_again();
 
  private:
   void update();
@@ -41,7 +43,7 @@ class PageNotice {
   GtkWidget* label_ = nullptr;   // owned by the bar
   GtkWidget* button_ = nullptr;  // owned by the bar
   std::vector<std::string> lines_;
-  std::vector<std::unique_ptr<Connection>> connections_;
+  std::vector<std::unique_ptr<ownership::Connection>> connections_;
 };
 
 }  // namespace korva::shell::gtk

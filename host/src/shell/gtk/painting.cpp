@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "ownership/glib.hpp"
+
 namespace korva::shell::gtk {
 namespace {
 
@@ -47,11 +49,10 @@ void choose_painting(WebKitSettings* settings) {
 
 void mark_flat_panels(WebKitUserContentManager* content, const char* const* allowed) {
   if (panels_blurred()) return;
-  WebKitUserScript* script =
+  const ownership::OwnedWith<WebKitUserScript, webkit_user_script_unref> script(
       webkit_user_script_new(kFlatPanelsScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr));
+  webkit_user_content_manager_add_script(content, script.get());
 }
 
 }  // namespace korva::shell::gtk

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "language/translate.hpp"
+#include "ownership/glib.hpp"
 #include "pixels/uploads.hpp"
-#include "shell/gtk/gobject.hpp"
 
 namespace korva::shell::gtk {
+
+using ownership::Owned;
+
 namespace {
 
 // A strip holds a few megabytes of rows; a body past this is no strip.
@@ -76,8 +79,7 @@ bool answer_from_pixels(WebKitURISchemeRequest* request) {
   }
   // Held until it is answered. The answer may come on a worker: it moves the
   // request on to the main loop, which answers it and lets it go there.
-  std::shared_ptr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)),
-                                               g_object_unref);
+  std::shared_ptr<WebKitURISchemeRequest> held = ownership::ref(request);
   pixels::page_pictures().receive(
       *address, std::move(*rgba),
       [held = std::move(held)](toolbox::Status status) mutable {
@@ -119,12 +121,11 @@ void answer_request(WebKitURISchemeRequest* request, assets::Response response) 
   auto body = std::make_unique<std::string>(std::move(response.body));
   const char* text = body->data();
   const std::size_t length = body->size();
-  GBytes* bytes = g_bytes_new_with_free_func(
+  const Owned<GBytes> bytes(g_bytes_new_with_free_func(
       text, length,
       [](gpointer owned) { std::unique_ptr<std::string>(static_cast<std::string*>(owned)); },
-      body.release());
-  Owned<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
+      body.release()));
+  const Owned<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
 
   Owned<WebKitURISchemeResponse> answer(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);

@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "bridge/envelope.hpp"
-#include "shell/gtk/gobject.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::shell::gtk {
+
+using ownership::Owned;
+
 namespace {
 
 // One answer as it was given.
@@ -16,30 +19,14 @@ struct Answer {
 };
 
 // What the main loop needs to deliver one answer, or to let go of an
-// unanswered reply: owns a reference to each WebKit object.
+// unanswered reply: a reference to each WebKit object, let go of there.
 struct Delivery {
-  WebKitScriptMessageReply* reply;
-  JSCContext* context;
+  OwnedReply reply;
+  OwnedContext context;
   std::optional<Answer> answer;
   std::shared_ptr<CallAudience> audience;
-  unsigned page;
+  unsigned page = 0;
   std::string command;
-
-  Delivery(WebKitScriptMessageReply* reply_reference, JSCContext* context_reference,
-           std::optional<Answer> given, std::shared_ptr<CallAudience> heard_by, unsigned asked_by,
-           std::string command_name)
-      : reply(reply_reference),
-        context(context_reference),
-        answer(std::move(given)),
-        audience(std::move(heard_by)),
-        page(asked_by),
-        command(std::move(command_name)) {}
-  Delivery(const Delivery&) = delete;
-  Delivery& operator=(const Delivery&) = delete;
-  ~Delivery() {
-    if (reply != nullptr) webkit_script_message_reply_unref(reply);
-    if (context != nullptr) g_object_unref(context);
-  }
 };
 
 gboolean deliver(gpointer data) {
@@ -54,8 +41,8 @@ gboolean deliver(gpointer data) {
   }
   const std::string envelope =
       answer.resolved ? bridge::success_envelope(answer.text) : bridge::error_envelope(answer.text);
-  Owned<JSCValue> value(jsc_value_new_string(delivery->context, envelope.c_str()));
-  webkit_script_message_reply_return_value(delivery->reply, value.get());
+  const Owned<JSCValue> value(jsc_value_new_string(delivery->context.get(), envelope.c_str()));
+  webkit_script_message_reply_return_value(delivery->reply.get(), value.get());
   return G_SOURCE_REMOVE;
 }
 
@@ -72,18 +59,17 @@ void hand_to_main_loop(std::unique_ptr<Delivery> delivery) {
 ScriptReply::ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context,
                          std::shared_ptr<CallAudience> audience, std::string command)
     : reply_(webkit_script_message_reply_ref(reply)),
-      context_(JSC_CONTEXT(g_object_ref(context))),
+      context_(ownership::ref(context)),
       audience_(std::move(audience)),
       page_(audience_ ? audience_->ended : 0),
       command_(std::move(command)) {}
 
 ScriptReply::~ScriptReply() {
-  if (reply_ == nullptr) return;
+  if (!reply_) return;
   // Never answered (the bridge always answers; this is for safety): the
   // references are still let go of on the window's thread.
-  hand_to_main_loop(std::make_unique<Delivery>(std::exchange(reply_, nullptr),
-                                               std::exchange(context_, nullptr), std::nullopt,
-                                               nullptr, 0, ""));
+  hand_to_main_loop(std::make_unique<Delivery>(
+      Delivery{std::move(reply_), std::move(context_), std::nullopt, nullptr, 0, ""}));
 }
 
 void ScriptReply::resolve(std::string json_value) { send(true, std::move(json_value)); }
@@ -91,10 +77,10 @@ void ScriptReply::resolve(std::string json_value) { send(true, std::move(json_va
 void ScriptReply::reject(std::string message) { send(false, std::move(message)); }
 
 void ScriptReply::send(bool resolved, std::string answer) {
-  if (reply_ == nullptr) return;  // answered already
+  if (!reply_) return;  // answered already
   hand_to_main_loop(std::make_unique<Delivery>(
-      std::exchange(reply_, nullptr), std::exchange(context_, nullptr),
-      Answer{resolved, std::move(answer)}, std::move(audience_), page_, std::move(command_)));
+      Delivery{std::move(reply_), std::move(context_), Answer{resolved, std::move(answer)},
+               std::move(audience_), page_, std::move(command_)}));
 }
 
 }  // namespace korva::shell::gtk

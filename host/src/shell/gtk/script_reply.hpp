@@ -8,8 +8,14 @@
 #include <string>
 
 #include "bridge/command_handler.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::shell::gtk {
+
+// WebKit's reply to one script message, and the script context it answers in.
+using OwnedReply =
+    ownership::OwnedWith<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+using OwnedContext = ownership::Owned<JSCContext>;
 
 // Who hears the answers to one web view's calls; touched on the window's
 // thread only. The page, until its web process ends (`ended` counts the
@@ -42,8 +48,8 @@ class ScriptReply final : public bridge::Reply {
  private:
   void send(bool resolved, std::string answer);
 
-  WebKitScriptMessageReply* reply_;  // one reference each, until handed to the loop
-  JSCContext* context_;
+  OwnedReply reply_;  // one reference each, until handed to the loop
+  OwnedContext context_;
   std::shared_ptr<CallAudience> audience_;
   unsigned page_ = 0;  // the audience's `ended` when the call came
   std::string command_;

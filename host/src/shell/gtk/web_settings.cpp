@@ -1,6 +1,10 @@
 #include "shell/gtk/web_settings.hpp"
 
+#include "ownership/glib.hpp"
+
 namespace korva::shell::gtk {
+
+using ownership::Owned;
 
 Owned<WebKitSettings> page_settings() {
   Owned<WebKitSettings> settings(webkit_settings_new());

@@ -5,13 +5,13 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/gtk/gobject.hpp"
+#include "ownership/glib.hpp"
 
 namespace korva::shell::gtk {
 
 // Scripts on; no developer tools; no windows opened by scripts; no
 // compositing (the window's view composites on top of these: painting.hpp).
 // Canvases are painted on the CPU either way.
-Owned<WebKitSettings> page_settings();
+ownership::Owned<WebKitSettings> page_settings();
 
 }  // namespace korva::shell::gtk

@@ -10,6 +10,7 @@
 #include "bridge/envelope.hpp"
 #include "bridge/scripts.hpp"
 #include "bridge/sender.hpp"
+#include "ownership/glib.hpp"
 #include "shell/gtk/dialogs.hpp"
 #include "shell/gtk/links.hpp"
 #include "shell/gtk/painting.hpp"
@@ -19,6 +20,10 @@
 #include "shell/link_policy.hpp"
 
 namespace korva::shell::gtk {
+
+using ownership::Connection;
+using ownership::GText;
+using ownership::Owned;
 
 PageView::PageView(WebKitWebContext* web_context, const AppContext& context,
                    const bridge::Bridge& bridge, std::string window_label,
@@ -35,11 +40,10 @@ PageView::PageView(WebKitWebContext* web_context, const AppContext& context,
   content_.reset(webkit_user_content_manager_new());
   const std::string allowed = std::string(assets::kOrigin) + "/*";
   const char* const allow_list[] = {allowed.c_str(), nullptr};
-  WebKitUserScript* script =
+  const ownership::OwnedWith<WebKitUserScript, webkit_user_script_unref> script(
       webkit_user_script_new(context.page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-  webkit_user_content_manager_add_script(content_.get(), script);
-  webkit_user_script_unref(script);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
+  webkit_user_content_manager_add_script(content_.get(), script.get());
   mark_flat_panels(content_.get(), allow_list);
   const std::string call_handler(bridge::kCallHandler);
   const std::string colour_handler(bridge::kChromeHandler);

@@ -14,8 +14,8 @@
 
 #include "bridge/bridge.hpp"
 #include "bridge/page_colour.hpp"
+#include "ownership/glib.hpp"
 #include "pixels/uploads.hpp"
-#include "shell/gtk/gobject.hpp"
 #include "shell/gtk/script_reply.hpp"
 #include "shell/page_ends.hpp"
 #include "shell/shell.hpp"
@@ -77,9 +77,9 @@ class PageView {
   // Shared with the replies on their way, which outlive neither the loop nor
   // their need of it.
   std::shared_ptr<CallAudience> audience_;
-  Owned<WebKitUserContentManager> content_;
+  ownership::Owned<WebKitUserContentManager> content_;
   WebKitWebView* view_ = nullptr;  // owned by its container
-  std::vector<std::unique_ptr<Connection>> connections_;
+  std::vector<std::unique_ptr<ownership::Connection>> connections_;
 };
 
 }  // namespace korva::shell::gtk

@@ -3,13 +3,17 @@
 #include <string>
 #include <utility>
 
+#include "ownership/glib.hpp"
 #include "shell/colour_memory.hpp"
 
 namespace korva::shell::gtk {
 
+using ownership::Connection;
+using ownership::GText;
+
 MainWindow::MainWindow(const WindowSettings& settings, WindowServices services)
     : services_(std::move(services)) {
-  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  window_ = GTK_WINDOW(gtk_application_window_new(services_.application));
   if (window_ == nullptr) throw FatalError("Failed to setup app: the window could not be created");
   gtk_window_set_title(window_, settings.title.c_str());
   gtk_window_set_resizable(window_, settings.resizable ? TRUE : FALSE);
@@ -37,8 +41,10 @@ MainWindow::MainWindow(const WindowSettings& settings, WindowServices services)
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window_)), "korva-window");
   paint_title_bar(remembered_colour_);
-  menu_ = std::make_unique<WindowMenu>(window_, services_.menu, services_.switches,
-                                       [this](MenuAction action) { perform(action); });
+  actions_ =
+      std::make_unique<ActionGroup>(G_ACTION_MAP(window_), ActionScope::window, services_.menu,
+                                    [this](MenuAction action) { perform(action); });
+  menu_ = std::make_unique<WindowMenu>(services_.menu, services_.menu_opening);
   menu_button_ = menu_->new_button();
   gtk_header_bar_pack_end(GTK_HEADER_BAR(header_bar_), menu_button_);
 
@@ -93,6 +99,7 @@ MainWindow::MainWindow(const WindowSettings& settings, WindowServices services)
 
 MainWindow::~MainWindow() {
   connections_.clear();
+  actions_.reset();
   if (load_again_ != 0) g_source_remove(load_again_);
   notice_.reset();
   full_screen_bar_.reset();
@@ -108,13 +115,10 @@ void MainWindow::perform(MenuAction action) {
   const auto edit = [this](const char* command) { page_->execute_editing_command(command); };
   switch (action) {
     case MenuAction::separator:
-      break;
     case MenuAction::about:
-      show_about();
-      break;
     case MenuAction::quit:
-      services_.quit();
-      break;
+    case MenuAction::daily_wallpaper:
+      break;  // the application's (gtk_shell.cpp)
     case MenuAction::close_window:
       close();
       break;
@@ -145,8 +149,9 @@ void MainWindow::perform(MenuAction action) {
     case MenuAction::zoom:
       toggle_maximize();
       break;
-    case MenuAction::daily_wallpaper:
-      break;  // a check item: CheckItem asks its model
+    case MenuAction::reload:
+      reload_page();
+      break;
   }
 }
 
@@ -158,18 +163,9 @@ void MainWindow::toggle_full_screen() {
   }
 }
 
-void MainWindow::show_about() {
-  const AppContext& context = services_.context;
-  GtkWidget* dialog = gtk_about_dialog_new();
-  GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
-  gtk_about_dialog_set_program_name(about, context.product_name.c_str());
-  gtk_about_dialog_set_version(about, context.version.c_str());
-  // The theme's icon at the dialog's scale (shell/gtk/icons.hpp).
-  gtk_about_dialog_set_logo_icon_name(about, context.identifier.c_str());
-  gtk_window_set_transient_for(GTK_WINDOW(dialog), window_);
-  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
-  gtk_widget_show(dialog);
+void MainWindow::reload_page() {
+  // While the notice waits for the user's word, this is that word.
+  if (!notice_->load_again()) page_->reload();
 }
 
 void MainWindow::paint_title_bar(bridge::Rgb background) {

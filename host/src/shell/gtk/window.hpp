@@ -1,7 +1,8 @@
 // The application's one window: the header bar with the window buttons and the
-// menu, the web view below it, full screen, the window operations the
-// drag-region script asks for, and what it does when the page's web process
-// ends (shell/page_ends.hpp): the notice above the page, the page loaded again.
+// menu, the web view below it, the window's actions (actions.hpp), full
+// screen, the window operations the drag-region script asks for, and what it
+// does when the page's web process ends (shell/page_ends.hpp): the notice above
+// the page, the page loaded again.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -14,8 +15,9 @@
 
 #include "bridge/bridge.hpp"
 #include "bridge/page_colour.hpp"
+#include "ownership/glib.hpp"
+#include "shell/gtk/actions.hpp"
 #include "shell/gtk/full_screen_bar.hpp"
-#include "shell/gtk/gobject.hpp"
 #include "shell/gtk/page_notice.hpp"
 #include "shell/gtk/web_view.hpp"
 #include "shell/gtk/window_menu.hpp"
@@ -27,13 +29,13 @@ namespace korva::shell::gtk {
 // What a window needs of the application; everything here outlives it.
 struct WindowServices {
   const AppContext& context;
+  GtkApplication* application;  // the window's, whose actions the menu runs too
   const Menu& menu;
-  const std::map<MenuAction, MenuSwitch>& switches;  // the models of the menu's check items
+  std::function<void()> menu_opening;  // the menu opens: its check items' states are read
   const decltype(ShellSetup::unheard_answer)& unheard_answer;
   const bridge::Bridge& bridge;
   WebKitWebContext* web_context;
   std::function<void()> on_destroyed;  // the window is gone (closed by the user or the system)
-  std::function<void()> quit;          // ends the application (the menu's Quit)
 };
 
 class MainWindow final : public bridge::WindowModule {
@@ -52,7 +54,7 @@ class MainWindow final : public bridge::WindowModule {
  private:
   void perform(MenuAction action);
   void toggle_full_screen();
-  void show_about();
+  void reload_page();
   void paint_title_bar(bridge::Rgb background);
   void page_colour_reported(const bridge::ColourReport& report);
   void page_process_ended(PageEndCause cause, const std::vector<pixels::LostPicture>& lost);
@@ -75,12 +77,13 @@ class MainWindow final : public bridge::WindowModule {
   PageEnds page_ends_;
   PageEndCause last_end_cause_ = PageEndCause::crashed;
   guint load_again_ = 0;  // the page loaded again from the loop's next turn
+  std::unique_ptr<ActionGroup> actions_;
   std::unique_ptr<WindowMenu> menu_;
   std::unique_ptr<FullScreenBar> full_screen_bar_;
-  Owned<GtkCssProvider> title_bar_style_;
+  ownership::Owned<GtkCssProvider> title_bar_style_;
   std::string colour_file_;        // the page colour kept between runs
   bridge::Rgb remembered_colour_;  // what it holds
-  std::vector<std::unique_ptr<Connection>> connections_;
+  std::vector<std::unique_ptr<ownership::Connection>> connections_;
   bool full_screen_ = false;
   bool primary_down_ = false;
   guint32 primary_press_time_ = GDK_CURRENT_TIME;

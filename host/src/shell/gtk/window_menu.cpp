@@ -1,56 +1,79 @@
 #include "shell/gtk/window_menu.hpp"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "language/translate.hpp"
 
 namespace korva::shell::gtk {
+namespace {
 
-WindowMenu::WindowMenu(GtkWindow* window, const Menu& menu,
-                       const std::map<MenuAction, MenuSwitch>& switches,
-                       std::function<void(MenuAction)> perform)
-    : window_(window), switches_(switches), perform_(std::move(perform)) {
-  g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
-  shortcuts_.reset(gtk_accel_group_new());
-  gtk_window_add_accel_group(window_, shortcuts_.get());
+using ownership::Owned;
 
-  GtkWidget* popup = gtk_menu_new();
-  popup_.reset(GTK_WIDGET(g_object_ref_sink(popup)));
-  add_items(popup, menu.head);
-  if (!menu.head.empty())
-    gtk_menu_shell_append(GTK_MENU_SHELL(popup), gtk_separator_menu_item_new());
-  for (const Submenu& submenu : menu.submenus) {
-    GtkWidget* entry = gtk_menu_item_new_with_label(submenu.title.c_str());
-    GtkWidget* items = gtk_menu_new();
-    add_items(items, submenu.items);
-    gtk_menu_item_set_submenu(GTK_MENU_ITEM(entry), items);
-    gtk_menu_shell_append(GTK_MENU_SHELL(popup), entry);
+// `items` as sections of `menu`, a section between two separators.
+void add_items(GMenu* menu, const std::vector<MenuItem>& items) {
+  Owned<GMenu> section(g_menu_new());
+  const auto close_section = [&] {
+    if (g_menu_model_get_n_items(G_MENU_MODEL(section.get())) == 0) return;
+    g_menu_append_section(menu, nullptr, G_MENU_MODEL(section.get()));
+    section.reset(g_menu_new());
+  };
+  for (const MenuItem& item : items) {
+    if (item.action == MenuAction::separator) {
+      close_section();
+      continue;
+    }
+    const Owned<GMenuItem> entry(
+        g_menu_item_new(item.label.c_str(), scoped_action_name(item.action).c_str()));
+    // The keys the page handles are only named; the bound ones the toolkit
+    // names itself, from the application's accelerators.
+    for (const Shortcut& shortcut : kShortcuts) {
+      if (shortcut.action == item.action && shortcut.page_handles)
+        g_menu_item_set_attribute(entry.get(), "accel", "s", std::string(shortcut.keys).c_str());
+    }
+    g_menu_append_item(section.get(), entry.get());
   }
-  if (!menu.tail.empty())
-    gtk_menu_shell_append(GTK_MENU_SHELL(popup), gtk_separator_menu_item_new());
-  add_items(popup, menu.tail);
-  gtk_widget_show_all(popup);
-  // Check items show the state as it is when the menu opens.
-  shown_ = std::make_unique<Connection>(
-      popup, "show", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-        for (const auto& item : static_cast<WindowMenu*>(self)->check_items_) item->refresh();
+  close_section();
+}
+
+Owned<GMenu> model_of(const Menu& menu) {
+  Owned<GMenu> model(g_menu_new());
+  add_items(model.get(), menu.head);
+  Owned<GMenu> submenus(g_menu_new());
+  for (const Submenu& submenu : menu.submenus) {
+    Owned<GMenu> items(g_menu_new());
+    add_items(items.get(), submenu.items);
+    g_menu_append_submenu(submenus.get(), submenu.title.c_str(), G_MENU_MODEL(items.get()));
+  }
+  g_menu_append_section(model.get(), nullptr, G_MENU_MODEL(submenus.get()));
+  add_items(model.get(), menu.tail);
+  return model;
+}
+
+}  // namespace
+
+WindowMenu::WindowMenu(const Menu& menu, std::function<void()> opening)
+    : opening_(std::move(opening)), model_(model_of(menu)) {
+  popup_ = ownership::sink(gtk_menu_new_from_model(G_MENU_MODEL(model_.get())));
+  // The check items show the state as it is when the menu opens.
+  shown_ = std::make_unique<ownership::Connection>(
+      popup_.get(), "show", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+        const auto& about_to_open = static_cast<WindowMenu*>(self)->opening_;
+        if (about_to_open) about_to_open();
       }),
       this);
 }
 
 WindowMenu::~WindowMenu() {
   shown_.reset();
-  check_items_.clear();
-  if (window_ != nullptr) {
-    gtk_window_remove_accel_group(window_, shortcuts_.get());
-    g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
-  }
   gtk_widget_destroy(popup_.get());
 }
 
 GtkWidget* WindowMenu::new_button() {
   // The first button is the menu's own (a menu button, which places the menu
-  // below itself); later ones open it below themselves.
+  // below itself and lends it its window's actions); later ones open it
+  // below themselves.
   GtkWidget* button = nullptr;
   if (gtk_menu_get_attach_widget(GTK_MENU(popup_.get())) == nullptr) {
     button = gtk_menu_button_new();
@@ -86,53 +109,5 @@ void WindowMenu::pop_up(GtkWidget* button, const GdkEvent* trigger) {
 }
 
 bool WindowMenu::is_open() const { return gtk_widget_get_visible(popup_.get()); }
-
-void WindowMenu::add_items(GtkWidget* menu, const std::vector<MenuItem>& items) {
-  for (const MenuItem& item : items) {
-    if (item.action == MenuAction::separator) {
-      gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
-      continue;
-    }
-    if (item.kind == MenuItemKind::check) {
-      const auto model = switches_.find(item.action);
-      if (model == switches_.end()) continue;
-      check_items_.push_back(std::make_unique<CheckItem>(item, model->second, window_));
-      gtk_menu_shell_append(GTK_MENU_SHELL(menu), check_items_.back()->widget());
-      continue;
-    }
-    GtkWidget* entry = gtk_menu_item_new_with_label(item.label.c_str());
-    auto binding = std::make_unique<Shortcut>(Shortcut{this, item.action});
-    g_signal_connect(entry, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
-                       const auto* shortcut = static_cast<Shortcut*>(data);
-                       shortcut->menu->perform_(shortcut->action);
-                     }),
-                     binding.get());
-    bound_.push_back(std::move(binding));
-    if (!item.shortcut.empty()) {
-      guint key = 0;
-      GdkModifierType modifiers{};
-      gtk_accelerator_parse(item.shortcut.c_str(), &key, &modifiers);
-      // The item only names its keys; the page or the window's own binding
-      // handles them.
-      gtk_accel_label_set_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(entry))), key, modifiers);
-      if (!item.shortcut_shown_only) bind_shortcut(item, key, modifiers);
-    }
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
-  }
-}
-
-void WindowMenu::bind_shortcut(const MenuItem& item, guint key, GdkModifierType modifiers) {
-  auto binding = std::make_unique<Shortcut>(Shortcut{this, item.action});
-  GClosure* closure = g_cclosure_new(
-      G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data) -> gboolean {
-        const auto* shortcut = static_cast<Shortcut*>(data);
-        shortcut->menu->perform_(shortcut->action);
-        return TRUE;
-      }),
-      binding.get(), nullptr);
-  gtk_accel_group_connect(shortcuts_.get(), key, modifiers, GTK_ACCEL_VISIBLE,
-                          closure);  // takes the closure
-  bound_.push_back(std::move(binding));
-}
 
 }  // namespace korva::shell::gtk
