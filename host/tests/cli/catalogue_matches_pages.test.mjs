@@ -12,6 +12,7 @@ import { PATTERN_LABELS, PALETTES } from '../../../dist/js/engine.js';
 import { translator } from '../../../dist/js/language.js';
 import { CATALOGUES } from '../../../dist/js/translations.js';
 import { wallpapers, wallpaperName } from '../../../dist/js/wallpapers.js';
+import { shareCode, compositionOfCode } from '../../../dist/js/share-code.js';
 
 // The native data in the language an environment with `lang` picks.
 const nativeIn = (lang) => JSON.parse(execFileSync(process.env.KORVA_CATALOGUE_DUMP,
@@ -26,7 +27,15 @@ test('pattern labels and palette names match the engine', () => {
 test('every catalogue entry matches, in order', () => {
   const pages = wallpapers.map(({ id, name, pattern, palette, seed, inverted }) => ({ id, name, pattern, palette, seed, inverted }));
   assert.equal(native.wallpapers.length, pages.length);
-  assert.deepEqual(native.wallpapers.map(({ shownName, ...entry }) => entry), pages);
+  assert.deepEqual(native.wallpapers.map(({ shownName, code, ...entry }) => entry), pages);
+});
+
+test('the share codes are the same on both sides', () => {
+  assert.deepEqual(native.wallpapers.map((entry) => entry.code), wallpapers.map((wp) => shareCode(wp)));
+  for (const [pattern, palette, seed, inverted, code] of native.codes) {
+    assert.equal(shareCode({ pattern, palette, seed, inverted }), code, `${pattern} ${palette} ${seed} ${inverted}`);
+    assert.deepEqual(compositionOfCode(code), { pattern, palette, seed, inverted }, code);
+  }
 });
 
 test('the names and labels shown match in every language', () => {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.hpp"
+#include "catalogue/share_code.hpp"
 #include "language/setup.hpp"
 
 namespace {
@@ -38,10 +39,28 @@ int main(int argc, char** argv) {
     const Composition& c = entry.composition;
     json += std::string(first ? "" : ",") + "{\"id\":" + quoted(entry.id) +
             ",\"name\":" + quoted(entry.name) + ",\"shownName\":" + quoted(shown_name(entry)) +
-            ",\"pattern\":" + std::to_string(c.pattern) + ",\"palette\":" + std::to_string(c.palette) +
-            ",\"seed\":" + std::to_string(c.seed) + ",\"inverted\":" + (c.inverted ? "true" : "false") +
-            "}";
+            ",\"pattern\":" + std::to_string(c.pattern) +
+            ",\"palette\":" + std::to_string(c.palette) + ",\"seed\":" + std::to_string(c.seed) +
+            ",\"inverted\":" + (c.inverted ? "true" : "false") +
+            ",\"code\":" + quoted(share_code(c)) + "}";
     first = false;
+  }
+  // The share codes of every pattern, palette and mode with seeds at the edges.
+  json += "],\"codes\":[";
+  first = true;
+  for (const std::int64_t seed :
+       {std::int64_t{0}, std::int64_t{1}, std::int64_t{99999}, kMaxCodeSeed}) {
+    for (int pattern = 0; pattern < kPatternCount; ++pattern) {
+      for (int palette = 0; palette < kPaletteCount; ++palette) {
+        for (const bool inverted : {false, true}) {
+          json += std::string(first ? "" : ",") + "[" + std::to_string(pattern) + "," +
+                  std::to_string(palette) + "," + std::to_string(seed) + "," +
+                  (inverted ? "true" : "false") + "," +
+                  quoted(share_code(Composition{pattern, palette, seed, inverted})) + "]";
+          first = false;
+        }
+      }
+    }
   }
   json += "]}\n";
   std::fputs(json.c_str(), stdout);
