@@ -49,7 +49,7 @@ Result<std::string> set_wallpaper(const WallpaperArguments& arguments, const Pic
   const std::string& folder = found.value();
   if (Status made = road.make_folder(folder); !made.ok())
     return write_failure(WriteStep::create_folder, folder, {}, made.failure());
-  Result<FolderLock> lock = FolderLock::acquire(folder);
+  Result<toolbox::FileLock> lock = lock_wallpapers_folder(folder);
   if (!lock.ok()) return std::move(lock.failure());
   if (Status written = replace_file(folder, arguments.filename, arguments.bytes); !written.ok()) {
     return write_failure(WriteStep::store, folder, arguments.filename, written.failure());

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +9,10 @@
 #include <ctime>
 #include <memory>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include "desktop/snapshot.hpp"
 #include "language/translate.hpp"
-#include "system/program.hpp"
 #include "toolbox/file_write.hpp"
 #include "toolbox/folders.hpp"
 #include "toolbox/text.hpp"
@@ -33,7 +30,6 @@ constexpr std::string_view kOwnPrefix = "korva-";
 constexpr std::string_view kPictureExtension = ".png";
 // A temporary file this old belongs to a write that will never end.
 constexpr std::time_t kAbandonedAfterSeconds = 3600;
-constexpr std::chrono::milliseconds kLockPoll{25};
 
 // A picture's snapshot, or its copy on the way to its name (desktop/snapshot.hpp).
 bool is_own_snapshot(std::string_view name) {
@@ -80,53 +76,23 @@ Status make_shared_wallpapers_folder(const std::string& folder) {
   return toolbox::create_folders(folder);
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = std::exchange(other.descriptor_, -1);
-  }
-  return *this;
-}
-
-FolderLock::~FolderLock() {
-  // Closing the descriptor releases the lock.
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
-
-Result<FolderLock> FolderLock::acquire(const std::string& folder,
-                                       std::chrono::milliseconds patience) {
-  const std::string path = join_path(folder, kLockName);
-  const int descriptor =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-  // A folder that takes no new file (read-only, full) goes on unlocked: the
-  // picture's own write then fails with the text that says why.
-  if (descriptor < 0) return FolderLock(-1);
-  FolderLock lock(descriptor);
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    if (error == EINTR) continue;
-    if (error != EWOULDBLOCK) {
-      // No locks on this file system (some network ones): go on unlocked.
-      ::close(std::exchange(lock.descriptor_, -1));
+Result<toolbox::FileLock> lock_wallpapers_folder(const std::string& folder,
+                                                 std::chrono::milliseconds patience) {
+  toolbox::FileLock lock = toolbox::FileLock::acquire(join_path(folder, kLockName), patience);
+  switch (lock.state()) {
+    case toolbox::FileLock::State::held:
+    case toolbox::FileLock::State::unlocked:
       return lock;
-    }
-    if (system::programs_ending()) {
+    case toolbox::FileLock::State::ending:
       return Failure{language::tr("O Korva está fechando: o papel de parede não foi definido.")};
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      // TRANSLATORS: the folder where the pictures are kept.
-      return Failure{language::fill(
-          language::tr("Outro Korva está definindo o papel de parede (na pasta %s) e não "
-                       "terminou a tempo; tente de novo daqui a pouco."),
-          {toolbox::lossy_utf8(folder)})};
-    }
-    std::this_thread::sleep_for(kLockPoll);
+    case toolbox::FileLock::State::timed_out:
+      break;
   }
-  return lock;
+  // TRANSLATORS: the folder where the pictures are kept.
+  return Failure{language::fill(
+      language::tr("Outro Korva está definindo o papel de parede (na pasta %s) e não terminou a "
+                   "tempo; tente de novo daqui a pouco."),
+      {toolbox::lossy_utf8(folder)})};
 }
 
 bool is_own_picture_name(std::string_view name) {

@@ -10,6 +10,7 @@
 
 #include "commands/desktop_picture.hpp"
 #include "system/environment.hpp"
+#include "toolbox/file_lock.hpp"
 #include "toolbox/result.hpp"
 
 namespace korva::commands {
@@ -36,35 +37,16 @@ toolbox::Status make_shared_wallpapers_folder(const std::string& folder);
 // limit of the slowest desktop's way (the portal's answer among them).
 inline constexpr std::chrono::milliseconds kLockPatience{180'000};
 
-// The lock file "<folder>/.lock", held with flock() while a picture is
-// written, set and the folder tidied, so that two applies (the window's and
-// the daily timer's, two commands) follow one another: the desktop ends with
-// one of them whole, and tidying never removes a picture another Korva has
-// just written but not yet set. Released when the object goes.
-class FolderLock {
- public:
-  // Waits until this process holds the folder's lock, up to `patience`, or
-  // until Korva is ending, and fails with a text for the user then. A lock
-  // file that cannot be made (a full or read-only disk, where the picture's
-  // write fails with its own text) or a file system without locks gives a
-  // FolderLock that is not held.
-  static toolbox::Result<FolderLock> acquire(const std::string& folder,
-                                             std::chrono::milliseconds patience = kLockPatience);
-
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  FolderLock(FolderLock&& other) noexcept;
-  FolderLock& operator=(FolderLock&& other) noexcept;
-  ~FolderLock();
-
-  // Whether the lock is held; false where the file system has no locks, in
-  // which case nothing may be tidied.
-  [[nodiscard]] bool held() const { return descriptor_ >= 0; }
-
- private:
-  explicit FolderLock(int descriptor) : descriptor_(descriptor) {}
-  int descriptor_ = -1;
-};
+// The lock file "<folder>/.lock" (toolbox::FileLock), held while a picture
+// is written, set and the folder tidied, so that two applies (the window's
+// and the daily timer's, two commands) follow one another: the desktop ends
+// with one of them whole, and tidying never removes a picture another Korva
+// has just written but not yet set. It waits up to `patience`, or until Korva
+// is ending, and fails with a text for the user then. A lock file that cannot
+// be made (a full or read-only disk, where the picture's write fails with
+// its own text) or a file system without locks gives a lock that is not held.
+toolbox::Result<toolbox::FileLock> lock_wallpapers_folder(
+    const std::string& folder, std::chrono::milliseconds patience = kLockPatience);
 
 // Whether `name` is one Korva gives the files it writes into the folder: the
 // pictures ("korva-….png"), their content-named snapshots

@@ -136,7 +136,7 @@ TEST(RemoveUnnamedPictures, KeepsWhatIsNamedAndEverythingNotKorvas) {
   EXPECT_EQ(read_file(scratch / "elsewhere.png"), "elsewhere");
 }
 
-TEST(FolderLock, OneHolderAtATimeAndAClearTextWhenTheOtherTakesTooLong) {
+TEST(WallpapersFolderLock, OneHolderAtATimeAndAClearTextWhenTheOtherTakesTooLong) {
   korva::testing::TempFolder scratch;
   const std::string folder = scratch.path();
   int ready[2];
@@ -144,7 +144,7 @@ TEST(FolderLock, OneHolderAtATimeAndAClearTextWhenTheOtherTakesTooLong) {
   const pid_t holder = ::fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    auto lock = FolderLock::acquire(folder);
+    auto lock = lock_wallpapers_folder(folder);
     const char byte = lock.ok() && lock.value().held() ? 'y' : 'n';
     (void)!::write(ready[1], &byte, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -153,12 +153,12 @@ TEST(FolderLock, OneHolderAtATimeAndAClearTextWhenTheOtherTakesTooLong) {
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   EXPECT_EQ(byte, 'y');
-  const auto waited = FolderLock::acquire(folder, std::chrono::milliseconds(100));
+  const auto waited = lock_wallpapers_folder(folder, std::chrono::milliseconds(100));
   ASSERT_FALSE(waited.ok());
   EXPECT_EQ(waited.error(), "Outro Korva está definindo o papel de parede (na pasta " + folder +
                                 ") e não terminou a tempo; tente de novo daqui a pouco.");
   // It is taken as soon as the holder lets go (its process ending, here).
-  auto taken = FolderLock::acquire(folder, std::chrono::seconds(10));
+  auto taken = lock_wallpapers_folder(folder, std::chrono::seconds(10));
   ASSERT_TRUE(taken.ok());
   EXPECT_TRUE(taken.value().held());
   int status = 0;

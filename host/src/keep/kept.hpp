@@ -1,0 +1,83 @@
+// What the user keeps of Korva's pictures: the favourites, what was applied
+// (newest first), and whether the picture of the day comes from the
+// favourites. Plain data and its rules, with its text form; the file is
+// keep_file.hpp's.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue.hpp"
+#include "toolbox/result.hpp"
+
+namespace korva::keep {
+
+inline constexpr std::size_t kMaxFavourites = 500;
+inline constexpr std::size_t kMaxHistory = 200;
+
+struct Favourite {
+  catalogue::Composition composition;
+  // The catalogue entry it was marked as, or empty: one's own creation.
+  std::string id;
+  std::string added;  // UTC, "2027-01-04T15:00:00Z"
+};
+
+// How a picture was spread over the monitors.
+enum class Spread {
+  each,     // each monitor its own picture (one monitor: the picture)
+  span,     // one picture across all monitors
+  monitor,  // one monitor alone (Applied::monitor)
+};
+
+// Who set it.
+enum class AppliedBy { window, command, daily };
+
+struct Applied {
+  catalogue::Composition composition;
+  std::string id;
+  std::string when;  // UTC, as Favourite::added
+  Spread spread = Spread::each;
+  std::string monitor;  // the monitor's name, for Spread::monitor
+  AppliedBy by = AppliedBy::window;
+};
+
+struct Kept {
+  std::vector<Favourite> favourites;  // in the order they were marked
+  std::vector<Applied> history;       // newest first, at most kMaxHistory
+  bool daily_from_favourites = false;
+};
+
+// The favourite of `composition`, if it is one.
+[[nodiscard]] const Favourite* find_favourite(const Kept& kept,
+                                              const catalogue::Composition& composition);
+
+// Marks `favourite` (a composition already marked stays as it was); fails
+// with a text for the user past kMaxFavourites.
+[[nodiscard]] toolbox::Status add_favourite(Kept& kept, Favourite favourite);
+
+// Whether `composition` was a favourite (it is none any more).
+bool remove_favourite(Kept& kept, const catalogue::Composition& composition);
+
+// `applied` first in the history; the oldest past kMaxHistory go.
+void record_applied(Kept& kept, Applied applied);
+
+// The favourite for the day `days` days after 1970-01-01: each in turn, in
+// the order they were marked; nothing without favourites.
+[[nodiscard]] const Favourite* favourite_of_the_day(const Kept& kept, std::int64_t days);
+
+// The text form (JSON, one object; see keep_file.hpp for the file).
+[[nodiscard]] std::string to_text(const Kept& kept);
+
+// The store a text holds, or a failure when it is none: not JSON, another
+// shape, a composition that no code carries. Entries of kinds this version
+// does not know are kept out, not a failure.
+[[nodiscard]] toolbox::Result<Kept> from_text(std::string_view text);
+
+// "each", "span", "monitor" and back.
+[[nodiscard]] std::string_view spread_name(Spread spread);
+[[nodiscard]] std::optional<Spread> spread_named(std::string_view name);
+
+}  // namespace korva::keep
