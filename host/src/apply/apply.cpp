@@ -37,15 +37,5 @@ toolbox::Result<std::string> paint_and_set(const catalogue::Composition& composi
   return services.set_picture(PictureFile{std::move(painted.value()[0]), file_name}, &dark_file);
 }
 
-std::string dark_file_name(std::string_view light_file_name) {
-  std::string name(light_file_name);
-  const std::string_view suffix = ".png";
-  if (name.ends_with(suffix)) {
-    name.insert(name.size() - suffix.size(), catalogue::kDarkSuffix);
-  } else {
-    name += catalogue::kDarkSuffix;
-  }
-  return name;
-}
 
 }  // namespace korva::apply

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apply/plan.hpp"
 #include "catalogue/catalogue.hpp"
 #include "screens/screen_size.hpp"
 #include "toolbox/result.hpp"
@@ -53,11 +54,6 @@ struct PictureServices {
 toolbox::PixelSize picture_size(const std::optional<toolbox::PixelSize>& given,
                                 const PictureServices& services);
 
-enum class Variants {
-  one,             // the composition as it is
-  light_and_dark,  // its light and its dark variant, for the desktop's two styles
-};
-
 // Paints `composition` at `size` and sets it under `file_name`. As a pair,
 // the light variant takes `file_name` and the dark one dark_file_name() of
 // it. Returns what set_picture returned; a painting failure sets nothing.
@@ -66,8 +62,5 @@ toolbox::Result<std::string> paint_and_set(const catalogue::Composition& composi
                                            toolbox::PixelSize size,
                                            const PictureServices& services);
 
-// The light file's name with catalogue::kDarkSuffix ("-d") before ".png":
-// the dark picture of a pair.
-std::string dark_file_name(std::string_view light_file_name);
 
 }  // namespace korva::apply

@@ -97,6 +97,18 @@ bool remove_favourite(Kept& kept, const catalogue::Composition& composition) {
          }) > 0;
 }
 
+void record_shown(Kept& kept, MonitorShows shows) {
+  std::erase_if(kept.monitors, [&](const MonitorShows& kept_shows) {
+    return kept_shows.monitor == shows.monitor;
+  });
+  kept.monitors.push_back(std::move(shows));
+}
+
+const MonitorShows* shown_on(const Kept& kept, std::string_view monitor) {
+  const auto found = std::ranges::find(kept.monitors, monitor, &MonitorShows::monitor);
+  return found == kept.monitors.end() ? nullptr : &*found;
+}
+
 void record_applied(Kept& kept, Applied applied) {
   kept.history.insert(kept.history.begin(), std::move(applied));
   if (kept.history.size() > kMaxHistory) kept.history.resize(kMaxHistory);
@@ -131,6 +143,21 @@ std::string to_text(const Kept& kept) {
     text += ", \"by\": " + json_quote(applier_name(applied.by)) + "}";
   }
   text += first ? "],\n" : "\n  ],\n";
+  text += "  \"monitors\": [";
+  first = true;
+  for (const MonitorShows& shows : kept.monitors) {
+    text += first ? "\n" : ",\n";
+    first = false;
+    const screens::Rect& f = shows.frame;
+    text += "    {\"monitor\": " + json_quote(shows.monitor) +
+            ", \"code\": " + json_quote(catalogue::share_code(shows.composition));
+    if (!shows.id.empty()) text += ", \"id\": " + json_quote(shows.id);
+    text += ", \"spread\": " + json_quote(spread_name(shows.spread)) + ", \"frame\": [" +
+            std::to_string(f.x) + ", " + std::to_string(f.y) + ", " + std::to_string(f.width) +
+            ", " + std::to_string(f.height) + "], \"when\": " + json_quote(shows.when) + "}";
+  }
+  text += first ? "],\n" : "\n  ],\n";
+  text += "  \"spread\": " + json_quote(spread_name(kept.spread_choice)) + ",\n";
   text += std::string("  \"daily\": {\"fromFavourites\": ") +
           (kept.daily_from_favourites ? "true" : "false") + "}\n}\n";
   return text;
@@ -190,6 +217,43 @@ toolbox::Result<Kept> from_text(std::string_view text) {
       daily["fromFavourites"].get_bool().get(from_favourites) != simdjson::SUCCESS)
     return damaged("daily");
   kept.daily_from_favourites = from_favourites;
+  simdjson::dom::array monitors;
+  if (object["monitors"].get(daily) == simdjson::SUCCESS) {
+    if (daily.get_array().get(monitors) != simdjson::SUCCESS) return damaged("monitors");
+    for (const simdjson::dom::element item : monitors) {
+      simdjson::dom::object entry;
+      if (item.get_object().get(entry) != simdjson::SUCCESS) return damaged("monitors");
+      MonitorShows shows;
+      const auto composition = composition_field(entry);
+      if (!composition) return damaged("code");
+      shows.composition = *composition;
+      std::string spread;
+      if (string_field(entry, "monitor", shows.monitor) || string_field(entry, "id", shows.id) ||
+          string_field(entry, "spread", spread) || string_field(entry, "when", shows.when))
+        return damaged("monitors");
+      simdjson::dom::array frame;
+      std::array<std::int64_t, 4> sides{};
+      std::size_t count = 0;
+      if (entry["frame"].get_array().get(frame) != simdjson::SUCCESS) return damaged("monitors");
+      for (const simdjson::dom::element side : frame) {
+        if (count == sides.size() || side.get_int64().get(sides[count]) != simdjson::SUCCESS)
+          return damaged("monitors");
+        ++count;
+      }
+      if (count != sides.size()) return damaged("monitors");
+      const auto known_spread = spread_named(spread);
+      if (shows.monitor.empty() || !known_spread || *known_spread == Spread::monitor)
+        continue;  // a kind this version does not know
+      shows.spread = *known_spread;
+      shows.frame = screens::Rect{static_cast<int>(sides[0]), static_cast<int>(sides[1]),
+                                  static_cast<int>(sides[2]), static_cast<int>(sides[3])};
+      record_shown(kept, std::move(shows));
+    }
+  }
+  std::string choice;
+  if (string_field(object, "spread", choice)) return damaged("spread");
+  if (const auto known = spread_named(choice); known && *known != Spread::monitor)
+    kept.spread_choice = *known;
   while (kept.favourites.size() > kMaxFavourites) kept.favourites.pop_back();
   return kept;
 }

@@ -1,7 +1,8 @@
-// What the user keeps of Korva's pictures: the favourites, what was applied
-// (newest first), and whether the picture of the day comes from the
-// favourites. Plain data and its rules, with its text form; the file is
-// keep_file.hpp's.
+// What the user keeps of Korva's pictures, and what Korva keeps of what it
+// set: the favourites, what was applied (newest first), whether the picture
+// of the day comes from the favourites, what Korva set on each monitor and
+// how the last picture was spread (which the picture of the day follows).
+// Plain data and its rules, with its text form; the file is keep_file.hpp's.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
+#include "screens/monitors.hpp"
 #include "toolbox/result.hpp"
 
 namespace korva::keep {
@@ -25,12 +27,7 @@ struct Favourite {
   std::string added;  // UTC, "2027-01-04T15:00:00Z"
 };
 
-// How a picture was spread over the monitors.
-enum class Spread {
-  each,     // each monitor its own picture (one monitor: the picture)
-  span,     // one picture across all monitors
-  monitor,  // one monitor alone (Applied::monitor)
-};
+using screens::Spread;
 
 // Who set it.
 enum class AppliedBy { window, command, daily };
@@ -44,10 +41,29 @@ struct Applied {
   AppliedBy by = AppliedBy::window;
 };
 
+// What Korva set on one monitor, so that a desktop that takes only one
+// picture for the whole layout can have the other monitors painted back in
+// when one monitor alone changes, and so that `korva monitors` can say it.
+struct MonitorShows {
+  std::string monitor;  // its name (screens::Monitor::name)
+  catalogue::Composition composition;
+  std::string id;  // the catalogue entry, or empty
+  // each: the composition painted at the monitor's own place and size;
+  // span: the part at the monitor's place of the composition painted over
+  // `frame`, the layout's box then.
+  Spread spread = Spread::each;
+  screens::Rect frame;  // in the layout's pixels
+  std::string when;     // UTC, as Favourite::added
+};
+
 struct Kept {
   std::vector<Favourite> favourites;  // in the order they were marked
   std::vector<Applied> history;       // newest first, at most kMaxHistory
   bool daily_from_favourites = false;
+  std::vector<MonitorShows> monitors;  // one per monitor Korva has set
+  // How the window's or a command's last picture went over several
+  // monitors (each or span), which the picture of the day follows.
+  Spread spread_choice = Spread::each;
 };
 
 // The favourite of `composition`, if it is one.
@@ -63,6 +79,12 @@ bool remove_favourite(Kept& kept, const catalogue::Composition& composition);
 
 // `applied` first in the history; the oldest past kMaxHistory go.
 void record_applied(Kept& kept, Applied applied);
+
+// `shows` replaces what was kept of its monitor.
+void record_shown(Kept& kept, MonitorShows shows);
+
+// What Korva set on `monitor`, or null.
+[[nodiscard]] const MonitorShows* shown_on(const Kept& kept, std::string_view monitor);
 
 // The favourite for the day `days` days after 1970-01-01: each in turn, in
 // the order they were marked; nothing without favourites.

@@ -65,9 +65,24 @@ TEST(Kept, ItsTextHoldsEverythingThereAndBack) {
                                Spread::monitor, "HDMI-1 \"left\"", AppliedBy::daily});
   record_applied(kept, Applied{Composition{1, 1, 7, false}, "wave-x", "2027-01-04T08:00:00Z",
                                Spread::span, "", AppliedBy::window});
+  record_shown(kept, MonitorShows{"HDMI-1", Composition{2, 3, 4, true}, "", Spread::each,
+                                  screens::Rect{0, 0, 2560, 1440}, "2027-01-04T08:00:00Z"});
+  record_shown(kept, MonitorShows{"DP-2", Composition{2, 3, 4, true}, "dunes-x", Spread::span,
+                                  screens::Rect{-1080, 0, 3640, 1920}, "2027-01-04T08:00:00Z"});
+  // A monitor set again holds only what it shows now.
+  record_shown(kept, MonitorShows{"HDMI-1", Composition{4, 5, 6, false}, "", Spread::each,
+                                  screens::Rect{0, 0, 2560, 1440}, "2027-01-04T09:00:00Z"});
+  kept.spread_choice = Spread::span;
   const auto back = from_text(to_text(kept));
   ASSERT_TRUE(back.ok()) << back.error();
   const Kept& read = back.value();
+  ASSERT_EQ(read.monitors.size(), 2u);
+  EXPECT_EQ(shown_on(read, "HDMI-1")->composition, (Composition{4, 5, 6, false}));
+  EXPECT_EQ(shown_on(read, "DP-2")->frame, (screens::Rect{-1080, 0, 3640, 1920}));
+  EXPECT_EQ(shown_on(read, "DP-2")->spread, Spread::span);
+  EXPECT_EQ(shown_on(read, "DP-2")->id, "dunes-x");
+  EXPECT_EQ(shown_on(read, "eDP-1"), nullptr);
+  EXPECT_EQ(read.spread_choice, Spread::span);
   EXPECT_TRUE(read.daily_from_favourites);
   ASSERT_EQ(read.favourites.size(), 2u);
   EXPECT_EQ(read.favourites[0].composition, kept.favourites[0].composition);
@@ -100,6 +115,9 @@ TEST(Kept, AnythingElseIsRefused) {
       R"({"korva":1,"favourites":[{"code":")" + code + R"(","id":7}],"history":[]})",
       R"({"korva":1,"favourites":[],"history":[{"code":")" + code + R"(","when":1}]})",
       R"({"korva":1,"favourites":[],"history":[],"daily":{"fromFavourites":"yes"}})",
+      R"({"korva":1,"favourites":[],"history":[],"monitors":{}})",
+      R"({"korva":1,"favourites":[],"history":[],"monitors":[{"monitor":"A","code":")" + code +
+          R"(","spread":"each","frame":[0,0,1]}]})",
   };
   for (const std::string& text : cases) {
     const auto read = from_text(text);
