@@ -5,7 +5,10 @@
 // browser a download is encoded by the canvas and given to the browser.
 //
 // Public surface: paintForHost (paint, hand over, empty the canvas; the file
-// follows) and exportWallpaper (a download, either way).
+// follows), paintPlanForHost (a canvas of a plan over several monitors, each
+// of its rectangles handed over as a picture), paintCanvas and handOver (the
+// two halves of that, for the hidden view, which keeps a canvas between
+// pictures) and exportWallpaper (a download, either way).
 
 import { drawPattern } from './engine.js';
 import { N_ } from './language.js';
@@ -35,15 +38,17 @@ async function sendStrip(address, rows) {
 // strips. Resolves, once every strip is read (the canvas may then go), with
 // { picture, encoded } as paintForHost gives them. With `opaque` the file
 // keeps no alpha; a pixel that is not opaque fails it.
-async function handOverPixels(canvas, { opaque = false } = {}) {
-  const { width, height } = canvas;
+// `area` ({ x, y, width, height }, the whole canvas unless given) is the
+// rectangle of it that makes the picture.
+async function handOverPixels(canvas, { opaque = false, area = null } = {}) {
+  const { x, y: top, width, height } = area ?? { x: 0, y: 0, width: canvas.width, height: canvas.height };
   const context = canvas.getContext('2d');
   const picture = crypto.randomUUID();
   const rows = Math.max(1, Math.floor(STRIP_BYTES / (width * 4)));
   const address = `${PIXELS_PATH}${picture}/${width}x${height}${opaque ? 'x3' : ''}/`;
   let sending = null;
   for (let y = 0; y < height; y += rows) {
-    const strip = context.getImageData(0, y, width, Math.min(rows, height - y)).data;
+    const strip = context.getImageData(x, top + y, width, Math.min(rows, height - y)).data;
     if (sending) await sending;
     sending = sendStrip(address + y, strip);
   }
@@ -59,6 +64,58 @@ function paintedCanvas(w, h, { pattern, palette, seed }, inverted) {
   canvas.height = h;
   drawPattern(canvas.getContext('2d'), w, h, pattern, palette, seed, inverted);
   return canvas;
+}
+
+// The background of a canvas of several paintings, where its monitors leave
+// gaps: the file stays opaque.
+const GAP_COLOUR = '#000';
+
+/**
+ * A canvas of a plan (host/src/apply/plan.hpp): { width, height, pieces },
+ * each piece { pattern, palette, seed, inverted, frame, clip } painted over
+ * its frame ({ x, y, width, height }) as if the canvas were a picture of the
+ * frame's size, and kept inside its clip. Painted before the function
+ * returns; frames at whole pixels give each piece exactly the pixels of the
+ * same picture painted alone.
+ */
+export function paintCanvas({ width, height, pieces }) {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const context = canvas.getContext('2d');
+  context.fillStyle = GAP_COLOUR;
+  context.fillRect(0, 0, width, height);
+  for (const { pattern, palette, seed, inverted, frame, clip } of pieces) {
+    context.save();
+    context.beginPath();
+    context.rect(clip.x, clip.y, clip.width, clip.height);
+    context.clip();
+    context.translate(frame.x, frame.y);
+    drawPattern(context, frame.width, frame.height, pattern, palette, seed, inverted);
+    context.restore();
+  }
+  return canvas;
+}
+
+/** Hands `area` of a painted canvas to the host: { picture, encoded } as paintForHost's. */
+export function handOver(canvas, area) {
+  return handOverPixels(canvas, { opaque: true, area });
+}
+
+/**
+ * Paints a canvas of a plan (paintCanvas) and hands each of its `handed`
+ * rectangles to the host as a picture, then empties it. Resolves with one
+ * { picture, encoded } per rectangle, in order.
+ */
+export async function paintPlanForHost(plannedCanvas) {
+  const canvas = paintCanvas(plannedCanvas);
+  try {
+    const pictures = [];
+    for (const area of plannedCanvas.handed) pictures.push(await handOver(canvas, area));
+    return pictures;
+  } finally {
+    empty(canvas);
+  }
 }
 
 // Setting a side to 0 lets the canvas's pixels (130 MB at 7680 × 4320) go.

@@ -11,9 +11,25 @@
 #include <string_view>
 #include <vector>
 
+#include "screens/monitors.hpp"
+
 namespace korva::offscreen {
 
-// The four inputs of drawPattern and the canvas size.
+// One painting on a canvas of several (apply/plan.hpp): drawPattern's four
+// inputs, painted over `frame` and kept inside `clip`.
+struct RenderPiece {
+  int pattern = 0;
+  int palette = 0;
+  std::int64_t seed = 0;
+  bool inverted = false;
+  screens::Rect frame;
+  screens::Rect clip;
+};
+
+// One picture: the four inputs of drawPattern and the canvas size; or, with
+// `pieces`, a canvas of those paintings (the four inputs unused), of which
+// `area` (all of it when empty) is the picture. Jobs in a row that paint the
+// same canvas paint it once.
 struct RenderJob {
   int pattern = 0;
   int palette = 0;
@@ -21,6 +37,8 @@ struct RenderJob {
   bool inverted = false;
   int width = 0;
   int height = 0;
+  std::vector<RenderPiece> pieces = {};
+  screens::Rect area = {};
 };
 
 struct RenderOutcome {

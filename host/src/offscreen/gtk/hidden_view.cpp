@@ -51,6 +51,25 @@ std::optional<std::string> read_name(WebKitURISchemeRequest* request) {
   return std::string(body->begin(), body->end());
 }
 
+// A canvas's pieces as painting_script.js reads them; "" for none.
+std::string pieces_json(const std::vector<RenderPiece>& pieces) {
+  if (pieces.empty()) return {};
+  auto rect = [](const screens::Rect& r) {
+    return "{\"x\":" + std::to_string(r.x) + ",\"y\":" + std::to_string(r.y) +
+           ",\"width\":" + std::to_string(r.width) + ",\"height\":" + std::to_string(r.height) +
+           "}";
+  };
+  std::string json = "[";
+  for (const RenderPiece& piece : pieces) {
+    json += (json.size() > 1 ? "," : "") + std::string("{\"pattern\":") +
+            std::to_string(piece.pattern) + ",\"palette\":" + std::to_string(piece.palette) +
+            ",\"seed\":" + std::to_string(piece.seed) +
+            ",\"inverted\":" + (piece.inverted ? "true" : "false") +
+            ",\"frame\":" + rect(piece.frame) + ",\"clip\":" + rect(piece.clip) + "}";
+  }
+  return json + "]";
+}
+
 // The page script's arguments for `job` (see painting_script.js).
 GVariant* script_arguments(const RenderJob& job, std::size_t index) {
   GVariantDict arguments;
@@ -66,6 +85,11 @@ GVariant* script_arguments(const RenderJob& job, std::size_t index) {
   // A JavaScript number: exact for every seed the command line accepts.
   g_variant_dict_insert(&arguments, "seed", "d", static_cast<double>(job.seed));
   g_variant_dict_insert(&arguments, "inverted", "i", job.inverted ? 1 : 0);
+  g_variant_dict_insert(&arguments, "pieces", "s", pieces_json(job.pieces).c_str());
+  g_variant_dict_insert(&arguments, "areaX", "i", job.area.x);
+  g_variant_dict_insert(&arguments, "areaY", "i", job.area.y);
+  g_variant_dict_insert(&arguments, "areaWidth", "i", job.area.width);
+  g_variant_dict_insert(&arguments, "areaHeight", "i", job.area.height);
   return g_variant_dict_end(&arguments);
 }
 
