@@ -8,6 +8,7 @@
 #include "app/context.hpp"
 #include "app/context_thread.hpp"
 #include "app/daily_switch.hpp"
+#include "app/favourites_switch.hpp"
 #include "commands/dispatch.hpp"
 #include "offscreen/gtk/renderer.hpp"
 #include "shell/gtk/gtk_shell.hpp"
@@ -17,7 +18,7 @@
 namespace korva::app {
 
 int run() {
-  // The shell's setup: the default menu with the daily item, the
+  // The shell's setup: the default menu with the daily items, the
   // application's commands, which run on the runner's threads (the runner
   // outlives the shell), and the renders the daily item asks for while the
   // loop runs.
@@ -25,11 +26,13 @@ int run() {
   shell::Menu menu = shell::default_menu(kProductName);
   menu.head.push_back(shell::MenuItem{});  // a separator
   menu.head.push_back(daily_menu_item());
+  menu.head.push_back(favourites_menu_item());
   const auto monitors = shell::gtk::display_monitors();
   const shell::ShellSetup setup{
       .menu = std::move(menu),
       .command_handler = application_commands(runner, *monitors),
-      .switches = {{shell::MenuAction::daily_wallpaper, daily_switch(runner, *monitors)}},
+      .switches = {{shell::MenuAction::daily_wallpaper, daily_switch(runner, *monitors)},
+                   {shell::MenuAction::daily_from_favourites, favourites_switch(runner)}},
       .loop_started = offscreen::gtk::begin_application_renders,
       .loop_ended = offscreen::gtk::end_application_renders,
       .unheard_answer = commands::unheard_answer,

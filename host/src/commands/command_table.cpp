@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "commands/keep_commands.hpp"
 #include "commands/screen_info.hpp"
 #include "commands/show_download.hpp"
 #include "commands/wallpaper_commands.hpp"
 #include "language/translate.hpp"
+#include "system/environment.hpp"
 
 namespace korva::commands {
 using toolbox::Result;
@@ -51,6 +53,20 @@ Result<std::string> run_show_download(const Command&, bridge::Invocation& call,
   return std::string("null");
 }
 
+// It takes no arguments.
+Result<std::string> run_kept(const Command&, bridge::Invocation&, const Platform&) {
+  auto file = users_keep_file(system::Environment::of_process());
+  if (!file.ok()) return std::move(file.failure());
+  return kept_json(file.value());
+}
+
+Result<std::string> run_favourite(const Command& command, bridge::Invocation& call,
+                                  const Platform&) {
+  auto file = users_keep_file(system::Environment::of_process());
+  if (!file.ok()) return std::move(file.failure());
+  return change_favourite(file.value(), call.args_json, command.name);
+}
+
 constexpr Command kCommands[] = {
     {
         .name = "save_wallpaper",
@@ -75,6 +91,14 @@ constexpr Command kCommands[] = {
     {
         .name = "show_download",
         .run = run_show_download,
+    },
+    {
+        .name = "kept",
+        .run = run_kept,
+    },
+    {
+        .name = "favourite",
+        .run = run_favourite,
     },
 };
 

@@ -25,12 +25,6 @@ constexpr std::array<std::pair<Spread, std::string_view>, 3> kSpreads = {
 constexpr std::array<std::pair<AppliedBy, std::string_view>, 3> kAppliers = {
     {{AppliedBy::window, "window"}, {AppliedBy::command, "command"}, {AppliedBy::daily, "daily"}}};
 
-std::string_view applier_name(AppliedBy by) {
-  for (const auto& [value, name] : kAppliers)
-    if (value == by) return name;
-  return "window";
-}
-
 std::optional<AppliedBy> applier_named(std::string_view name) {
   for (const auto& [value, known] : kAppliers)
     if (known == name) return value;
@@ -61,6 +55,12 @@ Failure damaged(std::string_view why) {
 }
 
 }  // namespace
+
+std::string_view applier_name(AppliedBy by) {
+  for (const auto& [value, name] : kAppliers)
+    if (value == by) return name;
+  return "window";
+}
 
 std::string_view spread_name(Spread spread) {
   for (const auto& [value, name] : kSpreads)

@@ -102,4 +102,7 @@ void record_shown(Kept& kept, MonitorShows shows);
 [[nodiscard]] std::string_view spread_name(Spread spread);
 [[nodiscard]] std::optional<Spread> spread_named(std::string_view name);
 
+// "window", "command", "daily".
+[[nodiscard]] std::string_view applier_name(AppliedBy by);
+
 }  // namespace korva::keep

@@ -45,6 +45,7 @@ ActionScope action_scope(MenuAction action) {
     case MenuAction::about:
     case MenuAction::quit:
     case MenuAction::daily_wallpaper:
+    case MenuAction::daily_from_favourites:
       return ActionScope::application;
     case MenuAction::separator:
     case MenuAction::close_window:
@@ -93,6 +94,8 @@ std::string_view action_name(MenuAction action) {
       return "zoom";
     case MenuAction::daily_wallpaper:
       return "daily-wallpaper";
+    case MenuAction::daily_from_favourites:
+      return "daily-from-favourites";
     case MenuAction::reload:
       return "reload";
   }

@@ -25,8 +25,9 @@ enum class MenuAction {
   toggle_full_screen,
   minimize,
   zoom,
-  daily_wallpaper,  // a check item: a new desktop picture every day
-  reload,           // no item: its shortcut alone
+  daily_wallpaper,        // a check item: a new desktop picture every day
+  daily_from_favourites,  // a check item: the picture of the day from the favourites
+  reload,                 // no item: its shortcut alone
 };
 
 enum class MenuItemKind {

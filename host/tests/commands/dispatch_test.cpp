@@ -31,8 +31,9 @@ Status never_called(const DesktopPicture&) { return Failure{"the setter must not
 TEST(CommandHandler, TakesOnlyItsNamesExactly) {
   for (const std::string& name : std::vector<std::string>{
            "Save_wallpaper", "SET_WALLPAPER", "save_wallpaper ", " set_wallpaper", "save", "",
-           "Screen_info", "screen-info", "show_download ", "showDownload",
-           std::string("save_wallpaper\0", 15), "plugin:window|start_dragging"}) {
+           "Screen_info", "screen-info", "show_download ", "showDownload", "Kept", "kept ",
+           "favourites", "Favourite", std::string("save_wallpaper\0", 15),
+           "plugin:window|start_dragging"}) {
     bridge::Invocation call{name, "{}"};
     testing::RecordingReply reply;
     EXPECT_FALSE(handle(call, reply, never_called)) << name;
@@ -204,7 +205,8 @@ TEST(ScreenInfo, TellsTheMonitorAndTheDesktopsStyles) {
       {std::nullopt, false, R"(resolve {"monitor":null,"darkStylePicture":false})"},
   };
   for (const auto& c : cases) {
-    Platform platform{road_with_setter(never_called), [&] { return c.monitor; }, [&] { return c.dark; }, nullptr};
+    Platform platform{road_with_setter(never_called), [&] { return c.monitor; },
+                      [&] { return c.dark; }, nullptr};
     for (const std::string args : {"{}", "", "[1]"}) {  // it takes no arguments
       bridge::Invocation call{"screen_info", args};
       testing::RecordingReply reply;
@@ -222,7 +224,8 @@ std::string show(const std::string& home, const std::string& args,
     set_env("HOME", home.c_str());
     set_env("XDG_CONFIG_HOME", nullptr);
     std::string shown = "nothing shown";
-    Platform platform{road_with_setter(never_called), nullptr, nullptr, [&](const std::string& path) -> Status {
+    Platform platform{road_with_setter(never_called), nullptr, nullptr,
+                      [&](const std::string& path) -> Status {
                         shown = "shown " + path;
                         if (!failure.empty()) return Failure{failure};
                         return success();

@@ -118,6 +118,7 @@ void MainWindow::perform(MenuAction action) {
     case MenuAction::about:
     case MenuAction::quit:
     case MenuAction::daily_wallpaper:
+    case MenuAction::daily_from_favourites:
       break;  // the application's (gtk_shell.cpp)
     case MenuAction::close_window:
       close();
