@@ -2,17 +2,25 @@
 // Screenshots of the pages in headless Chromium, for looking at them next to
 // their description. Writes PNG files into out/screenshots/ (git-ignored).
 //
-//   node tools/screenshots.mjs                 home and create, both themes, 800×600 and 1440×900
+//   node tools/screenshots.mjs                 home, create and the viewer, both themes, 800×600 and 1440×900
 //   node tools/screenshots.mjs create home     only the named pages
 //   KORVA_SHOTS=out/x node tools/screenshots.mjs   another output folder
 //
 // Besides the full views it captures the hover states that a pointer can
-// trigger (card, arrow, tabs, create controls) at 1440×900.
+// trigger (card, arrow, tabs, create controls) at 1440×900, and each page as
+// the application shows it (`-host`), with the tests' stand-in bridge
+// (tests/support/page-bridge.mjs) answering for two monitors and a store of
+// favourites and pictures applied: the home page's sections, the heart and
+// the share code, a pasted code that is none, and the apply menu open.
 import { mkdir } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from '../tests/support/browser.mjs';
+import { installPageBridge } from '../tests/support/page-bridge.mjs';
+import { installPixelHost } from '../tests/support/pixel-host.mjs';
 import { startStaticServer } from '../tests/support/static-server.mjs';
+import { shareCode } from '../dist/js/share-code.js';
+import { getWallpaper } from '../dist/js/wallpapers.js';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 const OUT = resolve(ROOT, process.env.KORVA_SHOTS ?? 'out/screenshots');
@@ -44,21 +52,79 @@ const HOVERS = {
 const PAGES = {
   home: 'index.html',
   create: 'create/index.html',
+  viewer: 'wallpaper/index.html?id=peaks-forest',
 };
 
-async function openPage(browser, server, name, theme, size) {
+// What the stand-in host answers: two monitors side by side, one turned to
+// portrait, on a desktop that sets them apart; a few favourites (catalogue
+// entries and a creation) and pictures applied.
+const kept = (id) => {
+  const wp = getWallpaper(id);
+  return { code: shareCode(wp), id };
+};
+const creation = (pattern, palette, seed, inverted) => ({ code: shareCode({ pattern, palette, seed, inverted }), id: null });
+const HOST = {
+  screen: {
+    monitor: { width: 2560, height: 1440 },
+    darkStylePicture: true,
+    monitors: [
+      { name: 'HDMI-1', x: 0, y: 0, width: 2560, height: 1440, deviceWidth: 2560, deviceHeight: 1440, scale: 1, rotation: 0, primary: true, shows: null },
+      { name: 'DP-2', x: 2560, y: 0, width: 1080, height: 1920, deviceWidth: 1080, deviceHeight: 1920, scale: 1, rotation: 90, primary: false, shows: null },
+    ],
+    current: 'HDMI-1',
+    spreading: 'apart',
+    span: { width: 3640, height: 1920 },
+  },
+  kept: {
+    favourites: [kept('wave-toxic'), creation(3, 10, 48213, true), kept('peaks-forest'), kept('arcs-cosmic-d')]
+      .map((entry) => ({ ...entry, added: '2027-01-04T15:00:00Z' })),
+    history: [creation(3, 10, 48213, true), kept('dunes-amber'), kept('hills-blue-d'), kept('desert-neon'), kept('wave-toxic')]
+      .map((entry) => ({ ...entry, when: '2027-01-04T15:00:00Z', spread: 'each', monitor: null, by: 'window' })),
+    notice: null,
+  },
+};
+
+async function openPage(browser, server, name, theme, size, { host = false } = {}) {
   const page = await browser.newPage();
   await page.setViewportSize(size);
   await page.addInitScript((value) => localStorage.setItem('korva-theme', value), theme);
+  if (host) {
+    await page.addInitScript(installPixelHost);
+    await page.addInitScript(installPageBridge, { screen: HOST.screen, kept: HOST.kept });
+  }
   await page.goto(server.url + PAGES[name]);
   if (name === 'home') {
     await page.waitForSelector('#loadingOverlay.hidden', { state: 'attached' });
     await page.waitForTimeout(400); // let the fade finish
+  } else if (name === 'viewer') {
+    await page.waitForFunction(() => !document.body.classList.contains('viewer-pending'));
   } else {
     await page.waitForLoadState('load');
+    if (host) await page.waitForSelector('#applyWrap');
   }
   return page;
 }
+
+// The pages as the application shows them, at 1440×900: name, the page, and
+// what is done before the shot.
+const HOST_SHOTS = [
+  ['home-host', 'home', async () => {}],
+  // Both sections of what the user keeps, a creation's card named.
+  ['home-host-kept', 'home', async (page) => {
+    await page.evaluate(() => window.scrollTo(0, document.querySelector('[data-kept]').offsetTop - 60));
+    await page.waitForTimeout(300);
+    await page.hover('[data-kept="favourites"] .carousel-card >> nth=2');
+  }],
+  ['viewer-host', 'viewer', async () => {}],
+  ['viewer-host-apply-menu', 'viewer', (page) => page.click('#btnSetWallpaper')],
+  ['viewer-host-download-menu', 'viewer', (page) => page.click('#btnDownload')],
+  ['create-host', 'create', async () => {}],
+  ['create-host-apply-menu', 'create', (page) => page.click('#btnSetWallpaper')],
+  ['create-host-bad-code', 'create', async (page) => {
+    await page.fill('#codeInput', 'K7Q-29Z-D4');
+    await page.press('#codeInput', 'Enter');
+  }],
+];
 
 async function main() {
   const wanted = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(PAGES);
@@ -106,6 +172,16 @@ async function main() {
             }
           }
           await page.close();
+        }
+        for (const [shot, page, prepare] of HOST_SHOTS) {
+          if (page !== name) continue;
+          const open = await openPage(browser, server, name, theme, SIZES[1], { host: true });
+          await prepare(open);
+          await open.waitForTimeout(300);
+          const file = join(OUT, `${shot}-${theme}.png`);
+          await open.screenshot({ path: file });
+          written.push(file);
+          await open.close();
         }
       }
     }

@@ -1,7 +1,10 @@
 // Create page: compose a wallpaper from a pattern, a palette, a mode and a
-// seed, preview it with the lock-screen clock, download it (also at this
-// screen's size) or apply it, painted for this screen, in both desktop styles
-// where the desktop keeps a picture for each.
+// seed (or from a share code, pasted or in the page's address: ?code=…),
+// preview it with the lock-screen clock, share its code, keep it among the
+// favourites, download it (also at this screen's size and over all its
+// monitors) or apply it, painted for this screen (over several monitors,
+// where the user chooses), in both desktop styles where the desktop keeps a
+// picture for each.
 import {
   drawPattern,
   drawClockOverlay,
@@ -16,6 +19,8 @@ import {
   afterDisplayChanges, devicePicture, markPressed, screenDownloadSize, screenFacts, setUpApply, setUpDownloads,
   setUpFollowStyle, setUpTheme, sizeHint,
 } from './shared.js';
+import { readKept, setUpFavourite, showKeptNotice } from './kept.js';
+import { compositionOfCode, shareCode } from './share-code.js';
 import { DARK_SUFFIX } from './wallpapers.js';
 import { fill, LANGUAGE, texts, tr, translatePage } from './i18n.js';
 import { languageTag, SOURCE_LANGUAGE } from './language.js';
@@ -31,14 +36,29 @@ const THUMB_SEED = 42;
 const SWATCH_COLOR = 5;
 const INITIAL_SEED_RANGE = 10000;
 const VARIATION_SEED_RANGE = 100000;
+// How long "Copiado" says the code went to the clipboard.
+const COPIED_MS = 2000;
 
-let currentPattern = 0;
-let currentPalette = 0;
-let seed = Math.trunc(Math.random() * INITIAL_SEED_RANGE);
-let inverted = false;
+const COPIED_TEXT = tr('Código copiado');
+const NOT_COPIED_TEXT = tr('Não foi possível copiar o código; selecione-o e copie à mão.');
+// TRANSLATORS: %s is what was pasted.
+const BAD_CODE_PATTERN = tr('“%s” não é um código do Korva: são nove letras e algarismos, como 000-0G3-CKQ.');
+
+// The composition the page opens with: the one its address names
+// (create/index.html?code=K7Q-29Z-D4X), else a random variation of the first
+// pattern and palette, dark.
+const opening = compositionOfCode(new URLSearchParams(location.search).get('code') ?? '');
+let currentPattern = opening ? opening.pattern : 0;
+let currentPalette = opening ? opening.palette : 0;
+let seed = opening ? opening.seed : Math.trunc(Math.random() * INITIAL_SEED_RANGE);
+let inverted = opening ? opening.inverted : false;
+// The heart, once the host's store has answered.
+let favourite = { refresh() {} };
 // What apply paints: this screen's size once known, else the desktop size.
 let applySize = { w: DESKTOP_W, h: DESKTOP_H };
 let screenSize = null;
+// The picture over every monitor, where there are several.
+let spanSize = null;
 
 const $ = (id) => document.getElementById(id);
 
@@ -77,9 +97,16 @@ function drawClock(ctx, size, laidOut, type, time) {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
 }
 
+// The code of what the page shows, and the heart's state for it.
+function showCode() {
+  $('shareCode').textContent = shareCode({ ...composition(), inverted });
+  favourite.refresh();
+}
+
 // Paints both previews at `sizes` (as measurePreviews reads them).
 function render(sizes = measurePreviews()) {
   namePreviews();
+  showCode();
   const [desktopSize, mobileSize] = previews.map((preview, i) => preview.size(sizes[i]));
   const desktop = $('previewDesktop').getContext('2d');
   const mobile = $('previewMobile').getContext('2d');
@@ -90,6 +117,14 @@ function render(sizes = measurePreviews()) {
   drawClock(desktop, desktopSize, PREVIEW_DESKTOP, 'desktop', now);
   drawClock(mobile, mobileSize, PREVIEW_MOBILE, 'mobile', now);
 }
+
+// The toggles of the composition's parts, as markPressed takes them.
+const toggles = { patterns: [], swatches: [], modes: [] };
+const markComposition = () => {
+  markPressed(toggles.patterns, currentPattern);
+  markPressed(toggles.swatches, currentPalette);
+  markPressed(toggles.modes, inverted ? 1 : 0);
+};
 
 // Returns the buttons' pictures, not painted yet.
 function buildPatternButtons() {
@@ -115,7 +150,7 @@ function buildPatternButtons() {
       render();
     });
   });
-  markPressed(buttons, currentPattern);
+  toggles.patterns = buttons;
   return pictures;
 }
 
@@ -137,7 +172,7 @@ function buildSwatches() {
       render();
     });
   });
-  markPressed(swatches, currentPalette);
+  toggles.swatches = swatches;
 }
 
 function setUpMode() {
@@ -150,6 +185,50 @@ function setUpMode() {
   };
   dark.addEventListener('click', () => choose(false));
   light.addEventListener('click', () => choose(true));
+  toggles.modes = [dark, light];
+}
+
+// The code shown with its copy button, and the field that takes a pasted
+// code: a good one becomes the page's composition; a bad one gets a message
+// beside the field, and nothing else changes.
+function setUpCode() {
+  const input = $('codeInput');
+  const message = $('codeMessage');
+  const status = $('codeStatus');
+  let statusTimer = null;
+  const say = (text) => {
+    clearTimeout(statusTimer);
+    status.textContent = text;
+    statusTimer = setTimeout(() => { status.textContent = ''; }, COPIED_MS);
+  };
+  $('btnCopyCode').addEventListener('click', async () => {
+    try {
+      await navigator.clipboard.writeText($('shareCode').textContent);
+      say(COPIED_TEXT);
+    } catch {
+      say(NOT_COPIED_TEXT);
+    }
+  });
+  const clearMessage = () => {
+    message.textContent = '';
+    input.removeAttribute('aria-invalid');
+  };
+  input.addEventListener('input', clearMessage);
+  $('codeForm').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const pasted = input.value.trim();
+    const taken = compositionOfCode(pasted);
+    if (!taken) {
+      message.textContent = fill(BAD_CODE_PATTERN, pasted);
+      input.setAttribute('aria-invalid', 'true');
+      return;
+    }
+    clearMessage();
+    input.value = '';
+    ({ pattern: currentPattern, palette: currentPalette, seed, inverted } = taken);
+    markComposition();
+    render();
+  });
 }
 
 // The current composition, as the engine's functions take it.
@@ -161,37 +240,51 @@ function setUpDownloadButtons() {
     download(DESKTOP_W, DESKTOP_H, composition(), inverted, 'korva-desktop-4k.png'));
   $('btnDownloadMobile').addEventListener('click', () =>
     download(MOBILE_W, MOBILE_H, composition(), inverted, 'korva-iphone.png'));
-  $('btnDownloadScreen').addEventListener('click', () => {
-    const other = screenDownloadSize(screenSize);
-    if (!other) return;
-    const { w, h } = other;
+  const sized = (size) => {
+    if (!size) return;
+    const { w, h } = size;
     download(w, h, composition(), inverted, `korva-custom-${seed}-${w}x${h}.png`);
-  });
-}
-
-// Asks the application for this screen's size and the desktop's styles, then
-// offers what they allow: apply at the screen's size, a download at that size
-// (unless it is the desktop size), and the light and dark pair.
-async function setUpScreen(followStyle) {
-  if (!window.hostBridge) return;
-  const screen = await screenFacts();
-  screenSize = screen.size;
-  if (screenSize) applySize = screenSize;
-  const other = screenDownloadSize(screenSize);
-  $('exportScreen').hidden = !other;
-  if (other) $('screenHint').textContent = sizeHint(other);
-  followStyle.show(screen.pair);
+  };
+  $('btnDownloadScreen').addEventListener('click', () => sized(screenDownloadSize(screenSize)));
+  $('btnDownloadSpan').addEventListener('click', () => sized(spanSize));
 }
 
 // Everything the picture and its file name depend on is taken at the click,
 // so a new variation rolled while the image encodes changes neither. The
-// pair is light ("korva-custom-<seed>.png") and dark ("...-d.png").
-function setUpApplyButton(followStyle) {
+// pair is light ("korva-custom-<seed>.png") and dark ("...-d.png"). Over
+// several monitors (`screen`) its menu offers where the picture goes.
+function setUpApplyButton(followStyle, screen) {
   setUpApply($('btnSetWallpaper'), () => {
     const picture = { ...applySize, composition: composition(), inverted, filename: `korva-custom-${seed}.png` };
     if (followStyle.wanted()) picture.darkFilename = `korva-custom-${seed}${DARK_SUFFIX}.png`;
     return picture;
-  });
+  }, { screen, menu: { menuClass: 'create-menu', itemClass: 'create-menu-option' } });
+}
+
+// Asks the application for this screen's facts, the desktop's styles and
+// what the user keeps, then offers what they allow: apply at the screen's
+// size (where it goes, over several monitors), a download at that size
+// (unless it is the desktop size) and one over all the monitors, the light
+// and dark pair, and the heart. Without the host: apply as in a browser.
+async function setUpScreen(followStyle) {
+  if (!window.hostBridge) {
+    setUpApplyButton(followStyle, null);
+    return;
+  }
+  const [screen, kept] = await Promise.all([screenFacts(), readKept()]);
+  screenSize = screen.size;
+  spanSize = screen.span;
+  if (screenSize) applySize = screenSize;
+  const other = screenDownloadSize(screenSize);
+  $('exportScreen').hidden = !other;
+  if (other) $('screenHint').textContent = sizeHint(other);
+  $('exportSpan').hidden = !spanSize;
+  if (spanSize) $('spanHint').textContent = sizeHint(spanSize);
+  followStyle.show(screen.pair);
+  setUpApplyButton(followStyle, screen);
+  favourite = setUpFavourite($('btnFavourite'), kept, () => ({ code: shareCode({ ...composition(), inverted }) }));
+  // Once the page has been painted with all of it, so that the alert has the page behind it.
+  requestAnimationFrame(() => setTimeout(() => showKeptNotice(kept)));
 }
 
 translatePage();
@@ -203,9 +296,10 @@ $('btnGenerate').addEventListener('click', () => {
   seed = Math.trunc(Math.random() * VARIATION_SEED_RANGE);
   render();
 });
+markComposition();
+setUpCode();
 setUpDownloadButtons();
 const followStyle = setUpFollowStyle();
-setUpApplyButton(followStyle);
 // Every picture of the page at its displayed size: all the sizes read first,
 // then all the pictures painted, so the page is laid out once.
 const paintAll = ({ force }) => {

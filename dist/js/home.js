@@ -1,11 +1,14 @@
-// Home page: the featured hero and one carousel of thumbnails per pattern
-// section, painted by the engine at device pixels. While the loading overlay
-// covers the page, the pictures on screen are painted in one synchronous pass;
-// the rest of the catalogue follows right after, nearest to the view first,
-// and a picture that comes into view before its turn is painted as it comes.
+// Home page: the featured hero, then in the application what the user keeps
+// (the favourites and the pictures applied last, where there are any), and
+// one carousel of thumbnails per pattern section, painted by the engine at
+// device pixels. While the loading overlay covers the page, the pictures on
+// screen are painted in one synchronous pass; the rest of the catalogue
+// follows right after, nearest to the view first, and a picture that comes
+// into view before its turn is painted as it comes.
 import { drawPattern, PALETTES, PATTERN_LABELS } from './engine.js';
 import { wallpapers, wallpaperName, PATTERN_SECTIONS, getFeatured } from './wallpapers.js';
-import { afterDisplayChanges, devicePicture, setUpTheme } from './shared.js';
+import { afterDisplayChanges, devicePicture, setUpTheme, sleep } from './shared.js';
+import { readKept, showKeptNotice } from './kept.js';
 import { fill, texts, tr, translatePage } from './i18n.js';
 
 // The pictures' sizes at ratio 1 (and their smallest at any ratio).
@@ -19,6 +22,18 @@ const PAINT_SLICE_MS = 24;
 const NEAR_VIEWS = 0.5;
 const SCROLL_STEP = 300;
 const VIEWER_PAGE = 'wallpaper/index.html?id=';
+const CREATE_PAGE = 'create/index.html?code=';
+// The page waits this long at most for what the user keeps before its first
+// pass; an answer that comes later shows at the next visit.
+const KEPT_WAIT_MS = 1000;
+// The pictures applied last that "Recentes" shows, each composition once.
+const RECENT_COUNT = 12;
+
+// What the user keeps, above the catalogue's sections.
+const KEPT_SECTIONS = Object.freeze([
+  Object.freeze({ key: 'favourites', title: tr('Favoritos'), subtitle: tr('Os que você marcou com o coração') }),
+  Object.freeze({ key: 'recent', title: tr('Recentes'), subtitle: tr('Os últimos que você aplicou') }),
+]);
 
 // The carousel arrows' accessible names, with the section's title.
 // TRANSLATORS: %s is a section's title ("Colinas").
@@ -67,23 +82,46 @@ function buildHero() {
   return picture;
 }
 
-// A link to the entry's viewer page, named after the wallpaper; its palette
-// and mode describe it.
-function buildCard(wp, pictures) {
+// A card: a link to `href` (where the composition can be seen), named after
+// the wallpaper, described by its palette and mode (and `more`, when given).
+function buildCard(wp, pictures, { href, descId, more = null }) {
   const card = el('a', 'carousel-card');
-  card.href = viewerHref(wp);
-  card.dataset.id = wp.id;
+  card.href = href;
   const name = wallpaperName(wp, texts);
   card.setAttribute('aria-label', name);
   const picture = pictureOf(wp, THUMB);
   pictures.push(picture);
   card.appendChild(picture.canvas);
   const overlay = el('div', 'card-overlay');
-  const desc = el('div', 'card-desc', `${PALETTES[wp.palette].name} · ${modeLabel(wp)}`);
-  desc.id = `card-desc-${wp.id}`;
+  const words = [PALETTES[wp.palette].name, modeLabel(wp)];
+  if (more) words.push(more);
+  const desc = el('div', 'card-desc', words.join(' · '));
+  desc.id = descId;
   card.setAttribute('aria-describedby', desc.id);
   overlay.append(el('div', 'card-name', name), desc);
   card.appendChild(overlay);
+  return card;
+}
+
+// A catalogue entry's card: a link to its viewer page, carrying its id.
+function buildEntryCard(wp, pictures) {
+  const card = buildCard(wp, pictures, { href: viewerHref(wp), descId: `card-desc-${wp.id}` });
+  card.dataset.id = wp.id;
+  return card;
+}
+
+// A kept entry's card (js/kept.js): a catalogue entry opens its viewer page;
+// one's own creation opens the create page with its composition set, and its
+// code tells it from the entry of the same pattern, palette and mode. Both
+// carry their code.
+function buildKeptCard(entry, pictures, descId) {
+  const { wallpaper } = entry;
+  const card = wallpaper
+    ? buildCard(wallpaper, pictures, { href: viewerHref(wallpaper), descId })
+    : buildCard(entry.composition, pictures,
+      { href: CREATE_PAGE + encodeURIComponent(entry.code), descId, more: entry.code });
+  card.dataset.code = entry.code;
+  if (wallpaper) card.dataset.id = wallpaper.id;
   return card;
 }
 
@@ -100,13 +138,14 @@ function arrowButton(direction, icon, carousel, title) {
   return button;
 }
 
-function buildSection(section, entries, pictures) {
+// A section of `cards` under its title and subtitle; `key` names its
+// carousel ("carousel-<key>") and its title ("section-title-<key>").
+function buildSection(key, { title: sectionTitle, subtitle }, cards) {
   const root = el('section', 'section');
-  root.dataset.pattern = String(section.pattern);
 
   const carousel = el('div', 'carousel');
-  carousel.id = `carousel-${section.pattern}`;
-  for (const wp of entries) carousel.appendChild(buildCard(wp, pictures));
+  carousel.id = `carousel-${key}`;
+  carousel.append(...cards);
   // The browser leaves a card that is partly in view where it is: the row
   // brings the whole card (and its ring) into view as it takes the keyboard's
   // focus. Not for a click, which must end on the card it started on.
@@ -116,11 +155,10 @@ function buildSection(section, entries, pictures) {
 
   const header = el('div', 'section-header');
   const heading = el('div', 'section-heading');
-  const sectionTitle = tr(section.title);
   const title = el('h2', 'section-title', sectionTitle);
-  title.id = `section-title-${section.pattern}`;
+  title.id = `section-title-${key}`;
   root.setAttribute('aria-labelledby', title.id);
-  heading.append(title, el('p', 'section-subtitle', tr(section.subtitle)));
+  heading.append(title, el('p', 'section-subtitle', subtitle));
   const arrows = el('div', 'carousel-arrows');
   arrows.append(
     arrowButton(-1, CHEVRON_LEFT, carousel, sectionTitle),
@@ -139,7 +177,41 @@ function buildSections() {
   for (const section of PATTERN_SECTIONS) {
     const entries = wallpapers.filter((wp) => wp.pattern === section.pattern);
     if (entries.length === 0) continue;
-    container.appendChild(buildSection(section, entries, pictures));
+    const root = buildSection(String(section.pattern),
+      { title: tr(section.title), subtitle: tr(section.subtitle) },
+      entries.map((wp) => buildEntryCard(wp, pictures)));
+    root.dataset.pattern = String(section.pattern);
+    container.appendChild(root);
+  }
+  return pictures;
+}
+
+// What each kept section shows (js/kept.js's entries): the favourites, the
+// last marked first; the pictures applied, newest first, each composition
+// once, at most RECENT_COUNT.
+function keptEntries(kept) {
+  const recent = [];
+  for (const entry of kept.history) {
+    if (recent.length === RECENT_COUNT) break;
+    if (!recent.some((seen) => seen.code === entry.code)) recent.push(entry);
+  }
+  return { favourites: [...kept.favourites].reverse(), recent };
+}
+
+// The sections of what the user keeps that hold anything, first in the page;
+// returns their cards' pictures. Nothing without a store.
+function buildKeptSections(kept) {
+  const pictures = [];
+  if (!kept) return pictures;
+  const container = document.getElementById('sections');
+  const lists = keptEntries(kept);
+  for (const section of KEPT_SECTIONS) {
+    const entries = lists[section.key];
+    if (entries.length === 0) continue;
+    const root = buildSection(section.key, section,
+      entries.map((entry, i) => buildKeptCard(entry, pictures, `card-desc-${section.key}-${i}`)));
+    root.dataset.kept = section.key;
+    container.appendChild(root);
   }
   return pictures;
 }
@@ -238,12 +310,22 @@ function paintPictures(pictures) {
 
 translatePage();
 setUpTheme();
+const askedKept = readKept();
+const kept = await Promise.race([askedKept, sleep(KEPT_WAIT_MS).then(() => null)]);
 const hero = buildHero();
+const keptCards = buildKeptSections(kept);
 const cards = buildSections();
-const paintTheRest = paintPictures([hero, ...cards]);
+const paintTheRest = paintPictures([hero, ...keptCards, ...cards]);
 // The overlay lifts on the frame after the pictures on screen are painted;
-// the rest of the catalogue is painted after that frame.
+// the rest of the catalogue is painted after that frame, and then a notice
+// of the store's is shown.
 requestAnimationFrame(() => {
   document.getElementById('loadingOverlay').classList.add('hidden');
   paintTheRest();
+  askedKept.then((answer) => setTimeout(() => showKeptNotice(answer)));
+});
+// A page brought back from the browser's cache shows what the user kept
+// meanwhile: it loads again.
+window.addEventListener('pageshow', (event) => {
+  if (event.persisted && window.hostBridge) location.reload();
 });

@@ -1,12 +1,14 @@
 // What the page modules share: pictures painted at device pixels (all three
 // pages), the theme switch (home and create), and the viewer's and the create
-// page's actions: the screen's facts and the size offered for it, sizes as
-// the pages write them, the "Claro e escuro" switch, downloads with their
-// notice, applying the picture through the host bridge, and the alert for a
+// page's actions: the screen's facts (its monitors among them) and the sizes
+// offered for it, sizes as the pages write them, the "Claro e escuro" switch,
+// downloads with their notice, applying the picture through the host bridge
+// (with a menu of where it goes over several monitors), and the alert for a
 // failure. Pictures reach the host through js/handover.js.
 import { DESKTOP_H, DESKTOP_W, screenPictureSize } from './engine.js';
-import { exportWallpaper, paintForHost } from './handover.js';
+import { exportWallpaper, paintForHost, paintPlanForHost } from './handover.js';
 import { fill, tr } from './i18n.js';
+import { setUpMenuButton } from './menu-button.js';
 
 const THEME_KEY = 'korva-theme';
 const FOLLOW_STYLE_KEY = 'korva-follow-style';
@@ -21,6 +23,15 @@ const NO_BRIDGE_TEXT = tr('Funcionalidade disponível apenas no app desktop.');
 const ERROR_PATTERN = tr('Erro: %s');
 // TRANSLATORS: the folder's name and the file's, after a download.
 const SAVED_PATTERN = tr('Salvo em %1$s: %2$s');
+// Where apply sets the picture, over several monitors.
+const EVERY_MONITOR_LABEL = tr('Todas as telas');
+const SPAN_LABEL = tr('Estender por todas as telas');
+// TRANSLATORS: a monitor in the apply menu: its name as the desktop's tools
+// know it ("HDMI-1"), then its size ("2560×1440").
+const MONITOR_PATTERN = tr('Tela %1$s (%2$s)');
+
+const CHEVRON = '<svg class="apply-chevron" aria-hidden="true" viewBox="0 0 24 24" fill="none" stroke="currentColor" '
+  + 'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"><path d="M6 9l6 6 6-6"/></svg>';
 
 // How long a display change (a window dragged to a new size, moved to a
 // screen of another ratio, put in full screen) must hold still before the
@@ -163,20 +174,55 @@ export function reportError(err) {
   window.alert(fill(ERROR_PATTERN, tr(errorText(err))));
 }
 
+/** What a page knows of the screen outside the application, or when the host cannot tell. */
+export const NO_SCREEN = Object.freeze({ size: null, pair: false, monitors: [], spreading: null, span: null });
+const SPREADINGS = ['apart', 'whole', 'single'];
+
+// A monitor of screen_info's list as the pages use it, or null for an entry
+// without a name or a size.
+function monitorOf(entry) {
+  if (!entry || typeof entry.name !== 'string' || !entry.name) return null;
+  const size = screenPictureSize({ width: entry.deviceWidth, height: entry.deviceHeight });
+  return size && { name: entry.name, size };
+}
+
 /**
- * What the application knows of this screen: `size`, the picture size to
- * paint for its largest monitor (null when unknown), and `pair`, whether the
- * desktop keeps a picture for its dark style. Outside the application, or
- * when it cannot tell: nothing.
+ * What screen_info's answer says to the pages: `size`, the picture size to
+ * paint for this screen ("Esta tela": the monitor the window is on, else the
+ * largest; null when unknown), `pair`, whether the desktop keeps a picture
+ * for its dark style, and over several monitors `monitors` ({ name, size }
+ * each, in the display server's order; empty with one), `spreading` (how the
+ * desktop takes pictures over them: "apart", "whole" or "single") and `span`
+ * (the size of one picture over all of them, or null).
+ */
+export function screenFactsOf(info) {
+  if (!info || typeof info !== 'object') return NO_SCREEN;
+  const pair = Boolean(info.darkStylePicture);
+  const listed = Array.isArray(info.monitors) ? info.monitors.map(monitorOf) : [];
+  if (listed.length < 2 || listed.includes(null)) {
+    return { ...NO_SCREEN, size: screenPictureSize(info.monitor), pair };
+  }
+  const current = listed.find((monitor) => monitor.name === info.current);
+  return {
+    size: current ? current.size : screenPictureSize(info.monitor),
+    pair,
+    monitors: listed,
+    spreading: SPREADINGS.includes(info.spreading) ? info.spreading : 'single',
+    span: screenPictureSize(info.span),
+  };
+}
+
+/**
+ * What the application knows of this screen (screenFactsOf). Outside the
+ * application, or when it cannot tell: nothing.
  */
 export async function screenFacts() {
   const bridge = window.hostBridge;
-  if (!bridge) return { size: null, pair: false };
+  if (!bridge) return NO_SCREEN;
   try {
-    const info = await bridge.core.invoke('screen_info', {});
-    return { size: screenPictureSize(info && info.monitor), pair: Boolean(info && info.darkStylePicture) };
+    return screenFactsOf(await bridge.core.invoke('screen_info', {}));
   } catch {
-    return { size: null, pair: false };
+    return NO_SCREEN;
   }
 }
 
@@ -260,40 +306,118 @@ export function setUpDownloads() {
 }
 
 /**
- * The apply button: a click asks `picture()` for what to set, at that moment,
- * { w, h, composition, inverted, filename } and, for the light and dark pair,
- * `darkFilename` (the light picture goes to `filename`); paints it and hands
- * it to set_wallpaper. Meanwhile the button is disabled and says what
- * happens; its own label comes back afterwards. With `keepWidth` it keeps
- * its width while the shorter labels stand in.
+ * Where apply can set the picture on this screen (screenFactsOf's): nothing
+ * with one monitor; else every monitor, each its own picture (spread
+ * "each"), and where the desktop can do more than show one picture on all
+ * of them, one picture over all of them ("span") and each monitor alone
+ * ("monitor"). Each choice is { id, spread, monitor, label }.
  */
-export function setUpApply(button, picture, { keepWidth = false } = {}) {
+export function applyChoices(screen) {
+  if (!screen || screen.monitors.length < 2) return [];
+  const choices = [{ id: 'applyEach', spread: 'each', label: EVERY_MONITOR_LABEL }];
+  if (screen.spreading === 'single') return choices;
+  choices.push({ id: 'applySpan', spread: 'span', label: SPAN_LABEL });
+  screen.monitors.forEach(({ name, size }, i) => choices.push({
+    id: `applyMonitor${i}`, spread: 'monitor', monitor: name, label: fill(MONITOR_PATTERN, name, sizeText(size)),
+  }));
+  return choices;
+}
+
+// The picture painted at w × h and set on every monitor (the light and dark
+// pair where `darkFilename` is given).
+async function applyOne(bridge, { w, h, composition, inverted, filename, darkFilename }) {
+  if (darkFilename) {
+    // The dark picture is painted while the light one's file is made.
+    const light = await paintForHost(w, h, composition, true);
+    light.encoded.catch(() => {}); // its failure is met below
+    const dark = await paintForHost(w, h, composition, false);
+    await Promise.all([light.encoded, dark.encoded]);
+    await bridge.core.invoke('set_wallpaper', {
+      picture: light.picture, filename, darkPicture: dark.picture, darkFilename,
+    });
+  } else {
+    const { picture, encoded } = await paintForHost(w, h, composition, inverted);
+    await encoded;
+    await bridge.core.invoke('set_wallpaper', { picture, filename });
+  }
+}
+
+// The picture set over the monitors as `choice` says: the host plans the
+// canvases (picture_plan), each is painted and handed over in turn (one
+// canvas's pixels at a time), and once every file is made the plan is set.
+async function applyPlanned(bridge, { composition, inverted, id, filename, darkFilename }, choice) {
+  const { pattern, palette, seed } = composition;
+  const args = { pattern, palette, seed, inverted, filename, spread: choice.spread, pair: Boolean(darkFilename) };
+  if (id) args.id = id;
+  if (choice.monitor) args.monitor = choice.monitor;
+  const plan = await bridge.core.invoke('picture_plan', args);
+  const pictures = [];
+  const files = [];
+  for (const canvas of plan.canvases) {
+    for (const { picture, encoded } of await paintPlanForHost(canvas)) {
+      encoded.catch(() => {}); // its failure is met below
+      pictures.push(picture);
+      files.push(encoded);
+    }
+  }
+  await Promise.all(files);
+  await bridge.core.invoke('set_wallpaper', { plan: plan.plan, pictures });
+}
+
+// The apply menu (`applyMenu` beside the button, in `applyWrap`), one item
+// per choice, with the page's own classes.
+function buildApplyMenu(button, choices, { menuClass, itemClass }) {
+  const wrap = document.createElement('div');
+  wrap.id = 'applyWrap';
+  wrap.className = 'apply-wrap';
+  button.replaceWith(wrap);
+  const menu = document.createElement('div');
+  menu.id = 'applyMenu';
+  menu.className = menuClass;
+  for (const choice of choices) {
+    const item = document.createElement('button');
+    item.type = 'button';
+    item.id = choice.id;
+    item.className = itemClass;
+    item.setAttribute('role', 'menuitem');
+    item.tabIndex = -1;
+    item.textContent = choice.label;
+    if (choice.monitor) item.dataset.monitor = choice.monitor;
+    menu.appendChild(item);
+  }
+  wrap.append(button, menu);
+  button.insertAdjacentHTML('beforeend', CHEVRON);
+  return menu;
+}
+
+/**
+ * The apply button: a click asks `picture()` for what to set, at that moment,
+ * { w, h, composition, inverted, filename, id } and, for the light and dark
+ * pair, `darkFilename` (the light picture goes to `filename`); paints it and
+ * hands it to set_wallpaper. Over several monitors (`screen`, screenFactsOf's)
+ * the button opens a menu of where the picture goes (applyChoices), made
+ * with `menu`'s classes ({ menuClass, itemClass }), and the choice is set as
+ * the host plans it. Meanwhile the button is disabled and says what happens;
+ * its own label comes back afterwards. With `keepWidth` it keeps its width
+ * while the shorter labels stand in.
+ */
+export function setUpApply(button, picture, { keepWidth = false, screen = null, menu = null } = {}) {
+  const choices = menu ? applyChoices(screen) : [];
+  if (choices.length) buildApplyMenu(button, choices, menu);
   const labelMarkup = button.innerHTML;
-  button.addEventListener('click', async () => {
+  const run = async (work) => {
     const bridge = window.hostBridge;
     if (!bridge) {
       window.alert(NO_BRIDGE_TEXT);
       return;
     }
-    const { w, h, composition, inverted, filename, darkFilename } = picture();
     if (keepWidth) button.style.width = `${button.getBoundingClientRect().width}px`;
+    // A disabled button loses the keyboard's focus; it gets it back after.
+    const focused = document.activeElement === button;
     button.textContent = APPLYING_LABEL;
     button.disabled = true;
     try {
-      if (darkFilename) {
-        // The dark picture is painted while the light one's file is made.
-        const light = await paintForHost(w, h, composition, true);
-        light.encoded.catch(() => {}); // its failure is met below
-        const dark = await paintForHost(w, h, composition, false);
-        await Promise.all([light.encoded, dark.encoded]);
-        await bridge.core.invoke('set_wallpaper', {
-          picture: light.picture, filename, darkPicture: dark.picture, darkFilename,
-        });
-      } else {
-        const { picture, encoded } = await paintForHost(w, h, composition, inverted);
-        await encoded;
-        await bridge.core.invoke('set_wallpaper', { picture, filename });
-      }
+      await work(bridge);
       await sleep(APPLIED_DELAY_MS);
       button.textContent = APPLIED_LABEL;
       await sleep(RESTORE_DELAY_MS);
@@ -303,5 +427,15 @@ export function setUpApply(button, picture, { keepWidth = false } = {}) {
     button.innerHTML = labelMarkup;
     button.style.width = '';
     button.disabled = false;
+    if (focused && (document.activeElement === document.body || !document.activeElement)) button.focus();
+  };
+  if (!choices.length) {
+    button.addEventListener('click', () => run((bridge) => applyOne(bridge, picture())));
+    return;
+  }
+  setUpMenuButton(button, document.getElementById('applyMenu'), (item) => {
+    const choice = choices.find(({ id }) => id === item.id);
+    const wanted = picture();
+    run((bridge) => applyPlanned(bridge, wanted, choice));
   });
 }

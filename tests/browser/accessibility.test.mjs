@@ -9,11 +9,26 @@ import { waitFor } from '../support/browser.mjs';
 import { useViewerHarness, openPage, openViewer } from './viewer-support.mjs';
 import { accessibilityTree, axeViolations } from '../support/accessibility.mjs';
 import { PALETTES, PATTERN_LABELS } from '../../dist/js/engine.js';
-import { wallpapers, PATTERN_SECTIONS } from '../../dist/js/wallpapers.js';
+import { getWallpaper, wallpapers, PATTERN_SECTIONS } from '../../dist/js/wallpapers.js';
+import { shareCode } from '../../dist/js/share-code.js';
 
 const h = useViewerHarness();
 const VIEWPORT = { width: 1280, height: 800 };
 const SCREEN = { monitor: { width: 2560, height: 1080 }, darkStylePicture: true };
+// Two monitors, for the apply menu.
+const MONITORS = [
+  { name: 'HDMI-1', x: 0, y: 0, width: 2560, height: 1440, deviceWidth: 2560, deviceHeight: 1440, scale: 1, rotation: 0, primary: true, shows: null },
+  { name: 'DP-2', x: 2560, y: 0, width: 1080, height: 1920, deviceWidth: 1080, deviceHeight: 1920, scale: 1, rotation: 90, primary: false, shows: null },
+];
+const TWO_SCREENS = { ...SCREEN, monitors: MONITORS, current: 'HDMI-1', spreading: 'apart', span: { width: 3640, height: 1920 } };
+// A store with favourites (a catalogue entry and a creation) and a picture applied.
+const kept = (code, id = null) => ({ code, id, added: '2027-01-04T15:00:00Z', when: '2027-01-04T15:00:00Z', spread: 'each', monitor: null, by: 'window' });
+const STORE = {
+  favourites: [kept(shareCode(getWallpaper('desert-blood-d')), 'desert-blood-d'), kept(shareCode({ pattern: 3, palette: 10, seed: 48213, inverted: true }))],
+  history: [kept(shareCode(getWallpaper('hills-amber')), 'hills-amber')],
+  notice: null,
+};
+const HOST = { bridge: true, screen: TWO_SCREENS, kept: STORE };
 
 async function openHome(theme, options = {}) {
   const page = await openPage(h, { storage: { 'korva-theme': theme }, ...options });
@@ -28,6 +43,7 @@ async function openCreate(theme, options = {}) {
   await page.setViewportSize(VIEWPORT);
   await page.goto(`${h.server.url}create/index.html`);
   await page.waitForSelector('.pattern-btn');
+  if (options.kept) await page.waitForSelector('#btnFavourite:not([hidden])');
   return page;
 }
 
@@ -53,6 +69,22 @@ describe('axe-core finds no violation', () => {
     ['create, dark theme', () => openCreate('dark')],
     ['create, light theme, with this screen\'s size and the style switch', () =>
       openCreate('light', { bridge: true, screen: SCREEN })],
+    ...['dark', 'light'].flatMap((theme) => [
+      [`home with favourites and recent pictures, ${theme} theme`, () => openHome(theme, HOST)],
+      [`create with the heart, a bad code named and the apply menu open, ${theme} theme`, async () => {
+        const page = await openCreate(theme, HOST);
+        await page.fill('#codeInput', 'K7Q');
+        await page.press('#codeInput', 'Enter');
+        await page.click('#btnFavourite');
+        await page.click('#btnSetWallpaper');
+        return page;
+      }],
+    ]),
+    ['viewer with the heart pressed and the apply menu open', async () => {
+      const page = await openViewerAt('desert-blood-d', HOST);
+      await page.click('#btnSetWallpaper');
+      return page;
+    }],
   ];
   for (const [name, open] of cases) {
     test(name, async () => {
@@ -64,6 +96,45 @@ describe('axe-core finds no violation', () => {
 });
 
 describe('the accessibility tree', () => {
+  test('what the user keeps: named regions of named links, the heart a toggle, the code field labelled', async () => {
+    const home = await openHome('dark', HOST);
+    let tree = await accessibilityTree(home);
+    assert.deepEqual(names(byRole(tree, 'region')).slice(0, 2), ['Favoritos', 'Recentes']);
+    assert.deepEqual(byRole(tree, 'link').filter((node) => /code=|id=(desert-blood-d|hills-amber)$/.test(node.url))
+      .map(({ name, description }) => [name, description]), [
+      // The kept sections' cards, then the same entries in the catalogue's sections.
+      ['Montanhas Floresta', `Deep Forest · Claro · ${STORE.favourites[1].code}`],
+      ['Deserto Sangue Escuro', `${PALETTES[getWallpaper('desert-blood-d').palette].name} · Escuro`],
+      ['Colinas Âmbar', `${PALETTES[getWallpaper('hills-amber').palette].name} · Claro`],
+      ['Colinas Âmbar', `${PALETTES[getWallpaper('hills-amber').palette].name} · Claro`],
+      ['Deserto Sangue Escuro', `${PALETTES[getWallpaper('desert-blood-d').palette].name} · Escuro`],
+    ]);
+    await home.close();
+
+    const viewer = await openViewerAt('desert-blood-d', HOST);
+    tree = await accessibilityTree(viewer);
+    const toggle = (node) => [node.name, node.pressed, node.description];
+    assert.deepEqual(byRole(tree, 'button').filter((node) => node.name === 'Favoritar').map(toggle),
+      [['Favoritar', 'true', 'Remover dos favoritos']]);
+    const apply = byRole(tree, 'button').find((node) => node.name === 'Definir Papel de Parede');
+    assert.equal(apply.expanded, false);
+    await viewer.click('#btnFavourite');
+    await waitFor(viewer, () => document.getElementById('btnFavourite').getAttribute('aria-pressed') === 'false');
+    tree = await accessibilityTree(viewer);
+    assert.deepEqual(byRole(tree, 'button').filter((node) => node.name === 'Favoritar').map(toggle),
+      [['Favoritar', 'false', 'Favoritar']]);
+    await viewer.close();
+
+    const create = await openCreate('light', HOST);
+    await create.fill('#codeInput', 'K7Q');
+    await create.press('#codeInput', 'Enter');
+    tree = await accessibilityTree(create);
+    assert.deepEqual(byRole(tree, 'textbox').map(({ name, description }) => [name, description]),
+      [['Abrir um código', '“K7Q” não é um código do Korva: são nove letras e algarismos, como 000-0G3-CKQ.']]);
+    assert.deepEqual(names(byRole(tree, 'group')).filter((name) => name === 'CÓDIGO'), ['CÓDIGO']);
+    await create.close();
+  });
+
   test('home: each of the 168 wallpapers is a link to its viewer, named after it', async () => {
     const page = await openHome('dark');
     const tree = await accessibilityTree(page);
@@ -132,7 +203,7 @@ describe('the accessibility tree', () => {
       };
     };
     const shows = (pattern, palette, mode) => `${PATTERN_LABELS[pattern]}, ${PALETTES[palette].name}, ${mode}`;
-    const headings = [[1, 'Criar papel de parede'], [2, 'MODO'], [2, 'PADRÃO'], [2, 'PALETA']];
+    const headings = [[1, 'Criar papel de parede'], [2, 'CÓDIGO'], [2, 'MODO'], [2, 'PADRÃO'], [2, 'PALETA']];
     assert.deepEqual(await state(), {
       images: [`Desktop 4K: ${shows(0, 0, 'Escuro')}`, `iPhone: ${shows(0, 0, 'Escuro')}`],
       pressed: ['Charcoal', 'Colinas', 'Escuro', 'Escuro'].sort(),

@@ -82,11 +82,13 @@ export async function startCreateSuite() {
   /**
    * Opens the create page. Options: random (values Math.random returns
    * first), bridge (install the stand-in), record (serve the recording
-   * engine), clock (install Playwright's fake clock), theme, screen (the
-   * stand-in's screen_info answer), storage (local storage entries to start with).
+   * engine), clock (install Playwright's fake clock), theme, screen and kept
+   * (the stand-in's screen_info answer and store), storage (local storage
+   * entries to start with), query (the page address's, "?code=…").
    */
   async function openCreate({
-    random = [], bridge = false, record = true, clock = false, theme, screen = null, storage = {},
+    random = [], bridge = false, record = true, clock = false, theme, screen = null, kept = null, storage = {},
+    query = '',
   } = {}) {
     const page = await browser.newPage();
     const dialogs = [];
@@ -108,11 +110,11 @@ export async function startCreateSuite() {
     }, storage);
     if (bridge) {
       await page.addInitScript(installPixelHost);
-      await page.addInitScript(installPageBridge, { screen, reply: 'downloads' });
+      await page.addInitScript(installPageBridge, { screen, reply: 'downloads', kept });
     }
     await page.addInitScript(installPageFixtures, { random, bridge });
     if (clock) await page.clock.install({ time: new Date(2026, 0, 4, 9, 5) });
-    await page.goto(server.url + 'create/index.html');
+    await page.goto(server.url + 'create/index.html' + query);
     await waitFor(page, () => document.querySelectorAll('.pattern-btn').length === 6, null,
       { what: 'the create page script' });
     // From here on, fake time moves only when the test moves it.

@@ -81,7 +81,7 @@ describe('on load', () => {
     }));
     assert.deepEqual(texts, {
       title: 'KORVA — Criar',
-      labels: ['Desktop 4K', 'iPhone', 'Padrão', 'Paleta', 'Modo'],
+      labels: ['Desktop 4K', 'iPhone', 'Padrão', 'Paleta', 'Modo', 'Código'],
       modes: ['Escuro', 'Claro'],
       generate: 'GERAR VARIAÇÃO',
       exports: ['Definir Papel de Parede', 'Baixar Desktop', '3840 × 2160 px', 'Baixar iPhone', '1290 × 2796 px'],

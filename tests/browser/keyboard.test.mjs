@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { waitFor } from '../support/browser.mjs';
 import { useViewerHarness, openPage, openViewer, describeCall } from './viewer-support.mjs';
 import { wallpapers, getWallpaper } from '../../dist/js/wallpapers.js';
+import { shareCode } from '../../dist/js/share-code.js';
 
 const h = useViewerHarness();
 const VIEWPORT = { width: 1280, height: 800 };
@@ -20,6 +21,20 @@ async function openAt(path, ready, { theme = 'dark', ...options } = {}) {
   return page;
 }
 const openHome = (options) => openAt('index.html', '#loadingOverlay.hidden', options);
+
+// What the user keeps, in the stand-in's store: a favourite creation and a
+// catalogue entry applied; and two monitors for the apply menu.
+const MINE = { pattern: 3, palette: 10, seed: 48213, inverted: true };
+const STORE = {
+  favourites: [{ code: shareCode(MINE), id: null, added: '2027-01-04T15:00:00Z' }],
+  history: [{ code: shareCode(getWallpaper('dunes-solar')), id: 'dunes-solar', when: '2027-01-04T15:00:00Z', spread: 'each', monitor: null, by: 'window' }],
+  notice: null,
+};
+const MONITOR = { x: 0, y: 0, width: 640, height: 360, deviceWidth: 640, deviceHeight: 360, scale: 1, rotation: 0, primary: false, shows: null };
+const TWO_SCREENS = {
+  monitor: { width: 640, height: 360 }, darkStylePicture: false, current: 'A', spreading: 'apart', span: { width: 1280, height: 360 },
+  monitors: [{ ...MONITOR, name: 'A', primary: true }, { ...MONITOR, name: 'B', x: 640 }],
+};
 const openCreate = (options) => openAt('create/index.html', '.pattern-btn', options);
 
 // The focused element: what it is, its focus ring, and whether it is in view:
@@ -92,6 +107,76 @@ describe('home page', () => {
     do stop = await tab(page); while (stop.key !== 'hills-fire');
     do stop = await tab(page, true); while (stop.key !== 'heroLink');
     assert.equal(stop.inView, true);
+    await page.close();
+  });
+});
+
+describe('what the user keeps, by keyboard', () => {
+  test('home: the kept sections\' arrows and cards come first, in view and ringed; Enter opens a creation', async () => {
+    const page = await openHome({ bridge: true, kept: STORE });
+    const stops = [];
+    for (let i = 0; i < 11; i++) {
+      const stop = await tab(page);
+      stops.push([await page.evaluate(() => {
+        const el = document.activeElement;
+        return [el.closest('[data-kept]')?.dataset.kept ?? null, el.getAttribute('aria-label') ?? el.getAttribute('title') ?? el.id];
+      }), stop.inView, stop.ring]);
+    }
+    const at = (section, name) => [[section, name], true, RING];
+    assert.deepEqual(stops.slice(4), [
+      at(null, 'heroLink'),
+      at('favourites', 'Anterior: Favoritos'), at('favourites', 'Próximo: Favoritos'), at('favourites', 'Montanhas Floresta'),
+      at('recent', 'Anterior: Recentes'), at('recent', 'Próximo: Recentes'), at('recent', 'Dunas Solar'),
+    ]);
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    await Promise.all([page.waitForURL(/create\/index\.html\?code=/), page.keyboard.press('Enter')]);
+    await page.waitForSelector('#btnFavourite:not([hidden])');
+    assert.equal(await page.locator('#shareCode').textContent(), shareCode(MINE));
+    assert.equal(await page.getAttribute('#btnFavourite', 'aria-pressed'), 'true');
+    await page.close();
+  });
+
+  test('viewer: the heart before the downloads, Space toggles it; the apply menu like the download menu', async () => {
+    const page = await openViewer(h, 'wave-solar', { bridge: true, screen: TWO_SCREENS, kept: STORE, reply: 'downloads', clock: true });
+    await page.setViewportSize(VIEWPORT);
+    const keys = [];
+    for (let i = 0; i < 4; i++) keys.push((await tab(page)).key);
+    assert.deepEqual(keys, ['btnBack', 'btnFavourite', 'btnDownload', 'btnSetWallpaper']);
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press(' ');
+    await waitFor(page, () => document.getElementById('btnFavourite').getAttribute('aria-pressed') === 'true');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    const menuOpen = () => page.locator('#applyMenu').isVisible();
+    const steps = [
+      ['Enter', 'applyEach', true],
+      ['ArrowDown', 'applySpan', true],
+      ['ArrowUp', 'applyEach', true],
+      ['ArrowUp', 'applyMonitor1', true],
+      ['ArrowDown', 'applyEach', true],
+      ['End', 'applyMonitor1', true],
+      ['Home', 'applyEach', true],
+      ['Escape', 'btnSetWallpaper', false],
+      ['ArrowUp', 'applyMonitor1', true],
+      ['Shift+Tab', 'btnSetWallpaper', false],
+      [' ', 'applyEach', true],
+      ['ArrowDown', 'applySpan', true],
+    ];
+    for (const [key, focus, open] of steps) {
+      await page.keyboard.press(key);
+      const state = await focused(page);
+      assert.deepEqual([state.key, state.ring, await menuOpen()], [focus, RING, open], `after ${key}`);
+    }
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => window.__calls.some((call) => call.command === 'set_wallpaper'));
+    // Once the button says "Aplicado!" and comes back, the focus is on it again.
+    await page.clock.runFor(7000);
+    assert.deepEqual(await page.evaluate(() => [window.__log.find((call) => call.command === 'picture_plan').args.spread,
+      document.activeElement.id, document.getElementById('applyMenu').checkVisibility()]), ['span', 'btnSetWallpaper', false]);
+    await page.clock.resume();
     await page.close();
   });
 });
@@ -171,7 +256,8 @@ describe('create page', () => {
     'Home', 'Criar', 'themeDark', 'themeLight', ...PATTERNS,
     'Charcoal', 'Stone', 'Blue', 'Sunrise', 'Fire', 'Purple', 'Toxic Glow', 'Arctic Winter', 'Neon Horizon',
     'Solar Flare', 'Deep Forest', 'Cosmic Blush Nebula', 'Ocean Depths', 'Blood Moon',
-    'modeDark', 'modeLight', 'btnGenerate', 'btnSetWallpaper', 'btnDownloadDesktop', 'btnDownloadMobile',
+    'modeDark', 'modeLight', 'btnGenerate', 'btnCopyCode', 'codeInput', 'btnOpenCode',
+    'btnSetWallpaper', 'btnDownloadDesktop', 'btnDownloadMobile',
   ];
 
   for (const theme of ['dark', 'light']) {

@@ -8,7 +8,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { launchMultilingualBrowser } from '../support/browser.mjs';
+import { installPageBridge } from '../support/page-bridge.mjs';
 import { installPixelHost } from '../support/pixel-host.mjs';
+import { shareCode } from '../../dist/js/share-code.js';
 import { startStaticServer } from '../support/static-server.mjs';
 
 // The entries of a .po file: { msgctxt, msgid, msgstr } (its strings are
@@ -73,10 +75,13 @@ function pageTexts() {
   while (walker.nextNode()) {
     const node = walker.currentNode;
     const text = node.nodeValue.trim();
-    if (text && !node.parentElement.closest('script, style')) texts.push(text);
+    // A share code (translate="no") is the same in every language.
+    if (text && !node.parentElement.closest('script, style, [translate="no"]')) texts.push(text);
   }
-  for (const element of document.querySelectorAll('[title], [aria-label], [alt]')) {
-    for (const name of ['title', 'aria-label', 'alt']) if (element.hasAttribute(name)) texts.push(element.getAttribute(name));
+  for (const element of document.querySelectorAll('[title], [aria-label], [alt], [placeholder]')) {
+    for (const name of ['title', 'aria-label', 'alt', 'placeholder']) {
+      if (element.hasAttribute(name)) texts.push(element.getAttribute(name));
+    }
   }
   return [...texts, ...window.__drawn];
 }
@@ -168,13 +173,13 @@ const ENGLISH = {
     title: 'KORVA — Dark Fire Hills',
     name: 'Dark Fire Hills',
     meta: ['Hills', 'Fire'],
-    options: ['Desktop 3840×2160', 'iPhone 1290×2796', 'This screen'],
+    options: ['Desktop 3840×2160', 'iPhone 1290×2796', 'This screen', 'Span across all screens'],
     apply: 'Set as Wallpaper',
   },
   create: {
     lang: 'en',
     title: 'KORVA — Create',
-    labels: ['Pattern', 'Palette', 'Mode'],
+    labels: ['Pattern', 'Palette', 'Mode', 'Code'],
     generate: 'NEW VARIATION',
     preview: 'Desktop 4K: Hills, Charcoal, Dark',
     patterns: ['Hills', 'Wave', 'Dunes', 'Mountains', 'Arcs', 'Desert'],
@@ -257,6 +262,68 @@ describe('in the application the host\'s language wins', () => {
     await page.click('#dlDesktop');
     await page.waitForFunction(() => window.__alerts.length === 1);
     assert.deepEqual(await page.evaluate(() => window.__alerts), ['Error: The PNG image could not be made.']);
+    await context.close();
+  });
+
+  test('an English host with two monitors and a store: the kept sections, the heart, the apply menu, a bad code', async () => {
+    const context = await browser.newContext('pt-BR');
+    const monitor = { x: 0, y: 0, width: 1280, height: 800, deviceWidth: 1280, deviceHeight: 800, scale: 1, rotation: 0, primary: true, shows: null };
+    const screen = {
+      monitor: { width: 1280, height: 800 }, darkStylePicture: true, current: 'HDMI-1', spreading: 'apart', span: { width: 2560, height: 800 },
+      monitors: [{ ...monitor, name: 'HDMI-1' }, { ...monitor, name: 'DP-2', x: 1280, primary: false }],
+    };
+    const kept = (code, id) => ({ code, id, added: '2027-01-04T15:00:00Z', when: '2027-01-04T15:00:00Z', spread: 'each', monitor: null, by: 'window' });
+    const store = {
+      favourites: [kept(shareCode({ pattern: 3, palette: 10, seed: 48213, inverted: true }), null)],
+      history: [kept('000-0G3-CKQ', 'wave-toxic')],
+      notice: null,
+    };
+    const openEnglish = async (name) => {
+      const page = await context.newPage();
+      await page.addInitScript(instrument, { bridge: null });
+      await page.addInitScript(installPixelHost);
+      await page.addInitScript(installPageBridge, { screen, kept: store });
+      await page.addInitScript(() => {
+        window.hostBridge.language = 'en';
+      });
+      await page.goto(server.url + PAGES[name].path);
+      await page.waitForFunction(PAGES[name].ready);
+      await page.waitForFunction(() => !document.getElementById('btnFavourite')?.hidden);
+      return page;
+    };
+    const home = await openEnglish('home');
+    assert.deepEqual(await home.evaluate(() => [...document.querySelectorAll('[data-kept]')].map((section) => [
+      section.querySelector('.section-title').textContent, section.querySelector('.section-subtitle').textContent,
+      section.querySelector('.card-desc').textContent])), [
+      ['Favourites', 'The ones you marked with the heart', `Deep Forest · Light · ${store.favourites[0].code}`],
+      ['Recent', 'The last ones you set', 'Toxic Glow · Light'],
+    ]);
+    assert.deepEqual(portugueseIn(await home.evaluate(pageTexts)), []);
+    await home.close();
+
+    const viewer = await openEnglish('viewer');
+    await viewer.click('#btnSetWallpaper');
+    assert.deepEqual(await viewer.evaluate(() => ({
+      heart: [document.getElementById('btnFavourite').getAttribute('aria-label'), document.getElementById('btnFavourite').title],
+      apply: [...document.querySelectorAll('#applyMenu [role="menuitem"]')].map((item) => item.textContent),
+    })), {
+      heart: ['Favourite', 'Favourite'],
+      apply: ['All screens', 'Span across all screens', 'Screen HDMI-1 (1280×800)', 'Screen DP-2 (1280×800)'],
+    });
+    await viewer.click('#btnFavourite');
+    await viewer.waitForFunction(() => document.getElementById('btnFavourite').title === 'Remove from favourites');
+    assert.deepEqual(portugueseIn(await viewer.evaluate(pageTexts)), []);
+    assert.deepEqual(await viewer.evaluate(overflowing), []);
+    await viewer.close();
+
+    const create = await openEnglish('create');
+    await create.fill('#codeInput', 'K7Q-29Z');
+    await create.press('#codeInput', 'Enter');
+    assert.deepEqual(await create.evaluate(() => [document.getElementById('codeInput').placeholder,
+      document.getElementById('codeMessage').textContent, document.getElementById('btnCopyCode').textContent.trim()]),
+    ['Paste a code', '“K7Q-29Z” is no Korva code: a code is nine letters and digits, like 000-0G3-CKQ.', 'Copy']);
+    assert.deepEqual(portugueseIn(await create.evaluate(pageTexts)), []);
+    assert.deepEqual(await create.evaluate(overflowing), []);
     await context.close();
   });
 

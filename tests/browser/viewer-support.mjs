@@ -35,14 +35,17 @@ const CLOCK_START = Date.UTC(2026, 0, 5, 12, 0, 0);
 /**
  * Opens a page with the instrumentation; dialogs are accepted. With `bridge`,
  * the stand-in host bridge (tests/support/page-bridge.mjs) answers with
- * `reply` (by default the test settles each call) and `screen`.
+ * `reply` (by default the test settles each call), `screen` and `kept`.
  */
-export async function openPage(h, { bridge = false, reply = null, clock = false, screen = null, storage = {} } = {}) {
+export async function openPage(h, {
+  bridge = false, reply = null, clock = false, screen = null, kept = null, storage = {},
+} = {}) {
   const page = await h.browser.newPage();
   page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
+  page.on('pageerror', (error) => console.error(`page error: ${error}`));
   if (bridge) {
     await page.addInitScript(installPixelHost);
-    await page.addInitScript(installPageBridge, { screen, reply });
+    await page.addInitScript(installPageBridge, { screen, reply, kept });
   }
   await page.addInitScript(instrument, { storage });
   if (clock) {

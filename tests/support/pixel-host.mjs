@@ -6,8 +6,10 @@
 // would write (encoded here by the canvas, losslessly: the same pixels).
 // window.__holdEncode = true holds the answer to each picture's last strip,
 // which the host gives once the file is made, until window.__releaseEncodes().
+// window.__pixelHost.log names the picture of each strip, in the order they came.
 export function installPixelHost() {
   const pictures = new Map();
+  const log = [];
   const realFetch = window.fetch.bind(window);
   const STRIP = /^\/\.pixels\/([\w-]{1,64})\/(\d+)x(\d+)(x3)?\/(\d+)$/;
   window.__holdEncode = false;
@@ -33,6 +35,7 @@ export function installPixelHost() {
         || !Number.isInteger(rows) || rows < 1 || first + rows > height) {
       return new Response('a imagem chegou fora de ordem', { status: 422 });
     }
+    log.push(name);
     picture.pixels.set(body, first * width * 4);
     picture.rows += rows;
     picture.strips.push({ first, rows, bytes: body.length });
@@ -53,6 +56,7 @@ export function installPixelHost() {
   };
   window.__pixelHost = {
     pictures,
+    log,
     // The call's arguments with the files the host would take for its pictures.
     files(args) {
       const out = { ...args };
