@@ -188,6 +188,25 @@ function setUpMode() {
   toggles.modes = [dark, light];
 }
 
+// Puts the text of `element` on the clipboard: through the clipboard's
+// interface, else (where the page may not use it) as the editing command
+// copies a selection of it. Whether it went.
+async function copyText(element) {
+  try {
+    await navigator.clipboard.writeText(element.textContent);
+    return true;
+  } catch {
+    const selection = window.getSelection();
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    selection.removeAllRanges();
+    selection.addRange(range);
+    const copied = document.execCommand('copy');
+    selection.removeAllRanges();
+    return copied;
+  }
+}
+
 // The code shown with its copy button, and the field that takes a pasted
 // code: a good one becomes the page's composition; a bad one gets a message
 // beside the field, and nothing else changes.
@@ -202,12 +221,7 @@ function setUpCode() {
     statusTimer = setTimeout(() => { status.textContent = ''; }, COPIED_MS);
   };
   $('btnCopyCode').addEventListener('click', async () => {
-    try {
-      await navigator.clipboard.writeText($('shareCode').textContent);
-      say(COPIED_TEXT);
-    } catch {
-      say(NOT_COPIED_TEXT);
-    }
+    say(await copyText($('shareCode')) ? COPIED_TEXT : NOT_COPIED_TEXT);
   });
   const clearMessage = () => {
     message.textContent = '';

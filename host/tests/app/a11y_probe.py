@@ -19,8 +19,9 @@ each object in the focused state (the document, then what has the keyboard
 focus). Exits 1 while the page has no document.
 
 menu: prints the window menu's items, one line each in the order they stand,
-"menuitem<TAB>label", a submenu's items after its own line (the page's
-menus are the page's, not these).
+"menuitem<TAB>label", with "<TAB>checked" after a check item that is on, a
+submenu's items after its own line (the page's menus are the page's, not
+these).
 
 notice: prints the window's notice bar (the one above the page) while it is
 shown: "text<TAB>..." for each of its labels and "button<TAB>name<TAB>X Y"
@@ -95,7 +96,9 @@ def menu_lines(app, Atspi):
         if depth > 40 or node.get_role() == Atspi.Role.DOCUMENT_WEB:
             return
         if node.get_role() in roles and node.get_name():
-            yield f'menuitem\t{node.get_name()}'
+            checked = node.get_role() == Atspi.Role.CHECK_MENU_ITEM and node.get_state_set().contains(
+                Atspi.StateType.CHECKED)
+            yield f'menuitem\t{node.get_name()}' + ('\tchecked' if checked else '')
         for i in range(node.get_child_count()):
             child = node.get_child_at_index(i)
             if child is not None:

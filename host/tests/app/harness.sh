@@ -66,6 +66,7 @@ harness_cleanup() {
 harness_init() {
   KORVA_TEST_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korva-app-test.XXXXXX")
   APP_HOME="$KORVA_TEST_DIR/home"
+  A11Y_PAGE="$KORVA_TEST_DIR/page.txt"
   # Where Korva keeps the pictures it sets: its folder in the user's data
   # folder (XDG_DATA_HOME of session_env, and ~/.local/share without it).
   KORVA_PICTURES="$APP_HOME/.local/share/korva/wallpapers"
@@ -291,6 +292,27 @@ app_wait_exit() {
 # (a11y_probe.py): lines "dialog<TAB>TITLE", "text<TAB>...", "button<TAB>...".
 # Debian's interpreter: it has the introspection bindings (python3-gi).
 app_dialogs() { /usr/bin/python3 "$HARNESS_DIR/a11y_probe.py" "$APP_PID" dialogs; }
+
+# ---- The page and the menu over AT-SPI (a11y_probe.py) --------------------
+
+# read_page: the page's accessible objects into $A11Y_PAGE (false while there is none).
+read_page() { /usr/bin/python3 "$HARNESS_DIR/a11y_probe.py" "$APP_PID" page >"$A11Y_PAGE" 2>"$KORVA_TEST_DIR/probe.err"; }
+# wait_page TIMEOUT_S WHAT PATTERN: reads the page until a line matches PATTERN.
+wait_page() {
+  local deadline=$((SECONDS + $1))
+  while ((SECONDS < deadline)); do
+    read_page && grep -qxP "$3" "$A11Y_PAGE" && return 0
+    sleep 0.5
+  done
+  cp "$A11Y_PAGE" "$KORVA_TEST_DIR/last_page.txt" 2>/dev/null || true
+  harness_fail "$2 not in the accessibility tree after $1 s: $(head -c 2000 "$A11Y_PAGE"; cat "$KORVA_TEST_DIR/probe.err")"
+}
+# focused: the role and name of what has the keyboard focus (the last
+# focused object: the document comes first).
+focused() { grep '^focused' "$A11Y_PAGE" | tail -n1 | cut -f2-; }
+# menu_items: the window menu's items, one a line, submenus' after their own,
+# joined by "|".
+menu_items() { /usr/bin/python3 "$HARNESS_DIR/a11y_probe.py" "$APP_PID" menu | cut -f2 | tr '\n' '|'; }
 
 # app_dialog_window: the X id of a visible window titled KORVA beside the main
 # window (the application's dialog); empty when there is none.

@@ -12,8 +12,8 @@
 source "$(dirname "$0")/harness.sh"
 harness_init
 
-probe="$(dirname "$0")/a11y_probe.py"
-page="$KORVA_TEST_DIR/page.txt"
+# The page as read_page leaves it (harness.sh).
+page="$A11Y_PAGE"
 
 # What the catalogue holds, as the probe prints each entry's link, named as
 # `korva list` names them in the locale LANG=$1.
@@ -25,26 +25,9 @@ list_links() {
 }
 list_links C
 
-# read_page: the page's accessible objects into $page (false while there is none).
-read_page() { /usr/bin/python3 "$probe" "$APP_PID" page >"$page" 2>"$KORVA_TEST_DIR/probe.err"; }
-# wait_page TIMEOUT_S WHAT PATTERN: reads the page until a line matches PATTERN.
-wait_page() {
-  local deadline=$((SECONDS + $1))
-  while ((SECONDS < deadline)); do
-    read_page && grep -qxP "$3" "$page" && return 0
-    sleep 0.5
-  done
-  cp "$page" "$KORVA_TEST_DIR/last_page.txt" 2>/dev/null || true
-  harness_fail "$2 not in the accessibility tree after $1 s: $(head -c 2000 "$page"; cat "$KORVA_TEST_DIR/probe.err")"
-}
-# focused: the role and name of what has the keyboard focus (the last
-# focused object: the document comes first).
-focused() { grep '^focused' "$page" | tail -n1 | cut -f2-; }
 artifact() {
   if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then mkdir -p "$KORVA_TEST_ARTIFACTS" && cp "$page" "$KORVA_TEST_ARTIFACTS/$1"; fi
 }
-# The window menu's items, one a line, submenus' after their own.
-menu_items() { /usr/bin/python3 "$probe" "$APP_PID" menu | cut -f2 | tr '\n' '|'; }
 # compare_cards: the home page's links to viewers are the catalogue's.
 compare_cards() {
   grep -P '^link\t.*\?id=' "$page" | grep -v "^link"$'\t'"$1"$'\t' | sort >"$KORVA_TEST_DIR/cards.txt"
@@ -55,7 +38,7 @@ compare_cards() {
 app_start "$KORVA_APP" LANG=C
 app_window 30
 app_wait_painted 500 120
-expect_equal "$(menu_items)" "Sobre o KORVA|Novo papel de parede todos os dias|Arquivo|Fechar Janela|Editar|Desfazer|Refazer|Recortar|Copiar|Colar|Selecionar Tudo|Visualizar|Alternar Tela Cheia|Janela|Minimizar|Zoom|Fechar Janela|Sair do KORVA|" \
+expect_equal "$(menu_items)" "Sobre o KORVA|Novo papel de parede todos os dias|Papel de parede do dia entre os favoritos|Arquivo|Fechar Janela|Editar|Desfazer|Refazer|Recortar|Copiar|Colar|Selecionar Tudo|Visualizar|Alternar Tela Cheia|Janela|Minimizar|Zoom|Fechar Janela|Sair do KORVA|" \
   "the window menu in the C locale"
 
 # 1. The home page: the last section's last card is in the tree.
@@ -86,11 +69,12 @@ grep -qx $'heading\t1\tArcos Fogo' "$page" || harness_fail "no level-one heading
 grep -qx $'menubutton\tBaixar' "$page" || harness_fail "no download menu button: $(cat "$page")"
 grep -q '^menuitem' "$page" && harness_fail "the closed menu's options are exposed"
 
-# 3. The download menu: back link, then the menu button; Return opens it on
-#    its first option (the screen's own size, 1280 x 800, is the third).
+# 3. The download menu: back link, the heart, then the menu button; Return
+#    opens it on its first option (the screen's own size, 1280 x 800, is the
+#    third).
 #    (WebKitGTK 2.50 exposes the button as a combo box with a popup, without
 #    the expanded state that aria-expanded gives it in other engines.)
-app_key Tab Tab Return
+app_key Tab Tab Tab Return
 wait_page 20 "the menu's first option focused" $'focused\tmenu item\tDesktop 3840×2160'
 artifact accessibility_viewer_menu.txt
 expect_equal "$(grep '^menuitem' "$page")" \
@@ -115,7 +99,7 @@ list_links en_US.UTF-8
 app_start "$KORVA_APP" LANG=en_US.UTF-8 PATH="$bin"
 app_window 30
 app_wait_painted 500 120
-expect_equal "$(menu_items)" "About KORVA|New Wallpaper Every Day|File|Close Window|Edit|Undo|Redo|Cut|Copy|Paste|Select All|View|Toggle Full Screen|Window|Minimize|Zoom|Close Window|Quit KORVA|" \
+expect_equal "$(menu_items)" "About KORVA|New Wallpaper Every Day|Daily Wallpaper from Favourites|File|Close Window|Edit|Undo|Redo|Cut|Copy|Paste|Select All|View|Toggle Full Screen|Window|Minimize|Zoom|Close Window|Quit KORVA|" \
   "the window menu in English"
 wait_page 60 "the last card" $'link\tDark Blood Desert\tkorva://localhost/wallpaper/index.html\\?id=desert-blood-d'
 artifact accessibility_home_en.txt
@@ -131,8 +115,8 @@ wait_page 20 "the first card focused" $'focused\tlink\tFire Arcs'
 app_key Return
 wait_page 60 "the viewer's picture" $'image\tFire Arcs'
 grep -qx $'menubutton\tDownload' "$page" || harness_fail "no download menu button in English: $(cat "$page")"
-# The back link, the download button, apply.
-app_key Tab Tab Tab Return
+# The back link, the heart, the download button, apply.
+app_key Tab Tab Tab Tab Return
 wait_for 60 "the failure's dialog" app_dialog_window
 expect_equal "$(app_dialogs | grep -v $'^text\tKORVA$')" \
   $'dialog\tKORVA\ntext\tError: The wallpaper could not be set: no supported desktop was detected (XDG_CURRENT_DESKTOP is not set, DESKTOP_SESSION is not set), so feh was tried on the X11 display: the program feh was not found on the PATH. Install it (Debian package feh) and try again. The picture is saved at '"$KORVA_PICTURES/korva-arcs-fire.png."$'\nbutton\tOK' \

@@ -1,18 +1,21 @@
 // The generated table against the files it was made from: every listed file is
-// present once under its key, and serving it gives back its exact bytes.
+// present once under its key, serving it gives back its exact bytes, and no
+// file of the folder is left out (a page's module missing from the table
+// leaves the page dead in the application, however well it runs in a browser).
 //
 // Built twice: with the real table from dist/ and with a table generated from
 // a small fixture folder (so the generator is checked whatever dist/ holds).
 // KORVA_SOURCE_DIR and KORVA_SOURCE_FILES (comma-separated) name the files.
-#include "assets/asset_service.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "assets/asset_service.hpp"
 
 namespace korva::assets {
 namespace {
@@ -48,6 +51,19 @@ TEST(EmbeddedTable, HoldsEachFileOnceInKeyOrder) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(keys, expected);
   EXPECT_TRUE(std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()) == keys.end());
+}
+
+TEST(EmbeddedTable, LeavesNoFileOfTheFolderOut) {
+  std::vector<std::string> listed = source_files();
+  std::vector<std::string> present;
+  const std::filesystem::path root(KORVA_SOURCE_DIR);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file())
+      present.push_back(entry.path().lexically_relative(root).generic_string());
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(present.begin(), present.end());
+  EXPECT_EQ(present, listed);
 }
 
 TEST(EmbeddedTable, ServesEveryFileByteForByte) {
