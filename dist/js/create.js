@@ -17,7 +17,7 @@ import {
 } from './engine.js';
 import {
   afterDisplayChanges, devicePicture, markPressed, screenDownloadSize, screenFacts, setUpApply, setUpDownloads,
-  setUpFollowStyle, setUpTheme, sizeHint,
+  setUpFollowStyle, setUpTheme, sizeHint, sleep, NO_SCREEN,
 } from './shared.js';
 import { readKept, setUpFavourite, showKeptNotice } from './kept.js';
 import { compositionOfCode, shareCode } from './share-code.js';
@@ -36,8 +36,11 @@ const THUMB_SEED = 42;
 const SWATCH_COLOR = 5;
 const INITIAL_SEED_RANGE = 10000;
 const VARIATION_SEED_RANGE = 100000;
-// How long "Copiado" says the code went to the clipboard.
+// How long "Código copiado" says the code went to the clipboard.
 const COPIED_MS = 2000;
+// The host's answers are waited for this long at most; without them the page
+// is as outside the application.
+const HOST_WAIT_MS = 1000;
 
 const COPIED_TEXT = tr('Código copiado');
 const NOT_COPIED_TEXT = tr('Não foi possível copiar o código; selecione-o e copie à mão.');
@@ -285,7 +288,9 @@ async function setUpScreen(followStyle) {
     setUpApplyButton(followStyle, null);
     return;
   }
-  const [screen, kept] = await Promise.all([screenFacts(), readKept()]);
+  const within = (asked) => Promise.race([asked, sleep(HOST_WAIT_MS).then(() => null)]);
+  const [screen, kept] = await Promise.all([within(screenFacts()), within(readKept())]).then(
+    ([facts, store]) => [facts ?? NO_SCREEN, store]);
   screenSize = screen.size;
   spanSize = screen.span;
   if (screenSize) applySize = screenSize;
