@@ -108,6 +108,10 @@ struct PlanRequest {
                                                   screens::Spreading spreading,
                                                   std::span<const keep::MonitorShows> shown);
 
+// The size of one picture over the whole layout of `monitors` (the span's
+// canvas): its box at the highest scale, within the largest picture.
+[[nodiscard]] toolbox::PixelSize span_size(const screens::Monitors& monitors);
+
 // The files a plan hands over, in order: canvas by canvas, each canvas's
 // handed rectangles in order.
 [[nodiscard]] std::vector<const Handed*> handed_files(const Plan& plan);

@@ -1,6 +1,7 @@
 #include "commands/platform.hpp"
 
 #include "commands/downloads_folder.hpp"
+#include "commands/planned_wallpaper.hpp"
 #include "commands/screen_info.hpp"
 #include "pixels/uploads.hpp"
 
@@ -12,6 +13,7 @@ SystemWays linux_ways() {
       .downloads_in = linux_downloads_folder,
       .file_shower = linux_file_shower,
       .keeps_dark_style_picture = linux_keeps_dark_style_picture,
+      .spreading = linux_spreading,
   };
 }
 
@@ -21,6 +23,8 @@ SystemWays macos_ways() {
       .downloads_in = home_downloads_folder,
       .file_shower = macos_file_shower,
       .keeps_dark_style_picture = [] { return false; },
+      // The AppleScript road sets one picture on every desktop.
+      .spreading = [] { return screens::Spreading::single; },
   };
 }
 
@@ -34,9 +38,17 @@ const SystemWays& this_system() {
 }
 
 Platform platform() {
-  return Platform{this_system().picture_road(), nullptr, desktop_keeps_dark_style_picture,
-                  this_system().file_shower(),
-                  [](std::string_view picture) { return pixels::page_pictures().take(picture); }};
+  Platform platform{this_system().picture_road(), nullptr, desktop_keeps_dark_style_picture,
+                    this_system().file_shower(),
+                    [](std::string_view picture) { return pixels::page_pictures().take(picture); }};
+  platform.spreading = desktop_spreading;
+  platform.keep_file = []() -> std::optional<keep::KeepFile> {
+    auto path = keep::kept_file_path(system::Environment::of_process());
+    if (!path.ok()) return std::nullopt;
+    return keep::KeepFile(std::move(path.value()));
+  };
+  platform.now = utc_now;
+  return platform;
 }
 
 }  // namespace korva::commands
