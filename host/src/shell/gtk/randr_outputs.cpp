@@ -145,29 +145,21 @@ std::vector<OutputFacts> crtcs(Display* display) {
   return facts;
 }
 
+// `read` of `display`'s X server, its errors trapped; nothing on another backend.
+std::vector<OutputFacts> trapped(GdkDisplay* display, std::vector<OutputFacts> (*read)(Display*)) {
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return {};
+  const ErrorTrap trap(display);
+  return read(GDK_DISPLAY_XDISPLAY(display));
+}
+
 }  // namespace
-#endif
 
-std::vector<OutputFacts> randr_monitors(GdkDisplay* display) {
-#ifdef GDK_WINDOWING_X11
-  if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
-    const ErrorTrap trap(display);
-    return monitors(GDK_DISPLAY_XDISPLAY(display));
-  }
-#endif
-  static_cast<void>(display);
-  return {};
-}
+std::vector<OutputFacts> randr_monitors(GdkDisplay* display) { return trapped(display, monitors); }
+std::vector<OutputFacts> randr_crtcs(GdkDisplay* display) { return trapped(display, crtcs); }
 
-std::vector<OutputFacts> randr_crtcs(GdkDisplay* display) {
-#ifdef GDK_WINDOWING_X11
-  if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
-    const ErrorTrap trap(display);
-    return crtcs(GDK_DISPLAY_XDISPLAY(display));
-  }
+#else
+std::vector<OutputFacts> randr_monitors(GdkDisplay*) { return {}; }
+std::vector<OutputFacts> randr_crtcs(GdkDisplay*) { return {}; }
 #endif
-  static_cast<void>(display);
-  return {};
-}
 
 }  // namespace korva::shell::gtk

@@ -207,17 +207,15 @@ class Session {
 };
 
 }  // namespace
-#endif
 
 std::vector<OutputFacts> wayland_outputs(GdkDisplay* display) {
-#ifdef GDK_WINDOWING_WAYLAND
-  if (display != nullptr && GDK_IS_WAYLAND_DISPLAY(display)) {
-    Session session(gdk_wayland_display_get_wl_display(display));
-    return session.outputs();
-  }
-#endif
-  static_cast<void>(display);
-  return {};
+  if (display == nullptr || !GDK_IS_WAYLAND_DISPLAY(display)) return {};
+  Session session(gdk_wayland_display_get_wl_display(display));
+  return session.outputs();
 }
+
+#else
+std::vector<OutputFacts> wayland_outputs(GdkDisplay*) { return {}; }
+#endif
 
 }  // namespace korva::shell::gtk
