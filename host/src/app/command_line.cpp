@@ -27,7 +27,7 @@ namespace {
 // line: the display is opened first, as the painting opens it.
 screens::Monitors command_line_monitors() {
   if (!offscreen::gtk::open_command_line_display()) return {};
-  return monitors_or_largest(*shell::gtk::display_monitors());
+  return shell::gtk::display_monitors()->monitors();
 }
 
 // Standard output written whole, or the command failed: what it printed (the

@@ -67,7 +67,7 @@ shell::MenuSwitch daily_switch(CommandRunner& runner, const shell::Monitors& mon
           [&runner, &monitors](bool on, std::function<void(std::optional<std::string>)> done) {
             // The monitors are asked here, on the window's thread.
             runner.post(Lane::desktop,
-                        [on, listed = monitors_or_largest(monitors), done = std::move(done)] {
+                        [on, listed = monitors.monitors(), done = std::move(done)] {
                           done(change_daily(on, listed));
                         });
           },

@@ -95,13 +95,6 @@ toolbox::Result<std::string> set_plan(const MeasureMonitors& monitors, const app
 
 }  // namespace
 
-screens::Monitors monitors_or_largest(const shell::Monitors& monitors) {
-  if (const auto largest = monitors.largest_monitor()) {
-    return {screens::Monitor{"", screens::Rect{0, 0, largest->width, largest->height}, *largest}};
-  }
-  return {};
-}
-
 apply::PictureServices picture_services(Painter painter, MeasureMonitors monitors) {
   return apply::PictureServices{
       .paint =

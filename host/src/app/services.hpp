@@ -25,10 +25,6 @@ using Painter = std::function<offscreen::RenderOutcome(std::span<const offscreen
 // empty when none is known.
 using MeasureMonitors = std::function<screens::Monitors()>;
 
-// The monitors `monitors` lists; where it lists none, one made of the largest
-// monitor's size, as far as that is known.
-screens::Monitors monitors_or_largest(const shell::Monitors& monitors);
-
 // Painting with `painter`; setting the picture as the application's apply
 // does, over `monitors`; the user's store at its place.
 apply::PictureServices picture_services(Painter painter, MeasureMonitors monitors);
