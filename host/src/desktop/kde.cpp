@@ -154,8 +154,8 @@ bool each_on_kde(ToolSteps& steps, MonitorsShown& monitors) {
   // A monitor no desktop is on is refused before anything changes.
   const std::optional<std::string> before = steps.read(plasma_script(kPlasmaReadByScreenScript));
   if (!before) return false;
-  const std::string screens = printed_text(*before);
-  const std::vector<ScreenImage> known = screen_images(screens);
+  const std::string desktops = printed_text(*before);
+  const std::vector<ScreenImage> known = screen_images(desktops);
   for (const MonitorShown& monitor : monitors) {
     const std::string geometry = geometry_text(monitor.layout);
     if (std::any_of(known.begin(), known.end(),
@@ -166,7 +166,7 @@ bool each_on_kde(ToolSteps& steps, MonitorsShown& monitors) {
     steps.fail(language::fill(
         language::tr("nenhum desktop do Plasma está na tela %1$s (%2$s); os desktops estão nas "
                      "telas \"%3$s\" (lidas com org.kde.PlasmaShell.evaluateScript). %4$s"),
-        {monitor.name, geometry, one_line(screens), failure_advice(Desktop::kde)}));
+        {monitor.name, geometry, one_line(desktops), failure_advice(Desktop::kde)}));
     return false;
   }
   if (!steps.run(plasma_script(plasma_each_script(monitors)), Effect::names_picture)) return false;
