@@ -142,6 +142,11 @@ start_two_output_sway() {
       done
     fi
   } >"$config"
+  # Xwayland's sockets go where every X server's do; on a fresh system the
+  # folder is made as an X server makes it, not by the session's user.
+  if [[ ${1:-} == xwayland && ! -d /tmp/.X11-unix && $(id -u) == 0 ]]; then
+    mkdir -m 1777 /tmp/.X11-unix
+  fi
   session_set WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_RENDERER=pixman XDG_SESSION_TYPE=wayland
   session_start sway sway --config "$config"
