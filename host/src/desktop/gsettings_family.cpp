@@ -39,7 +39,14 @@ bool has_dark_key(std::string_view keys) {
   });
 }
 
-bool set_on_gnome(ToolSteps& steps, Shown& shown) {
+namespace {
+
+// A 'spanned' picture is one picture over the whole layout; a picture of one
+// monitor's size would be stretched over every monitor.
+constexpr std::string_view kSpanned = "spanned";
+constexpr std::string_view kZoom = "zoom";
+
+bool set_gnome(ToolSteps& steps, Shown& shown, std::string_view options) {
   // GNOME 42 and later show picture-uri-dark in dark mode; older releases have
   // no such key, and setting it there would fail although the picture is set.
   const std::optional<std::string> keys =
@@ -52,8 +59,24 @@ bool set_on_gnome(ToolSteps& steps, Shown& shown) {
     if (!set_key(steps, kGnomeSchema, "picture-uri-dark", dark_uri, Effect::names_picture))
       return false;
   }
-  return set_key(steps, kGnomeSchema, "picture-options", "zoom", Effect::other);
+  return set_key(steps, kGnomeSchema, "picture-options", std::string(options), Effect::other);
 }
+
+// After a span, a picture for every monitor would be stretched over them
+// all: a 'spanned' is put back to 'zoom'; any other option is the user's.
+bool leave_spanned(ToolSteps& steps, std::string_view schema) {
+  const Argv get = {"gsettings", "get", std::string(schema), "picture-options"};
+  const std::optional<std::string> printed = steps.read(get);
+  if (!printed) return false;
+  if (printed_string(*printed) != kSpanned) return true;
+  return set_key(steps, schema, "picture-options", std::string(kZoom), Effect::other);
+}
+
+}  // namespace
+
+bool set_on_gnome(ToolSteps& steps, Shown& shown) { return set_gnome(steps, shown, kZoom); }
+
+bool span_on_gnome(ToolSteps& steps, Shown& shown) { return set_gnome(steps, shown, kSpanned); }
 
 namespace {
 
@@ -93,11 +116,26 @@ Named named_on_mate(ToolSteps& steps) {
 
 bool set_on_cinnamon(ToolSteps& steps, Shown& shown) {
   return set_key(steps, kCinnamonSchema, "picture-uri", file_uri(shown.light.path()),
-                 Effect::names_picture);
+                 Effect::names_picture) &&
+         leave_spanned(steps, kCinnamonSchema);
 }
 
 bool set_on_mate(ToolSteps& steps, Shown& shown) {
-  return set_key(steps, kMateSchema, "picture-filename", shown.light.path(), Effect::names_picture);
+  return set_key(steps, kMateSchema, "picture-filename", shown.light.path(),
+                 Effect::names_picture) &&
+         leave_spanned(steps, kMateSchema);
+}
+
+bool span_on_cinnamon(ToolSteps& steps, Shown& shown) {
+  return set_key(steps, kCinnamonSchema, "picture-uri", file_uri(shown.light.path()),
+                 Effect::names_picture) &&
+         set_key(steps, kCinnamonSchema, "picture-options", std::string(kSpanned), Effect::other);
+}
+
+bool span_on_mate(ToolSteps& steps, Shown& shown) {
+  return set_key(steps, kMateSchema, "picture-filename", shown.light.path(),
+                 Effect::names_picture) &&
+         set_key(steps, kMateSchema, "picture-options", std::string(kSpanned), Effect::other);
 }
 
 }  // namespace korva::desktop
