@@ -109,6 +109,7 @@ apply::PictureServices picture_services(Painter painter, MeasureMonitors monitor
           },
       .monitors = [monitors] { return monitors ? monitors() : screens::Monitors{}; },
       .spreading = commands::desktop_spreading,
+      .repaints_every_monitor = commands::desktop_repaints_every_monitor,
       .kept = kept,
       .desktop_keeps_dark_picture = commands::desktop_keeps_dark_style_picture,
   };

@@ -10,7 +10,10 @@ toolbox::Result<std::string> paint_and_set(const PlanRequest& request, keep::App
   const screens::Spreading spreading =
       services.spreading ? services.spreading() : screens::Spreading::single;
   const keep::Kept kept = services.kept ? services.kept() : keep::Kept{};
-  auto plan = plan_pictures(request, monitors, spreading, kept.monitors);
+  PlanRequest planned = request;
+  planned.repaints_every_monitor =
+      services.repaints_every_monitor && services.repaints_every_monitor();
+  auto plan = plan_pictures(planned, monitors, spreading, kept.monitors);
   if (!plan.ok()) return std::move(plan.failure());
   auto painted = services.paint_plan(plan.value());
   if (!painted.ok()) return std::move(painted.failure());

@@ -42,8 +42,10 @@ struct PictureServices {
       set_plan;
   // The monitors as they are; empty when none is known.
   std::function<screens::Monitors()> monitors;
-  // What the running desktop can do with several monitors.
+  // What the running desktop can do with several monitors, and whether it
+  // repaints them all when one alone is set (PlanRequest).
   std::function<screens::Spreading()> spreading;
+  std::function<bool()> repaints_every_monitor;
   // What the store holds now (empty when there is none).
   std::function<keep::Kept()> kept;
   // Whether the running desktop keeps a separate picture for its dark style.

@@ -231,7 +231,8 @@ toolbox::Result<Plan> plan_pictures(const PlanRequest& request, const Monitors& 
   for (const Monitor* monitor : chosen)
     plan.shown.push_back(shows(request, *monitor, Spread::each, monitor->layout));
 
-  if (spreading == Spreading::apart) {
+  const bool alone_repaints = request.spread == Spread::monitor && request.repaints_every_monitor;
+  if (spreading == Spreading::apart && !alone_repaints) {
     plan.placing = Placing::each;
     add_variants(plan, apart(request, chosen), request.variants);
     return plan;

@@ -14,6 +14,7 @@ SystemWays linux_ways() {
       .file_shower = linux_file_shower,
       .keeps_dark_style_picture = linux_keeps_dark_style_picture,
       .spreading = linux_spreading,
+      .repaints_every_monitor = linux_repaints_every_monitor,
   };
 }
 
@@ -25,6 +26,7 @@ SystemWays macos_ways() {
       .keeps_dark_style_picture = [] { return false; },
       // The AppleScript road sets one picture on every desktop.
       .spreading = [] { return screens::Spreading::single; },
+      .repaints_every_monitor = [] { return false; },
   };
 }
 
@@ -42,6 +44,7 @@ Platform platform() {
                     this_system().file_shower(),
                     [](std::string_view picture) { return pixels::page_pictures().take(picture); }};
   platform.spreading = desktop_spreading;
+  platform.repaints_every_monitor = desktop_repaints_every_monitor;
   platform.keep_file = []() -> std::optional<keep::KeepFile> {
     auto path = keep::kept_file_path(system::Environment::of_process());
     if (!path.ok()) return std::nullopt;

@@ -31,6 +31,8 @@ struct SystemWays {
   bool (*keeps_dark_style_picture)();
   // What the running desktop can do with several monitors (asked the same way).
   screens::Spreading (*spreading)();
+  // Whether it repaints every monitor when one alone is set (asked the same way).
+  bool (*repaints_every_monitor)();
 };
 
 // Linux: the user's data folder and the running desktop's own tools
@@ -60,8 +62,10 @@ struct Platform {
   std::function<screens::Monitors()> monitors = nullptr;
   // The name of the monitor the window is on, when known.
   std::function<std::optional<std::string>()> window_monitor = nullptr;
-  // What the desktop can do with several monitors.
+  // What the desktop can do with several monitors, and whether one monitor
+  // alone has the others painted back in (apply::PlanRequest).
   std::function<screens::Spreading()> spreading = nullptr;
+  std::function<bool()> repaints_every_monitor = nullptr;
   // The store of what the user keeps (favourites, history, what each
   // monitor shows); nothing when it cannot be found, and nothing is kept.
   std::function<std::optional<keep::KeepFile>()> keep_file = nullptr;

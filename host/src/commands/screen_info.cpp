@@ -9,6 +9,7 @@
 #include "catalogue/share_code.hpp"
 #include "commands/platform.hpp"
 #include "desktop/picture.hpp"
+#include "desktop/placement.hpp"
 #include "system/environment.hpp"
 #include "toolbox/json_text.hpp"
 #include "toolbox/text.hpp"
@@ -103,9 +104,16 @@ screens::Spreading desktop_spreading() {
 }
 
 screens::Spreading linux_spreading() {
-  // Until each desktop family says what it can do with several monitors,
-  // one picture that every monitor shows, as always.
-  return screens::Spreading::single;
+  return desktop::spreading(system::Environment::of_process());
+}
+
+bool desktop_repaints_every_monitor() {
+  static const bool repaints = this_system().repaints_every_monitor();
+  return repaints;
+}
+
+bool linux_repaints_every_monitor() {
+  return desktop::each_needs_every_monitor(system::Environment::of_process());
 }
 
 }  // namespace korva::commands

@@ -52,4 +52,12 @@ screens::Spreading desktop_spreading();
 // Linux's: desktop::spreading, by the running desktop.
 screens::Spreading linux_spreading();
 
+// Whether the desktop paints every monitor each time it is given a picture
+// for one (feh, which paints the whole root window), so that one monitor
+// alone is set with the others painted back in; asked once and remembered.
+bool desktop_repaints_every_monitor();
+
+// Linux's: desktop::each_needs_every_monitor.
+bool linux_repaints_every_monitor();
+
 }  // namespace korva::commands

@@ -83,6 +83,7 @@ struct Fake {
                                          *screen}};
               },
               .spreading = [this] { return spreading; },
+              .repaints_every_monitor = [] { return false; },
               .kept =
                   [this] {
                     auto read = store.read();

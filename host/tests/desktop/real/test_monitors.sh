@@ -303,6 +303,121 @@ check_span_pair() {
   echo "PASS: the span's pair follows the style"
 }
 
+# The real `korva apply` in the session, as the daily timer runs it: it lists
+# the monitors itself, paints the composition for each (or once over the
+# layout) in its hidden web view and sets them through the same desktop
+# code; each monitor shows the pixels painted for it.
+korva_apply() {
+  session_run env XDG_DATA_HOME="$CLI_DATA" "$CLI" apply "$@" >"$SESSION_DIR/cli.out" 2>"$SESSION_DIR/cli.err" ||
+    session_fail "korva apply $*: $(cat "$SESSION_DIR/cli.err")"
+}
+# monitor_shows_file NAME FILE [CROP]: five points of the monitor show FILE's
+# own (or, with CROP "WxH+X+Y", that part of FILE's).
+monitor_shows_file() {
+  local name=$1 file=$2 crop=${3:-} w h want got
+  read -r _ _ w h <<<"${PLACE[$name]}"
+  shoot_monitor "$name" "$SESSION_DIR/monitor-$name.png" || return 1
+  if [[ -n $crop ]]; then
+    convert "$file" -crop "$crop" +repage "$SESSION_DIR/want-$name.png"
+  else
+    cp "$file" "$SESSION_DIR/want-$name.png"
+  fi
+  want=$(five_points_of "$SESSION_DIR/want-$name.png" "$w" "$h")
+  got=$(five_points_of "$SESSION_DIR/monitor-$name.png" "$w" "$h")
+  LAST_SCREEN="$name: $got (painted: $want)"
+  python3 -c '
+import sys
+want, got = sys.argv[1].split(), sys.argv[2].split()
+close = len(want) == len(got) == 5 and all(
+    abs(int(a[i:i + 2], 16) - int(b[i:i + 2], 16)) <= 2 for a, b in zip(want, got) for i in (1, 3, 5))
+sys.exit(0 if close else 1)' "$want" "$got"
+}
+# monitors_show_files NAME=FILE[:CROP]...
+monitors_show_files() {
+  local pair name rest
+  for pair in "$@"; do
+    name=${pair%%=*}
+    rest=${pair#*=}
+    if [[ $rest == *:* ]]; then
+      monitor_shows_file "$name" "${rest%%:*}" "${rest#*:}" || return 1
+    else
+      monitor_shows_file "$name" "$rest" || return 1
+    fi
+  done
+}
+expect_monitor_files() {
+  local what=$1
+  shift
+  expect_screen "$what" "$*" monitors_show_files "$@"
+  if [[ -n "${KORVA_TEST_ARTIFACTS:-}" ]]; then
+    mkdir -p "$KORVA_TEST_ARTIFACTS"
+    local name
+    for name in "${MONITORS[@]}"; do
+      cp "$SESSION_DIR/monitor-$name.png" "$KORVA_TEST_ARTIFACTS/monitors_${DESKTOP_NAME}_cli_$name.png"
+    done
+  fi
+}
+# The rectangle of monitor NAME in the layout, as ImageMagick crops it.
+crop_of() {
+  local x y w h
+  read -r x y w h <<<"${PLACE[$1]}"
+  echo "${w}x${h}+${x}+${y}"
+}
+
+check_command_line() {
+  local first=${MONITORS[0]} second=${MONITORS[1]} pictures
+  CLI=$KORVA_CLI
+  if [[ -n "$SESSION_USER" ]]; then
+    cp "$KORVA_CLI" "$SESSION_DIR/korva"
+    CLI="$SESSION_DIR/korva"
+  fi
+  CLI_DATA="$SESSION_DIR/cli-data"
+  mkdir -p "$CLI_DATA"
+  [[ -z "$SESSION_USER" ]] || chown "$SESSION_USER:" "$CLI_DATA"
+  pictures="$CLI_DATA/korva/wallpapers"
+  session_run env XDG_DATA_HOME="$CLI_DATA" "$CLI" monitors >"$SESSION_DIR/monitors" 2>&1 ||
+    session_fail "korva monitors: $(cat "$SESSION_DIR/monitors")"
+  [[ $(cut -f1,2 "$SESSION_DIR/monitors" | tr '\n' ' ') == "$first	1280x720 $second	720x1280 " ]] ||
+    session_fail "korva monitors: $(cat "$SESSION_DIR/monitors")"
+  if [[ $expected_spreading == apart ]]; then
+    korva_apply --id wave-toxic
+    expect_monitor_files "korva apply: each monitor its own painting" \
+      "$first=$pictures/korva-wave-toxic-1280x720.png" "$second=$pictures/korva-wave-toxic-720x1280.png"
+    korva_apply --id wave-toxic --span
+    expect_monitor_files "korva apply --span: each monitor its part" \
+      "$first=$pictures/korva-wave-toxic-span-$first.png" "$second=$pictures/korva-wave-toxic-span-$second.png"
+    korva_apply --id hills-stone --monitor "$second"
+    if [[ $DESKTOP_NAME == feh ]]; then
+      # feh paints every head at once: one picture of the layout, the other
+      # monitor painted back in as it was.
+      expect_monitor_files "korva apply --monitor: the portrait monitor alone" \
+        "$first=$pictures/korva-wave-toxic-span-$first.png" \
+        "$second=$pictures/korva-hills-stone-monitors.png:$(crop_of "$second")"
+    else
+      expect_monitor_files "korva apply --monitor: the portrait monitor alone" \
+        "$first=$pictures/korva-wave-toxic-span-$first.png" \
+        "$second=$pictures/korva-hills-stone-720x1280.png"
+    fi
+  else
+    korva_apply --id wave-toxic
+    expect_monitor_files "korva apply: each monitor its own painting, in one picture" \
+      "$first=$pictures/korva-wave-toxic-monitors.png:$(crop_of "$first")" \
+      "$second=$pictures/korva-wave-toxic-monitors.png:$(crop_of "$second")"
+    korva_apply --id wave-toxic --span
+    expect_monitor_files "korva apply --span" \
+      "$first=$pictures/korva-wave-toxic-span.png:$(crop_of "$first")" \
+      "$second=$pictures/korva-wave-toxic-span.png:$(crop_of "$second")"
+    # One monitor alone: the other painted back in as it was, its part of the span.
+    korva_apply --id hills-stone --monitor "$second"
+    expect_monitor_files "korva apply --monitor: the portrait monitor alone" \
+      "$first=$pictures/korva-wave-toxic-span.png:$(crop_of "$first")" \
+      "$second=$pictures/korva-hills-stone-monitors.png:$(crop_of "$second")"
+  fi
+  session_run env XDG_DATA_HOME="$CLI_DATA" "$CLI" history >"$SESSION_DIR/history" 2>&1
+  [[ $(wc -l <"$SESSION_DIR/history") == 3 ]] || session_fail "korva history: $(cat "$SESSION_DIR/history")"
+  echo "PASS: korva apply on $DESKTOP_NAME's two monitors: each its own, a span, one alone"
+}
+
 "start_$DESKTOP_NAME"
 folder=$(pictures_folder)
 mkdir -p "$folder"
@@ -317,3 +432,4 @@ case $expected_spreading in
 esac
 [[ $DESKTOP_NAME != feh ]] || check_span
 [[ $DESKTOP_NAME != gnome ]] || check_span_pair
+if [[ -n "${KORVA_CLI:-}" ]]; then check_command_line; fi
