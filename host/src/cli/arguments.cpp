@@ -254,13 +254,12 @@ std::variant<Command, UsageError> parse_daily(std::span<const std::string_view> 
   const Options options("daily", arguments, kDailyOptions);
   if (options.error()) return *options.error();
   DailyCommand command{std::nullopt, options.has("--apply"), std::nullopt, !options.has("--apply")};
-  if (options.has("--from-favourites")) {
-    const std::string value = *options.value("--from-favourites");
-    if (value != "on" && value != "off") {
+  if (const std::optional<std::string> value = options.value("--from-favourites")) {
+    if (*value != "on" && *value != "off") {
       return UsageError{
-          fill(tr("--from-favourites leva on ou off, não %s"), {debug_quoted(value)})};
+          fill(tr("--from-favourites leva on ou off, não %s"), {debug_quoted(*value)})};
     }
-    command.from_favourites = value == "on";
+    command.from_favourites = *value == "on";
   }
   const bool alone = command.from_favourites && !options.has("--print") && !options.has("--apply");
   if (alone) command.print = false;
