@@ -10,6 +10,7 @@
 #include "desktop/families.hpp"
 #include "desktop/printed_value.hpp"
 #include "desktop/quoting.hpp"
+#include "desktop/settle.hpp"
 #include "ownership/glib.hpp"
 #include "toolbox/text_files.hpp"
 
@@ -23,7 +24,15 @@ bool set_key(ToolSteps& steps, std::string_view schema, std::string_view key,
                     gvariant_string(value)};
   if (!steps.run(set, effect)) return false;
   const Argv get = {"gsettings", "get", std::string(schema), std::string(key)};
-  const std::optional<std::string> printed = steps.read(get);
+  // dconf's writer may store the value a moment after `set` returns, and a
+  // new reader reads the stored file: the value is read again for a while
+  // before it counts as not kept (measured once on a loaded machine, the
+  // first setting after dconf started).
+  std::optional<std::string> printed;
+  settles([&] {
+    printed = steps.read(get);
+    return !printed || printed_string(*printed) == value;
+  });
   if (!printed) return false;
   if (printed_string(*printed) == value) return true;
   steps.fail_unconfirmed(set, get, toolbox::trimmed_end(*printed, "\r\n"));
