@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shell completions with the real korva (its `korva list` gives the ids,
-# patterns and palettes):
+# codes, patterns and palettes; a stand-in before it on the path answers
+# `korva monitors`, as it would on a display):
 #  - bash: the completion function called as bash calls it, with COMP_WORDS
 #    and COMP_CWORD set, for a table of command lines;
 #  - fish: `complete -C` (fish's own completion of a command line);
@@ -17,6 +18,24 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 ln -s "$korva" "$work/bin/korva"
 export PATH="$work/bin:$PATH"
+# No display: the monitors' names come only from the stand-in, where a test
+# gives it one.
+unset DISPLAY WAYLAND_DISPLAY
+# The stand-in: korva with monitors (one of them without a name, as a display
+# that names none gives it), the real one for the rest.
+mkdir "$work/monitors"
+cat >"$work/monitors/korva" <<STANDIN
+#!/bin/sh
+if [ "\$1" = monitors ]; then
+  printf 'DP-1\t2560x1440\t1\t0,0\tprimary\t0\t-\n'
+  printf 'HDMI-A-1\t1920x1080\t1\t2560,0\t-\t90\t000-0DX-XX0 hills-stone\n'
+  printf '\t800x600\t1\t0,1440\t-\t0\t-\n'
+  exit 0
+fi
+exec "$korva" "\$@"
+STANDIN
+chmod +x "$work/monitors/korva"
+monitors=$'DP-1\nHDMI-A-1'
 
 failures=0
 fail() {
@@ -34,8 +53,13 @@ same() {
 ids=$("$korva" list | cut -f1)
 patterns=$("$korva" list | cut -f3 | sort -u)
 palettes=$("$korva" list | cut -f4 | sort -u)
+codes=$("$korva" list | cut -f6)
 [[ $(wc -l <<<"$ids") == 168 && $(wc -l <<<"$patterns") == 6 && $(wc -l <<<"$palettes") == 14 ]] ||
   fail "korva list gives $(wc -l <<<"$ids") ids, $(wc -l <<<"$patterns") patterns, $(wc -l <<<"$palettes") palettes"
+[[ $(sort -u <<<"$codes" | grep -cE '^[0-9A-Z]{3}-[0-9A-Z]{3}-[0-9A-Z]{3}$') == 168 ]] ||
+  fail "korva list's last column is not 168 distinct codes"
+# Those beginning 000-0G3-C: wave-toxic's and its neighbours'.
+wave_codes=$(grep '^000-0G3-C' <<<"$codes")
 # shellcheck disable=SC2034 # read by the bash table below, through eval
 escaped_palettes=$(while IFS= read -r p; do printf '%q\n' "$p"; done <<<"$palettes")
 
@@ -61,22 +85,40 @@ bash_complete() {
   ((${#COMPREPLY[@]})) && printf '%s\n' "${COMPREPLY[@]}"
 }
 
-render_options=$'--id\n--pattern\n--palette\n--seed\n--light\n--size\n--output\n--help\n--version'
+render_options=$'--id\n--code\n--pattern\n--palette\n--seed\n--light\n--size\n--output\n--help\n--version'
+apply_options=$'--id\n--code\n--pattern\n--palette\n--seed\n--light\n--span\n--monitor\n--size\n--pair\n--help\n--version'
+daily_options=$'--date\n--print\n--apply\n--from-favourites\n--help\n--version'
 cd "$work" || exit 1
 while IFS='|' read -r expected words; do
   [[ -z $words ]] && continue
   eval "set -- $words"
   same "bash: $words" "$(eval "printf '%s\n' $expected")" "$(bash_complete "$@")"
 done <<'CASES'
-render apply daily list --help --version|korva ""
+render apply daily list monitors favourites history --help --version|korva ""
 render|korva re
 "$render_options"|korva render --
---pattern --palette --seed --light --size --output --help --version|korva render --id hills-stone --
+--code --pattern --palette --seed --light --size --output --help --version|korva render --id hills-stone --
 --palette --pair --pattern|korva apply --pa
---date --print --apply --help --version|korva daily --
+"$apply_options"|korva apply --
+--monitor|korva apply --span --mon
+"$daily_options"|korva daily --
+on off|korva daily --from-favourites ""
+off|korva daily --from-favourites = of
 --help --version|korva list --
 --version|korva list --help --
+--help --version|korva monitors --
+--help --version|korva history --
 |korva bogus --
+add remove --help --version|korva favourites ""
+remove|korva favourites re
+hills-stone hills-stone-d|korva favourites add hills-st
+"$ids"|korva favourites remove ""
+--code --help --version|korva favourites remove --
+"$codes"|korva favourites add --code ""
+"$wave_codes"|korva favourites remove --code = 000-0G3-C
+--help --version|korva favourites add hills-stone --
+--help --version|korva favourites add --code 000-0DX-XX0 --
+--help --version|korva favourites bogus --
 hills-stone hills-stone-d|korva render --id hills-st
 wave-toxic wave-toxic-d|korva apply --id = wave-tox
 "$ids"|korva render --id ""
@@ -91,6 +133,11 @@ Montanhas|korva render --pattern mon
 |korva render --seed ""
 |korva render --size 12
 |korva daily --date ""
+"$codes"|korva render --code ""
+"$wave_codes"|korva apply --code 000-0G3-C
+"$wave_codes"|korva apply --code 000-0g3-c
+|korva apply --code 000-ZZZ
+|korva apply --monitor ""
 out/hills.png out/notes.txt out/sub|korva render --output out/
 out/hills.png|korva render --output out/h
 CASES
@@ -98,6 +145,12 @@ CASES
 same "bash: by path" "$(printf '%s\n' hills-stone hills-stone-d)" \
   "$(bash_complete "$korva" render --id hills-st)"
 same "bash: no such program" "" "$(bash_complete "$work/none" render --id hills-st)"
+# The monitors' names, where there is a display; none of an empty name.
+same "bash: monitors" "$monitors" "$(DISPLAY=:9 bash_complete "$work/monitors/korva" apply --monitor "")"
+same "bash: a monitor" "HDMI-A-1" "$(DISPLAY=:9 bash_complete "$work/monitors/korva" apply --monitor = H)"
+same "bash: monitors on Wayland" "$monitors" \
+  "$(WAYLAND_DISPLAY=wayland-0 bash_complete "$work/monitors/korva" apply --monitor "")"
+same "bash: no display, no monitors" "" "$(bash_complete "$work/monitors/korva" apply --monitor "")"
 
 # --- fish ---------------------------------------------------------------
 if command -v fish >/dev/null; then
@@ -106,9 +159,18 @@ if command -v fish >/dev/null; then
     fish --no-config -c "source $(printf '%q' "$completions/korva.fish"); complete -C $(printf '%q' "$1")" |
       cut -f1
   }
-  same "fish: commands" $'render\napply\ndaily\nlist' "$(fish_complete 'korva ')"
+  same "fish: commands" $'render\napply\ndaily\nlist\nmonitors\nfavourites\nhistory' "$(fish_complete 'korva ')"
   same "fish: render options" "$render_options" "$(fish_complete 'korva render --')"
-  same "fish: daily options" $'--date\n--print\n--apply\n--help\n--version' "$(fish_complete 'korva daily --')"
+  same "fish: apply options" "$apply_options" "$(fish_complete 'korva apply --')"
+  same "fish: daily options" "$daily_options" "$(fish_complete 'korva daily --')"
+  same "fish: on or off" $'on\noff' "$(fish_complete 'korva daily --from-favourites ')"
+  same "fish: codes" "$wave_codes" "$(fish_complete 'korva apply --code 000-0G3-C')"
+  same "fish: favourites" $'add\nremove' "$(fish_complete 'korva favourites ')"
+  same "fish: a favourite's id" $'hills-stone\nhills-stone-d' "$(fish_complete 'korva favourites add hills-st')"
+  same "fish: a favourite's code" "$codes" "$(fish_complete 'korva favourites remove --code ')"
+  same "fish: one favourite at a time" "" "$(fish_complete 'korva favourites add hills-stone hills-st')"
+  same "fish: monitors" "$monitors" "$(DISPLAY=:9 fish_complete "$work/monitors/korva apply --monitor ")"
+  same "fish: no display, no monitors" "" "$(fish_complete "$work/monitors/korva apply --monitor ")"
   same "fish: ids" $'wave-toxic\nwave-toxic-d' "$(fish_complete 'korva apply --id wave-tox')"
   same "fish: every id" "$ids" "$(fish_complete 'korva render --id ')"
   same "fish: patterns" "$patterns" "$(fish_complete 'korva render --pattern ')"
@@ -142,10 +204,23 @@ if command -v zsh >/dev/null; then
     sort -u "$work/zsh.hits" 2>/dev/null
     rm -f "$work/zsh.hits"
   }
-  same "zsh: commands" $'render\napply\ndaily\nlist' "$(zsh_complete 'korva ')"
+  same "zsh: commands" $'render\napply\ndaily\nlist\nmonitors\nfavourites\nhistory' "$(zsh_complete 'korva ')"
   same "zsh: render options" "$render_options" "$(zsh_complete 'korva render --')"
   same "zsh: after --id, no composition" $'--size\n--output\n--help\n--version' \
     "$(zsh_complete 'korva render --id hills-stone --')"
+  same "zsh: after --code, no composition" $'--span\n--monitor\n--size\n--pair\n--help\n--version' \
+    "$(zsh_complete 'korva apply --code 000-0DX-XX0 --')"
+  same "zsh: after --span, no --monitor nor --size" \
+    $'--id\n--code\n--pattern\n--palette\n--seed\n--light\n--pair\n--help\n--version' \
+    "$(zsh_complete 'korva apply --span --')"
+  same "zsh: daily options" "$daily_options" "$(zsh_complete 'korva daily --')"
+  same "zsh: on or off" $'on\noff' "$(zsh_complete 'korva daily --from-favourites ')"
+  same "zsh: codes" "$wave_codes" "$(zsh_complete 'korva apply --code 000-0G3-C')"
+  same "zsh: favourites" $'add\nremove' "$(zsh_complete 'korva favourites ')"
+  same "zsh: a favourite's id" $'hills-stone\nhills-stone-d' "$(zsh_complete 'korva favourites add hills-st')"
+  same "zsh: a favourite's code" "$wave_codes" "$(zsh_complete 'korva favourites remove --code=000-0G3-C')"
+  same "zsh: monitors" "$monitors" "$(DISPLAY=:9 zsh_complete "$work/monitors/korva apply --monitor ")"
+  same "zsh: no display, no monitors" "" "$(zsh_complete "$work/monitors/korva apply --monitor ")"
   same "zsh: ids" $'wave-toxic\nwave-toxic-d' "$(zsh_complete 'korva apply --id wave-tox')"
   same "zsh: a palette with a space" 'Deep Forest' "$(zsh_complete 'korva render --palette Deep')"
   same "zsh: patterns" "$patterns" "$(zsh_complete 'korva render --pattern ')"

@@ -9,9 +9,10 @@ Brazilian Portuguese (packaging/korva.1) or English (packaging/korva.en.1).
 
 - man and groff render it without a warning;
 - its COMANDOS are the commands of `korva --help`;
-- the synopsis line of each command names exactly the options of
-  `korva COMMAND --help` (besides --help and --version, which have a line of
-  their own), and every option has its entry under OPÇÕES;
+- the synopsis lines of each command (a command may have several) name
+  exactly the options of `korva COMMAND --help`, its own or its actions'
+  ("add --code CÓDIGO"), besides --help and --version, which have a line of
+  their own; and every option has its entry under OPÇÕES;
 - the exit statuses of `korva --help` are under STATUS DE SAÍDA;
 - every environment variable the sources read is under AMBIENTE.
 """
@@ -92,7 +93,7 @@ synopsis = {}
 for line in sections.get(terms["synopsis"], []):
     words = line.split()
     if len(words) >= 2 and words[0] == "korva":
-        synopsis[words[1]] = long_options(line)
+        synopsis.setdefault(words[1], set()).update(long_options(line))
 common = long_options(main_help)  # --help and --version
 check(common == {"--help", "--version"}, f"korva --help lists {sorted(common)}")
 check(synopsis.get(terms["any_command"]) == common, "no synopsis line for --help and --version")
@@ -100,8 +101,8 @@ check(synopsis.get(terms["any_command"]) == common, "no synopsis line for --help
 every_option = set(common)
 for command in commands:
     text = help_text(command, "--help")
-    options = {option for option in long_options("\n".join(
-        line for line in text.splitlines() if re.match(r"^  --", line)))}
+    # The entries of its table: options, and actions with theirs.
+    options = long_options("\n".join(line for line in text.splitlines() if re.match(r"^  \S", line)))
     check(common <= options, f"korva {command} --help lacks {sorted(common - options)}")
     every_option |= options
     check(synopsis.get(command) == options - common,

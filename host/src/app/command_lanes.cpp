@@ -18,7 +18,10 @@ bridge::CommandHandler commands_on_lanes(CommandRunner& runner, const shell::Mon
     if (command == nullptr) return false;
     commands::Platform platform = commands::platform();
     if (command->asks_for_monitor) {
+      // Asked here, on the window's thread, where the display lives.
       platform.largest_monitor = [size = monitors.largest_monitor()] { return size; };
+      platform.monitors = [listed = monitors.monitors()] { return listed; };
+      platform.window_monitor = [current = monitors.window_monitor()] { return current; };
     }
     // Its pictures are the command's from here on: they stay if the page's
     // web process ends while the call waits for its lane.

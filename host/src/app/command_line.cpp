@@ -23,11 +23,11 @@
 namespace korva::app {
 namespace {
 
-// The largest monitor's size as the application's screen_info tells it, for
-// the command line: the display is opened first, as the painting opens it.
-std::optional<toolbox::PixelSize> command_line_screen() {
-  if (!offscreen::gtk::open_command_line_display()) return std::nullopt;
-  return shell::gtk::display_monitors()->largest_monitor();
+// The monitors as the application's screen_info tells them, for the command
+// line: the display is opened first, as the painting opens it.
+screens::Monitors command_line_monitors() {
+  if (!offscreen::gtk::open_command_line_display()) return {};
+  return shell::gtk::display_monitors()->monitors();
 }
 
 // Standard output written whole, or the command failed: what it printed (the
@@ -65,7 +65,7 @@ int main_entry(int argc, char** argv) {
       [](std::span<const offscreen::RenderJob> jobs) {
         return offscreen::gtk::render_pictures(assets::embedded_assets(), jobs);
       },
-      command_line_screen, out, std::cerr);
+      command_line_monitors, out, std::cerr);
   return finish_output(out, cli::execute(command, services));
 }
 

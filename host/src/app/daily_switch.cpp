@@ -16,7 +16,7 @@
 namespace korva::app {
 namespace {
 
-std::optional<std::string> change_daily(bool on, std::optional<toolbox::PixelSize> screen) {
+std::optional<std::string> change_daily(bool on, screens::Monitors monitors) {
   const system::Environment env = system::Environment::of_process();
   if (!on) {
     const toolbox::Status disabled = daily::disable_schedule(env);
@@ -33,7 +33,7 @@ std::optional<std::string> change_daily(bool on, std::optional<toolbox::PixelSiz
       [](std::span<const offscreen::RenderJob> jobs) {
         return offscreen::gtk::render_in_application(jobs);
       },
-      [screen] { return screen; });
+      [monitors] { return monitors; });
   const auto applied = daily::apply_picture_of_the_day(
       daily::local_today(), services, [&env] { return desktop::read_desktop_style(env); });
   if (!applied.ok()) {
@@ -67,8 +67,8 @@ shell::MenuSwitch daily_switch(CommandRunner& runner, const shell::Monitors& mon
           [&runner, &monitors](bool on, std::function<void(std::optional<std::string>)> done) {
             // The monitors are asked here, on the window's thread.
             runner.post(Lane::desktop,
-                        [on, screen = monitors.largest_monitor(), done = std::move(done)] {
-                          done(change_daily(on, screen));
+                        [on, listed = monitors.monitors(), done = std::move(done)] {
+                          done(change_daily(on, listed));
                         });
           },
   };

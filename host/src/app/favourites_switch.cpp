@@ -2,30 +2,26 @@
 
 #include <utility>
 
-#include "commands/keep_commands.hpp"
+#include "keep/keep_file.hpp"
 #include "keep/kept.hpp"
 #include "language/translate.hpp"
 #include "system/environment.hpp"
-#include "toolbox/text_files.hpp"
 
 namespace korva::app {
 namespace {
-
-// More than any file Korva writes (keep_file.cpp reads no further either).
-constexpr std::size_t kLargestKeptFile = 4 * 1024 * 1024;
 
 // The state as the file holds it, read without the lock: the file is only
 // ever replaced whole. A file that is missing, unreadable or damaged reads
 // as off; a damaged one is left for the pages' `kept` to set aside and tell.
 bool from_favourites() {
-  const auto file = commands::users_keep_file(system::Environment::of_process());
+  const auto file = keep::users_keep_file(system::Environment::of_process());
   if (!file.ok()) return false;
-  const auto kept = keep::from_text(toolbox::read_text_file(file.value().path(), kLargestKeptFile));
+  const auto kept = file.value().peek();
   return kept.ok() && kept.value().daily_from_favourites;
 }
 
 std::optional<std::string> change(bool on) {
-  const auto file = commands::users_keep_file(system::Environment::of_process());
+  const auto file = keep::users_keep_file(system::Environment::of_process());
   if (!file.ok()) return file.error();
   const auto written = file.value().change([on](keep::Kept& kept) {
     kept.daily_from_favourites = on;

@@ -4,38 +4,25 @@
 
 namespace korva::apply {
 
-toolbox::PixelSize picture_size(const std::optional<toolbox::PixelSize>& given,
-                                const PictureServices& services) {
-  if (given) return *given;
-  if (services.screen_size) {
-    if (const auto screen = services.screen_size();
-        screen && screen->width > 0 && screen->height > 0)
-      return screens::screen_picture_size(*screen);
-  }
-  return screens::kDefaultPicture;
-}
-
-toolbox::Result<std::string> paint_and_set(const catalogue::Composition& composition,
-                                           const std::string& file_name, Variants variants,
-                                           toolbox::PixelSize size,
+toolbox::Result<std::string> paint_and_set(const PlanRequest& request, keep::AppliedBy by,
                                            const PictureServices& services) {
-  if (variants == Variants::one) {
-    const Painting painting{composition, size};
-    auto painted = services.paint(std::span(&painting, 1));
-    if (!painted.ok()) return std::move(painted.failure());
-    return services.set_picture(PictureFile{std::move(painted.value().front()), file_name},
-                                nullptr);
-  }
-  catalogue::Composition light = composition;
-  light.inverted = true;
-  catalogue::Composition dark = composition;
-  dark.inverted = false;
-  const Painting paintings[] = {{light, size}, {dark, size}};
-  auto painted = services.paint(paintings);
+  const screens::Monitors monitors = services.monitors ? services.monitors() : screens::Monitors{};
+  const screens::Spreading spreading =
+      services.spreading ? services.spreading() : screens::Spreading::single;
+  const keep::Kept kept = services.kept ? services.kept() : keep::Kept{};
+  PlanRequest planned = request;
+  planned.repaints_every_monitor =
+      services.repaints_every_monitor && services.repaints_every_monitor();
+  auto plan = plan_pictures(planned, monitors, spreading, kept.monitors);
+  if (!plan.ok()) return std::move(plan.failure());
+  auto painted = services.paint_plan(plan.value());
   if (!painted.ok()) return std::move(painted.failure());
-  const PictureFile dark_file{std::move(painted.value()[1]), dark_file_name(file_name)};
-  return services.set_picture(PictureFile{std::move(painted.value()[0]), file_name}, &dark_file);
+  keep::Applied applied;
+  applied.composition = request.composition;
+  if (request.variants == Variants::light_and_dark) applied.composition.inverted = true;
+  applied.id = request.id;
+  applied.by = by;
+  return services.set_plan(plan.value(), std::move(painted.value()), applied);
 }
-
 
 }  // namespace korva::apply

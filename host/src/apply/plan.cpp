@@ -161,6 +161,11 @@ std::string file_safe(std::string_view monitor) {
   return out.empty() ? "_" : out;
 }
 
+toolbox::PixelSize span_size(const screens::Monitors& monitors) {
+  if (monitors.empty()) return screens::kDefaultPicture;
+  return layout_canvas(monitors).size;
+}
+
 std::vector<const Handed*> handed_files(const Plan& plan) {
   std::vector<const Handed*> files;
   for (const Canvas& canvas : plan.canvases)
@@ -168,9 +173,16 @@ std::vector<const Handed*> handed_files(const Plan& plan) {
   return files;
 }
 
-toolbox::Result<Plan> plan_pictures(const PlanRequest& request, const Monitors& monitors,
+toolbox::Result<Plan> plan_pictures(const PlanRequest& request, const Monitors& listed,
                                     Spreading spreading,
                                     std::span<const keep::MonitorShows> shown) {
+  // A monitor that reports no pixels is none the pictures can be made for.
+  Monitors monitors;
+  for (const Monitor& monitor : listed) {
+    if (monitor.device.width > 0 && monitor.device.height > 0 && monitor.layout.width > 0 &&
+        monitor.layout.height > 0)
+      monitors.push_back(monitor);
+  }
   if (request.spread == Spread::monitor && !screens::find_monitor(monitors, request.monitor))
     return unknown_monitor(request.monitor, monitors);
   if (request.size) return every_monitor(request, *request.size, monitors);
@@ -219,7 +231,8 @@ toolbox::Result<Plan> plan_pictures(const PlanRequest& request, const Monitors& 
   for (const Monitor* monitor : chosen)
     plan.shown.push_back(shows(request, *monitor, Spread::each, monitor->layout));
 
-  if (spreading == Spreading::apart) {
+  const bool alone_repaints = request.spread == Spread::monitor && request.repaints_every_monitor;
+  if (spreading == Spreading::apart && !alone_repaints) {
     plan.placing = Placing::each;
     add_variants(plan, apart(request, chosen), request.variants);
     return plan;

@@ -97,6 +97,10 @@ struct PlanRequest {
   Variants variants = Variants::one;
   // One picture of this size for every monitor (`korva apply --size`).
   std::optional<toolbox::PixelSize> size;
+  // The desktop sets monitors apart but paints them all each time (feh's
+  // root window): one monitor alone is then set as on a desktop that takes
+  // one picture, the others painted back in.
+  bool repaints_every_monitor = false;
 };
 
 // The plan for `request` over `monitors` on a desktop that can do
@@ -107,6 +111,10 @@ struct PlanRequest {
                                                   const screens::Monitors& monitors,
                                                   screens::Spreading spreading,
                                                   std::span<const keep::MonitorShows> shown);
+
+// The size of one picture over the whole layout of `monitors` (the span's
+// canvas): its box at the highest scale, within the largest picture.
+[[nodiscard]] toolbox::PixelSize span_size(const screens::Monitors& monitors);
 
 // The files a plan hands over, in order: canvas by canvas, each canvas's
 // handed rectangles in order.

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "catalogue/share_code.hpp"
 #include "cli/help.hpp"
 #include "language/translate.hpp"
 #include "toolbox/text.hpp"
@@ -85,7 +86,8 @@ class Options {
 };
 
 constexpr KnownOption kPictureOptions[] = {
-    {"--id", true}, {"--pattern", true}, {"--palette", true}, {"--seed", true}, {"--light", false},
+    {"--id", true},      {"--code", true}, {"--pattern", true},
+    {"--palette", true}, {"--seed", true}, {"--light", false},
 };
 
 std::vector<KnownOption> with_picture(std::initializer_list<KnownOption> more) {
@@ -103,21 +105,40 @@ std::optional<std::int64_t> parse_seed(std::string_view text) {
   return seed;
 }
 
+std::variant<Picture, UsageError> entry_named(const std::string& id) {
+  const catalogue::Wallpaper* entry = catalogue::find_wallpaper(id);
+  if (entry == nullptr) {
+    return UsageError{
+        fill(tr("id desconhecido: %s (a lista está em `korva list`)"), {debug_quoted(id)})};
+  }
+  return catalogue_picture(*entry);
+}
+
+std::variant<Picture, UsageError> coded(const std::string& code) {
+  const auto composition = catalogue::composition_of_code(code);
+  if (!composition) {
+    // TRANSLATORS: %s is the code given, quoted.
+    return UsageError{fill(tr("código inválido: %s (um código tem nove letras e algarismos, como "
+                              "000-7Q6-27Z; `korva list` mostra os do catálogo)"),
+                           {debug_quoted(code)})};
+  }
+  return composition_picture(*composition);
+}
+
 std::variant<Picture, UsageError> picture_choice(const Options& options) {
   const bool custom = options.has("--pattern") || options.has("--palette") ||
                       options.has("--seed") || options.has("--light");
-  if (options.has("--id")) {
-    if (custom) return UsageError{tr("use --id ou --pattern, --palette e --seed, não os dois")};
-    const std::string id = *options.value("--id");
-    const catalogue::Wallpaper* entry = catalogue::find_wallpaper(id);
-    if (entry == nullptr) {
-      return UsageError{
-          fill(tr("id desconhecido: %s (a lista está em `korva list`)"), {debug_quoted(id)})};
-    }
-    return Picture{entry->composition, "korva-" + entry->id + ".png", entry->id};
+  const int ways =
+      (options.has("--id") ? 1 : 0) + (options.has("--code") ? 1 : 0) + (custom ? 1 : 0);
+  if (ways > 1) {
+    return UsageError{tr("use --id, --code ou --pattern, --palette e --seed, só um deles")};
   }
-  if (!custom)
-    return UsageError{tr("diga qual papel de parede: --id ID, ou --pattern, --palette e --seed")};
+  if (options.has("--id")) return entry_named(*options.value("--id"));
+  if (options.has("--code")) return coded(*options.value("--code"));
+  if (!custom) {
+    return UsageError{
+        tr("diga qual papel de parede: --id ID, --code CÓDIGO, ou --pattern, --palette e --seed")};
+  }
   for (const std::string_view required : {"--pattern", "--palette", "--seed"}) {
     if (!options.has(required)) {
       // TRANSLATORS: %s is an option's name ("--seed").
@@ -153,6 +174,18 @@ std::variant<Picture, UsageError> picture_choice(const Options& options) {
   return Picture{composition, "korva-custom-" + std::to_string(*seed) + ".png", ""};
 }
 
+// A catalogue id, or --code CODE, as the favourites' add and remove take them.
+std::variant<Picture, UsageError> id_or_code(std::string_view subcommand,
+                                             std::span<const std::string_view> words) {
+  if (words.size() == 2 && words[0] == "--code") return coded(std::string(words[1]));
+  if (words.size() == 1 && words[0].starts_with("--code="))
+    return coded(std::string(words[0].substr(7)));
+  if (words.size() == 1 && !words[0].starts_with("-")) return entry_named(std::string(words[0]));
+  // TRANSLATORS: %s is the action ("add").
+  return UsageError{
+      fill(tr("korva favourites %s leva um id do catálogo ou --code CÓDIGO"), {subcommand})};
+}
+
 std::variant<toolbox::PixelSize, UsageError> size_option(const Options& options) {
   const std::string text = *options.value("--size");
   if (const auto size = parse_size(text)) return *size;
@@ -185,12 +218,28 @@ std::variant<Command, UsageError> parse_render(std::span<const std::string_view>
 }
 
 std::variant<Command, UsageError> parse_apply(std::span<const std::string_view> arguments) {
-  const auto known = with_picture({{"--size", true}, {"--pair", false}});
+  const auto known =
+      with_picture({{"--size", true}, {"--pair", false}, {"--span", false}, {"--monitor", true}});
   const Options options("apply", arguments, known);
   if (options.error()) return *options.error();
   auto picture = picture_choice(options);
   if (auto* error = std::get_if<UsageError>(&picture)) return std::move(*error);
-  ApplyCommand command{std::get<Picture>(std::move(picture)), std::nullopt, options.has("--pair")};
+  ApplyCommand command{std::get<Picture>(std::move(picture)), std::nullopt, options.has("--pair"),
+                       screens::Spread::each, ""};
+  const int spreads = (options.has("--span") ? 1 : 0) + (options.has("--monitor") ? 1 : 0) +
+                      (options.has("--size") ? 1 : 0);
+  if (spreads > 1) {
+    return UsageError{
+        tr("use --span, --monitor TELA ou --size LxA, só um deles: --size pinta uma "
+           "imagem desse tamanho para todas as telas")};
+  }
+  if (options.has("--span")) command.spread = screens::Spread::span;
+  if (options.has("--monitor")) {
+    command.spread = screens::Spread::monitor;
+    command.monitor = *options.value("--monitor");
+    if (command.monitor.empty())
+      return UsageError{tr("--monitor precisa do nome de uma tela (veja `korva monitors`)")};
+  }
   if (options.has("--size")) {
     auto size = size_option(options);
     if (auto* error = std::get_if<UsageError>(&size)) return std::move(*error);
@@ -201,13 +250,22 @@ std::variant<Command, UsageError> parse_apply(std::span<const std::string_view> 
 
 std::variant<Command, UsageError> parse_daily(std::span<const std::string_view> arguments) {
   static constexpr KnownOption kDailyOptions[] = {
-      {"--date", true}, {"--print", false}, {"--apply", false}};
+      {"--date", true}, {"--print", false}, {"--apply", false}, {"--from-favourites", true}};
   const Options options("daily", arguments, kDailyOptions);
   if (options.error()) return *options.error();
-  if (options.has("--print") == options.has("--apply")) {
+  DailyCommand command{std::nullopt, options.has("--apply"), std::nullopt, !options.has("--apply")};
+  if (const std::optional<std::string> value = options.value("--from-favourites")) {
+    if (*value != "on" && *value != "off") {
+      return UsageError{
+          fill(tr("--from-favourites leva on ou off, não %s"), {debug_quoted(*value)})};
+    }
+    command.from_favourites = *value == "on";
+  }
+  const bool alone = command.from_favourites && !options.has("--print") && !options.has("--apply");
+  if (alone) command.print = false;
+  if (!alone && options.has("--print") == options.has("--apply")) {
     return UsageError{tr("use --print (mostrar) ou --apply (definir), um dos dois")};
   }
-  DailyCommand command{std::nullopt, options.has("--apply")};
   if (options.has("--date")) {
     const std::string text = *options.value("--date");
     command.date = daily::parse_date(text);
@@ -225,9 +283,46 @@ std::variant<Command, UsageError> parse_list(std::span<const std::string_view> a
   return ListCommand{};
 }
 
+std::variant<Command, UsageError> parse_monitors(std::span<const std::string_view> arguments) {
+  const Options options("monitors", arguments, {});
+  if (options.error()) return *options.error();
+  return MonitorsCommand{};
+}
+
+std::variant<Command, UsageError> parse_history(std::span<const std::string_view> arguments) {
+  const Options options("history", arguments, {});
+  if (options.error()) return *options.error();
+  return HistoryCommand{};
+}
+
+std::variant<Command, UsageError> parse_favourites(std::span<const std::string_view> arguments) {
+  if (arguments.empty()) return FavouritesCommand{};
+  const std::string_view action = arguments.front();
+  if (action != "add" && action != "remove") {
+    // TRANSLATORS: the word given, quoted.
+    return UsageError{fill(tr("korva favourites leva add ou remove, ou nada para a lista, não %s"),
+                           {debug_quoted(action)})};
+  }
+  auto picture = id_or_code(action, arguments.subspan(1));
+  if (auto* error = std::get_if<UsageError>(&picture)) return std::move(*error);
+  return FavouritesCommand{
+      action == "add" ? FavouritesCommand::Action::add : FavouritesCommand::Action::remove,
+      std::get<Picture>(std::move(picture))};
+}
+
 bool is_help(std::string_view word) { return word == "--help" || word == "-h"; }
 
 }  // namespace
+
+Picture catalogue_picture(const catalogue::Wallpaper& entry) {
+  return Picture{entry.composition, "korva-" + entry.id + ".png", entry.id};
+}
+
+Picture composition_picture(const catalogue::Composition& composition) {
+  for (const catalogue::Wallpaper& entry : catalogue::wallpapers())
+    if (entry.composition == composition) return catalogue_picture(entry);
+  return Picture{composition, "korva-custom-" + std::to_string(composition.seed) + ".png", ""};
+}
 
 std::optional<toolbox::PixelSize> parse_size(std::string_view text) {
   const auto x = text.find_first_of("xX");
@@ -256,8 +351,9 @@ std::variant<Command, UsageError> parse_command_line(std::span<const std::string
   if (arguments.empty()) return StartApplication{};
   const std::string_view first = arguments.front();
   const auto rest = arguments.subspan(1);
-  const bool subcommand =
-      first == "render" || first == "apply" || first == "daily" || first == "list";
+  const bool subcommand = first == "render" || first == "apply" || first == "daily" ||
+                          first == "list" || first == "monitors" || first == "favourites" ||
+                          first == "history";
   if (subcommand) {
     // --help and --version win over whatever else is written.
     for (const std::string_view word : rest) {
@@ -273,6 +369,9 @@ std::variant<Command, UsageError> parse_command_line(std::span<const std::string
   if (first == "apply") return parse_apply(rest);
   if (first == "daily") return parse_daily(rest);
   if (first == "list") return parse_list(rest);
+  if (first == "monitors") return parse_monitors(rest);
+  if (first == "favourites") return parse_favourites(rest);
+  if (first == "history") return parse_history(rest);
   if (first.starts_with("-")) {
     return UsageError{
         fill(tr("opção desconhecida: %s (veja `korva --help`)"), {debug_quoted(first)})};

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <locale>
+#include <sstream>
 
 #include "catalogue/catalogue.hpp"
+#include "catalogue/share_code.hpp"
 #include "language/translate.hpp"
 #include "system/error_text.hpp"
 #include "toolbox/file_write.hpp"
@@ -91,26 +94,125 @@ int run_apply(const ApplyCommand& command, Services& services) {
                        "só a variante escolhida")
                  << "\n";
   }
-  const toolbox::PixelSize size = apply::picture_size(command.size, services.picture);
-  auto applied = apply::paint_and_set(
-      command.picture.composition,
-      pair ? light_file_name(command.picture) : command.picture.file_name,
-      pair ? apply::Variants::light_and_dark : apply::Variants::one, size, services.picture);
+  apply::PlanRequest request;
+  request.composition = command.picture.composition;
+  request.id = command.picture.id;
+  request.file_name = pair ? light_file_name(command.picture) : command.picture.file_name;
+  request.spread = command.spread;
+  request.monitor = command.monitor;
+  request.variants = pair ? apply::Variants::light_and_dark : apply::Variants::one;
+  request.size = command.size;
+  auto applied = apply::paint_and_set(request, keep::AppliedBy::command, services.picture);
   if (!applied.ok()) return fail(services, applied.error());
   services.out << applied.value() << "\n";
   return kExitSuccess;
 }
 
+// The store, or the failure already said.
+std::optional<keep::KeepFile> store(Services& services) {
+  auto file = services.keep_file();
+  if (!file.ok()) {
+    fail(services, file.error());
+    return std::nullopt;
+  }
+  return std::move(file.value());
+}
+
+// What the store holds; a notice (a damaged file set aside) is said once.
+std::optional<keep::Kept> read_store(Services& services) {
+  const auto file = store(services);
+  if (!file) return std::nullopt;
+  auto read = file->read();
+  if (!read.ok()) {
+    fail(services, read.error());
+    return std::nullopt;
+  }
+  if (!read.value().notice.empty()) services.err << "korva: " << read.value().notice << "\n";
+  return std::move(read.value().kept);
+}
+
+// Changes the store; the failure, or a notice, said.
+bool change_store(Services& services, const std::function<toolbox::Status(keep::Kept&)>& edit) {
+  const auto file = store(services);
+  if (!file) return false;
+  auto changed = file->change(edit);
+  if (!changed.ok()) {
+    fail(services, changed.error());
+    return false;
+  }
+  if (!changed.value().notice.empty()) services.err << "korva: " << changed.value().notice << "\n";
+  return true;
+}
+
 int run_daily(const DailyCommand& command, Services& services) {
+  if (command.from_favourites) {
+    const bool on = *command.from_favourites;
+    if (!change_store(services, [on](keep::Kept& kept) {
+          kept.daily_from_favourites = on;
+          return toolbox::success();
+        }))
+      return kExitFailure;
+    if (!command.apply && !command.print) return kExitSuccess;
+  }
   const daily::Date date = command.date ? *command.date : services.today();
   if (!command.apply) {
-    const bool light = daily::light_for(services.desktop_style);
-    services.out << daily_line(daily::composition_of_the_day(date, light)) << "\n";
+    const keep::Kept kept = services.picture.kept ? services.picture.kept() : keep::Kept{};
+    const daily::PictureOfTheDay today =
+        daily::picture_of_the_day(date, kept, services.desktop_style);
+    services.out << daily_line(today.composition) << "\n";
     return kExitSuccess;
   }
   auto applied = daily::apply_picture_of_the_day(date, services.picture, services.desktop_style);
   if (!applied.ok()) return fail(services, applied.error());
   services.out << applied.value() << "\n";
+  return kExitSuccess;
+}
+
+int run_favourites(const FavouritesCommand& command, Services& services) {
+  using Action = FavouritesCommand::Action;
+  if (command.action == Action::list) {
+    const auto kept = read_store(services);
+    if (!kept) return kExitFailure;
+    for (const keep::Favourite& favourite : kept->favourites)
+      services.out << favourite_line(favourite) << "\n";
+    return kExitSuccess;
+  }
+  const Picture& picture = command.picture;
+  bool was = false;
+  const bool changed = change_store(services, [&](keep::Kept& kept) {
+    was = keep::find_favourite(kept, picture.composition) != nullptr;
+    if (command.action == Action::remove) {
+      keep::remove_favourite(kept, picture.composition);
+      return toolbox::success();
+    }
+    return keep::add_favourite(
+        kept, keep::Favourite{picture.composition, picture.id, services.now ? services.now() : ""});
+  });
+  if (!changed) return kExitFailure;
+  if (command.action == Action::remove && !was) {
+    // TRANSLATORS: %s is the code of a composition.
+    services.err << "korva: "
+                 << fill(tr("%s não estava entre os favoritos"),
+                         {catalogue::share_code(picture.composition)})
+                 << "\n";
+  }
+  return kExitSuccess;
+}
+
+int run_history(Services& services) {
+  const auto kept = read_store(services);
+  if (!kept) return kExitFailure;
+  for (const keep::Applied& applied : kept->history) services.out << history_line(applied) << "\n";
+  return kExitSuccess;
+}
+
+int run_monitors(Services& services) {
+  const screens::Monitors monitors =
+      services.picture.monitors ? services.picture.monitors() : screens::Monitors{};
+  if (monitors.empty()) return fail(services, tr("nenhuma tela foi encontrada"));
+  const keep::Kept kept = services.picture.kept ? services.picture.kept() : keep::Kept{};
+  for (const screens::Monitor& monitor : monitors)
+    services.out << monitor_line(monitor, keep::shown_on(kept, monitor.name)) << "\n";
   return kExitSuccess;
 }
 
@@ -121,13 +223,50 @@ std::string list_line(const catalogue::Wallpaper& entry) {
   return entry.id + "\t" + catalogue::shown_name(entry) + "\t" +
          std::string(catalogue::shown_pattern_label(c.pattern)) + "\t" +
          std::string(catalogue::palette_name(c.palette)) + "\t" +
-         std::string(catalogue::shown_mode_label(c.inverted));
+         std::string(catalogue::shown_mode_label(c.inverted)) + "\t" + catalogue::share_code(c);
 }
 
 std::string daily_line(const catalogue::Composition& c) {
   return std::string(catalogue::shown_pattern_label(c.pattern)) + "\t" +
          std::string(catalogue::palette_name(c.palette)) + "\t" + std::to_string(c.seed) + "\t" +
-         std::string(catalogue::shown_mode_label(c.inverted));
+         std::string(catalogue::shown_mode_label(c.inverted)) + "\t" + catalogue::share_code(c);
+}
+
+std::string favourite_line(const keep::Favourite& favourite) {
+  const catalogue::Composition& c = favourite.composition;
+  return catalogue::share_code(c) + "\t" + (favourite.id.empty() ? "-" : favourite.id) + "\t" +
+         std::string(catalogue::shown_pattern_label(c.pattern)) + "\t" +
+         std::string(catalogue::palette_name(c.palette)) + "\t" +
+         std::string(catalogue::shown_mode_label(c.inverted)) + "\t" + std::to_string(c.seed);
+}
+
+std::string history_line(const keep::Applied& applied) {
+  const catalogue::Composition& c = applied.composition;
+  std::string how(keep::spread_name(applied.spread));
+  if (applied.spread == screens::Spread::monitor) how += " " + applied.monitor;
+  const char* by = applied.by == keep::AppliedBy::daily     ? "daily"
+                   : applied.by == keep::AppliedBy::command ? "command"
+                                                            : "window";
+  return applied.when + "\t" + catalogue::share_code(c) + "\t" +
+         (applied.id.empty() ? "-" : applied.id) + "\t" +
+         std::string(catalogue::shown_pattern_label(c.pattern)) + "\t" +
+         std::string(catalogue::palette_name(c.palette)) + "\t" +
+         std::string(catalogue::shown_mode_label(c.inverted)) + "\t" + how + "\t" + by;
+}
+
+std::string monitor_line(const screens::Monitor& m, const keep::MonitorShows* shows) {
+  std::ostringstream scale;
+  scale.imbue(std::locale::classic());
+  scale << m.scale;
+  std::string shown = "-";
+  if (shows != nullptr) {
+    shown = catalogue::share_code(shows->composition);
+    if (!shows->id.empty()) shown += " " + shows->id;
+  }
+  return m.name + "\t" + size_text(m.device) + "\t" + scale.str() + "\t" +
+         std::to_string(m.layout.x) + "," + std::to_string(m.layout.y) + "\t" +
+         (m.primary ? "primary" : "-") + "\t" +
+         std::to_string(screens::rotation_degrees(m.rotation)) + "\t" + shown;
 }
 
 int execute(const Command& command, Services& services) {
@@ -145,6 +284,10 @@ int execute(const Command& command, Services& services) {
   if (const auto* apply = std::get_if<ApplyCommand>(&command)) return run_apply(*apply, services);
   if (const auto* daily_command = std::get_if<DailyCommand>(&command))
     return run_daily(*daily_command, services);
+  if (const auto* favourites = std::get_if<FavouritesCommand>(&command))
+    return run_favourites(*favourites, services);
+  if (std::holds_alternative<HistoryCommand>(command)) return run_history(services);
+  if (std::holds_alternative<MonitorsCommand>(command)) return run_monitors(services);
   return kExitUsage;  // StartApplication is the caller's
 }
 

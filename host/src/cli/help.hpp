@@ -9,7 +9,8 @@ namespace korva::cli {
 
 std::string version_text();
 std::string main_help();
-// The help of one subcommand ("render", "apply", "daily", "list").
+// The help of one subcommand ("render", "apply", "daily", "list", "monitors",
+// "favourites", "history").
 std::string subcommand_help(std::string_view subcommand);
 
 }  // namespace korva::cli

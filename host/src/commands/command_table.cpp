@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "commands/keep_commands.hpp"
+#include "commands/plan_commands.hpp"
 #include "commands/screen_info.hpp"
 #include "commands/show_download.hpp"
 #include "commands/wallpaper_commands.hpp"
 #include "language/translate.hpp"
-#include "system/environment.hpp"
 
 namespace korva::commands {
 using toolbox::Result;
@@ -30,6 +30,7 @@ Result<std::string> run_save_wallpaper(const Command& command, bridge::Invocatio
 
 Result<std::string> run_set_wallpaper(const Command& command, bridge::Invocation& call,
                                       const Platform& platform) {
+  if (names_a_plan(call.args_json)) return run_set_planned(call, platform);
   auto arguments = decode_wallpaper_call(call, *command.pictures, platform.take_picture);
   if (!arguments.ok()) return std::move(arguments.failure());
   return as_json_text(set_wallpaper(arguments.value(), platform.picture_road));
@@ -41,6 +42,14 @@ Result<std::string> run_screen_info(const Command&, bridge::Invocation&, const P
   if (platform.largest_monitor) facts.monitor = platform.largest_monitor();
   if (platform.keeps_dark_style_picture)
     facts.dark_style_picture = platform.keeps_dark_style_picture();
+  if (platform.monitors) facts.monitors = platform.monitors();
+  if (facts.monitors.size() > 1) {
+    if (platform.window_monitor) facts.current = platform.window_monitor();
+    if (platform.spreading) facts.spreading = platform.spreading();
+    if (const auto file = store_of(platform)) {
+      if (auto read = file->read(); read.ok()) facts.shown = std::move(read.value().kept.monitors);
+    }
+  }
   return screen_info_json(facts);
 }
 
@@ -54,15 +63,21 @@ Result<std::string> run_show_download(const Command&, bridge::Invocation& call,
 }
 
 // It takes no arguments.
-Result<std::string> run_kept(const Command&, bridge::Invocation&, const Platform&) {
-  auto file = users_keep_file(system::Environment::of_process());
+// The store of `platform`; its text when there is none.
+Result<keep::KeepFile> store_or_text(const Platform& platform) {
+  if (!platform.keep_file) return toolbox::Failure{"this host keeps nothing"};
+  return platform.keep_file();
+}
+
+Result<std::string> run_kept(const Command&, bridge::Invocation&, const Platform& platform) {
+  auto file = store_or_text(platform);
   if (!file.ok()) return std::move(file.failure());
   return kept_json(file.value());
 }
 
 Result<std::string> run_favourite(const Command& command, bridge::Invocation& call,
-                                  const Platform&) {
-  auto file = users_keep_file(system::Environment::of_process());
+                                  const Platform& platform) {
+  auto file = store_or_text(platform);
   if (!file.ok()) return std::move(file.failure());
   return change_favourite(file.value(), call.args_json, command.name);
 }
@@ -82,6 +97,13 @@ constexpr Command kCommands[] = {
         .runs_desktop_tools = true,
         // TRANSLATORS: %s is the file's path.
         .unheard_success = language::N_("O papel de parede foi definido: %s."),
+    },
+    {
+        .name = "picture_plan",
+        .run = [](const Command&, bridge::Invocation& call, const Platform& platform) {
+          return run_picture_plan(call, platform);
+        },
+        .asks_for_monitor = true,
     },
     {
         .name = "screen_info",

@@ -31,8 +31,9 @@ struct Command {
   // Whether it runs the desktop's own tools (and so may take as long as their
   // time limit), rather than only writing a file or answering at once.
   bool runs_desktop_tools = false;
-  // Whether it reports the monitor's size (Platform::largest_monitor), which
-  // the caller measures where the display lives, before the command runs.
+  // Whether it needs the monitors (Platform::largest_monitor, monitors and
+  // window_monitor), which the caller measures where the display lives,
+  // before the command runs.
   bool asks_for_monitor = false;
   // What to tell the user of a resolved answer (a JSON string: the file's
   // path) that the page never heard, the path in place of "%s" (marked for

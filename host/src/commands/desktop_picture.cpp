@@ -6,6 +6,7 @@
 #include "commands/platform.hpp"
 #include "commands/wallpapers_folder.hpp"
 #include "desktop/picture.hpp"
+#include "desktop/placement.hpp"
 #include "system/environment.hpp"
 #include "toolbox/text.hpp"
 
@@ -20,8 +21,22 @@ namespace {
 // The running desktop's own tool sets the picture; its failure text (which
 // may quote paths and environment values as bytes) fails the command.
 Status set_linux_desktop_picture(const DesktopPicture& picture) {
-  const desktop::PictureOutcome outcome = desktop::set_desktop_picture(
-      desktop::PictureFiles{picture.path, picture.dark_path}, system::Environment::of_process());
+  const system::Environment env = system::Environment::of_process();
+  desktop::PictureOutcome outcome;
+  if (picture.placing == apply::Placing::every) {
+    outcome = desktop::set_desktop_picture(desktop::PictureFiles{picture.path, picture.dark_path}, env);
+  } else {
+    desktop::Placement placement;
+    placement.kind = picture.placing == apply::Placing::span ? desktop::Placement::Kind::span
+                                                             : desktop::Placement::Kind::each;
+    placement.light = picture.path;
+    placement.dark = picture.dark_path;
+    for (const MonitorPicture& monitor : picture.monitors) {
+      placement.monitors.push_back(
+          desktop::MonitorFile{monitor.monitor, monitor.layout, monitor.path, monitor.dark_path});
+    }
+    outcome = desktop::set_desktop_picture(placement, env);
+  }
   if (outcome.applied) return success();
   return Failure{lossy_utf8(outcome.error)};
 }

@@ -14,9 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "apply/plan.hpp"
+#include "screens/monitors.hpp"
 #include "toolbox/result.hpp"
 
 namespace korva::commands {
+
+// One monitor's file, where each monitor gets its own.
+struct MonitorPicture {
+  std::string monitor;   // its name (screens::Monitor::name)
+  screens::Rect layout;  // its place and size in the layout
+  std::string path;
+  std::string dark_path;  // empty: `path` serves both styles
+};
 
 struct DesktopPicture {
   std::string path;       // the file's path, bytes as the system has them
@@ -25,6 +35,11 @@ struct DesktopPicture {
   // keeps a picture of its own for it (desktop::keeps_dark_style_picture);
   // elsewhere it is not used. Empty: `path` serves both styles.
   std::string dark_path;
+  // How the files go over several monitors: `path` on every monitor (one
+  // picture, as always), spanned over the layout, or each of `monitors` its
+  // own (the others keep what they show; `path` is then the first's).
+  apply::Placing placing = apply::Placing::every;
+  std::vector<MonitorPicture> monitors = {};
 };
 
 using DesktopPictureSetter = std::function<toolbox::Status(const DesktopPicture& picture)>;

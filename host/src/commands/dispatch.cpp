@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include "commands/plan_commands.hpp"
 #include "language/translate.hpp"
 #include "toolbox/text.hpp"
 
@@ -38,6 +39,7 @@ std::optional<std::string> json_string(std::string_view json) {
 std::vector<std::string> pictures_named(bridge::Invocation& call) {
   const Command* command = find_command(call.command);
   if (command == nullptr || !command->pictures) return {};
+  if (names_a_plan(call.args_json)) return planned_picture_names(call.args_json);
   return picture_names(call.args_json, call.command, *command->pictures);
 }
 

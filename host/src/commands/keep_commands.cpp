@@ -114,12 +114,6 @@ Result<FavouriteCall> decode_favourite(std::string_view args_json, std::string_v
 
 }  // namespace
 
-Result<keep::KeepFile> users_keep_file(const system::Environment& env) {
-  auto path = keep::kept_file_path(env);
-  if (!path.ok()) return std::move(path.failure());
-  return keep::KeepFile(std::move(path.value()));
-}
-
 Result<std::string> kept_json(const keep::KeepFile& file) {
   auto reading = file.read();
   if (!reading.ok()) return std::move(reading.failure());

@@ -8,14 +8,9 @@
 #include <string_view>
 
 #include "keep/keep_file.hpp"
-#include "system/environment.hpp"
 #include "toolbox/result.hpp"
 
 namespace korva::commands {
-
-// The store of the user whose environment `env` is (keep::kept_file_path);
-// fails with its text for the user when no data folder is known.
-[[nodiscard]] toolbox::Result<keep::KeepFile> users_keep_file(const system::Environment& env);
 
 // The answer of `kept`:
 //   {"favourites":[{"code","id"|null,"pattern","palette","seed","inverted","added"}, ...],

@@ -16,6 +16,8 @@
 #include "commands/desktop_picture.hpp"
 #include "commands/show_download.hpp"
 #include "commands/wallpaper_arguments.hpp"
+#include "keep/keep_file.hpp"
+#include "screens/monitors.hpp"
 #include "toolbox/pixel_size.hpp"
 
 namespace korva::commands {
@@ -27,6 +29,10 @@ struct SystemWays {
   FileShower (*file_shower)();
   // Asked of the running desktop (it may run its tool); the caller remembers it.
   bool (*keeps_dark_style_picture)();
+  // What the running desktop can do with several monitors (asked the same way).
+  screens::Spreading (*spreading)();
+  // Whether it repaints every monitor when one alone is set (asked the same way).
+  bool (*repaints_every_monitor)();
 };
 
 // Linux: the user's data folder and the running desktop's own tools
@@ -51,11 +57,30 @@ struct Platform {
   // The file of a picture a page handed over as pixels (its `picture` or
   // `darkPicture` argument), or what went wrong with it.
   PictureTaker take_picture = nullptr;
+  // The monitors as they are, asked like largest_monitor where the display
+  // lives before the command runs; empty when none is known.
+  std::function<screens::Monitors()> monitors = nullptr;
+  // The name of the monitor the window is on, when known.
+  std::function<std::optional<std::string>()> window_monitor = nullptr;
+  // What the desktop can do with several monitors, and whether one monitor
+  // alone has the others painted back in (apply::PlanRequest).
+  std::function<screens::Spreading()> spreading = nullptr;
+  std::function<bool()> repaints_every_monitor = nullptr;
+  // The store of what the user keeps (favourites, history, what each
+  // monitor shows); a failure with its text when it cannot be found.
+  std::function<toolbox::Result<keep::KeepFile>()> keep_file = nullptr;
+  // The time now, as the store keeps it.
+  std::function<std::string()> now = nullptr;
 };
 
 // This build's: this_system()'s picture road, file shower and remembered
-// dark-style answer (desktop_keeps_dark_style_picture), and the process's
-// pictures from the pages (pixels::page_pictures()); no monitor is known.
+// answers of the desktop (desktop_keeps_dark_style_picture, desktop_spreading),
+// the process's pictures from the pages (pixels::page_pictures()), the
+// user's store (keep::kept_file_path) and the clock; no monitor is known.
 Platform platform();
+
+// The platform's store, or nothing when it has none or it cannot be found
+// (and then nothing is kept).
+std::optional<keep::KeepFile> store_of(const Platform& platform);
 
 }  // namespace korva::commands

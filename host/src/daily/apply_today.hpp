@@ -10,6 +10,7 @@
 #include "apply/apply.hpp"
 #include "daily/rule.hpp"
 #include "desktop/style.hpp"
+#include "keep/kept.hpp"
 #include "toolbox/result.hpp"
 
 namespace korva::daily {
@@ -26,10 +27,23 @@ using StyleReader = std::function<std::optional<desktop::Style>()>;
 // is in its light style; dark when the style cannot be read.
 bool light_for(const StyleReader& desktop_style);
 
-// The composition of `date` painted at the screen's size (apply::picture_size)
-// and set under kDailyFileName: as a light and dark pair where the desktop
-// keeps a dark-style picture, else the variant of the desktop's style. Returns
-// what set_picture returned.
+// The picture of `date`: the favourite of the day where the store says the
+// picture of the day comes from the favourites and there are any (each in
+// turn, keep::favourite_of_the_day, as it was marked), else the composition
+// of the day in the desktop's style (light where the desktop is light); its
+// catalogue entry's id where it is one.
+struct PictureOfTheDay {
+  catalogue::Composition composition;
+  std::string id;
+  bool from_favourites = false;
+};
+PictureOfTheDay picture_of_the_day(Date date, const keep::Kept& kept,
+                                   const StyleReader& desktop_style);
+
+// The picture of `date` painted for every monitor, spread as the last picture
+// Korva set was (each monitor, or one span; Kept::spread_choice), and set
+// under kDailyFileName: as a light and dark pair where the desktop keeps a
+// dark-style picture. Returns what set_plan returned.
 toolbox::Result<std::string> apply_picture_of_the_day(Date date,
                                                       const apply::PictureServices& services,
                                                       const StyleReader& desktop_style);

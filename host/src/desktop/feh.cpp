@@ -1,7 +1,9 @@
 // Any other X11 session: feh paints the root window before it exits; there is
 // nothing to read back. It also writes ~/.fehbg, a shell script that paints
 // the same picture again (run at login by whoever wants it), and that script
-// is what names a picture file once the root window is painted.
+// is what names a picture file once the root window is painted. Given
+// several files, feh paints one on each Xinerama head in turn; with
+// --no-xinerama, one over the whole root window.
 #include <string>
 #include <vector>
 
@@ -13,6 +15,17 @@ namespace korva::desktop {
 
 bool set_with_feh(ToolSteps& steps, Shown& shown) {
   return steps.run({"feh", "--bg-fill", shown.light.path()}, Effect::names_picture);
+}
+
+bool each_with_feh(ToolSteps& steps, MonitorsShown& monitors) {
+  Argv feh = {"feh", "--bg-fill"};
+  for (MonitorShown& monitor : monitors) feh.push_back(monitor.file.path());
+  return steps.run(feh, Effect::names_picture);
+}
+
+bool span_with_feh(ToolSteps& steps, Shown& shown) {
+  return steps.run({"feh", "--bg-fill", "--no-xinerama", shown.light.path()},
+                   Effect::names_picture);
 }
 
 std::vector<std::string> fehbg_paths(std::string_view script) {

@@ -10,6 +10,7 @@
 #include "desktop/families.hpp"
 #include "desktop/printed_value.hpp"
 #include "desktop/quoting.hpp"
+#include "desktop/settle.hpp"
 #include "ownership/glib.hpp"
 #include "toolbox/text_files.hpp"
 
@@ -23,7 +24,15 @@ bool set_key(ToolSteps& steps, std::string_view schema, std::string_view key,
                     gvariant_string(value)};
   if (!steps.run(set, effect)) return false;
   const Argv get = {"gsettings", "get", std::string(schema), std::string(key)};
-  const std::optional<std::string> printed = steps.read(get);
+  // dconf's writer may store the value a moment after `set` returns, and a
+  // new reader reads the stored file: the value is read again for a while
+  // before it counts as not kept (measured once on a loaded machine, the
+  // first setting after dconf started).
+  std::optional<std::string> printed;
+  settles([&] {
+    printed = steps.read(get);
+    return !printed || printed_string(*printed) == value;
+  });
   if (!printed) return false;
   if (printed_string(*printed) == value) return true;
   steps.fail_unconfirmed(set, get, toolbox::trimmed_end(*printed, "\r\n"));
@@ -39,7 +48,14 @@ bool has_dark_key(std::string_view keys) {
   });
 }
 
-bool set_on_gnome(ToolSteps& steps, Shown& shown) {
+namespace {
+
+// A 'spanned' picture is one picture over the whole layout; a picture of one
+// monitor's size would be stretched over every monitor.
+constexpr std::string_view kSpanned = "spanned";
+constexpr std::string_view kZoom = "zoom";
+
+bool set_gnome(ToolSteps& steps, Shown& shown, std::string_view options) {
   // GNOME 42 and later show picture-uri-dark in dark mode; older releases have
   // no such key, and setting it there would fail although the picture is set.
   const std::optional<std::string> keys =
@@ -52,8 +68,24 @@ bool set_on_gnome(ToolSteps& steps, Shown& shown) {
     if (!set_key(steps, kGnomeSchema, "picture-uri-dark", dark_uri, Effect::names_picture))
       return false;
   }
-  return set_key(steps, kGnomeSchema, "picture-options", "zoom", Effect::other);
+  return set_key(steps, kGnomeSchema, "picture-options", std::string(options), Effect::other);
 }
+
+// After a span, a picture for every monitor would be stretched over them
+// all: a 'spanned' is put back to 'zoom'; any other option is the user's.
+bool leave_spanned(ToolSteps& steps, std::string_view schema) {
+  const Argv get = {"gsettings", "get", std::string(schema), "picture-options"};
+  const std::optional<std::string> printed = steps.read(get);
+  if (!printed) return false;
+  if (printed_string(*printed) != kSpanned) return true;
+  return set_key(steps, schema, "picture-options", std::string(kZoom), Effect::other);
+}
+
+}  // namespace
+
+bool set_on_gnome(ToolSteps& steps, Shown& shown) { return set_gnome(steps, shown, kZoom); }
+
+bool span_on_gnome(ToolSteps& steps, Shown& shown) { return set_gnome(steps, shown, kSpanned); }
 
 namespace {
 
@@ -93,11 +125,26 @@ Named named_on_mate(ToolSteps& steps) {
 
 bool set_on_cinnamon(ToolSteps& steps, Shown& shown) {
   return set_key(steps, kCinnamonSchema, "picture-uri", file_uri(shown.light.path()),
-                 Effect::names_picture);
+                 Effect::names_picture) &&
+         leave_spanned(steps, kCinnamonSchema);
 }
 
 bool set_on_mate(ToolSteps& steps, Shown& shown) {
-  return set_key(steps, kMateSchema, "picture-filename", shown.light.path(), Effect::names_picture);
+  return set_key(steps, kMateSchema, "picture-filename", shown.light.path(),
+                 Effect::names_picture) &&
+         leave_spanned(steps, kMateSchema);
+}
+
+bool span_on_cinnamon(ToolSteps& steps, Shown& shown) {
+  return set_key(steps, kCinnamonSchema, "picture-uri", file_uri(shown.light.path()),
+                 Effect::names_picture) &&
+         set_key(steps, kCinnamonSchema, "picture-options", std::string(kSpanned), Effect::other);
+}
+
+bool span_on_mate(ToolSteps& steps, Shown& shown) {
+  return set_key(steps, kMateSchema, "picture-filename", shown.light.path(),
+                 Effect::names_picture) &&
+         set_key(steps, kMateSchema, "picture-options", std::string(kSpanned), Effect::other);
 }
 
 }  // namespace korva::desktop

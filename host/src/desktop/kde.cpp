@@ -6,6 +6,7 @@
 // desktop's picture back, one line each.
 #include <glib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,66 @@ std::string printed_text(const std::string& reply) {
   return text;
 }
 
+// "x,y,width,height", as the scripts write a screen's geometry.
+std::string geometry_text(const screens::Rect& rect) {
+  return std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.width) +
+         "," + std::to_string(rect.height);
+}
+
+// Gives every desktop whose screen has one of the monitors' geometries that
+// monitor's picture; the others keep theirs.
+std::string plasma_each_script(MonitorsShown& monitors) {
+  std::string files;
+  for (MonitorShown& monitor : monitors) {
+    files += (files.empty() ? "" : ", ") + std::string("['") + geometry_text(monitor.layout) +
+             "', '" + file_uri(monitor.file.path()) + "']";
+  }
+  return "var files = [" + files +
+         "]; var all = desktops(); for (var i = 0; i < all.length; i++) { "
+         "if (all[i].screen < 0) continue; var g = screenGeometry(all[i].screen); "
+         "var key = g.x + ',' + g.y + ',' + g.width + ',' + g.height; "
+         "for (var j = 0; j < files.length; j++) { if (files[j][0] != key) continue; "
+         "all[i].wallpaperPlugin = 'org.kde.image'; "
+         "all[i].currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General']; "
+         "all[i].writeConfig('Image', files[j][1]); } }";
+}
+
+// Each desktop on a screen: its screen's geometry, a space, its picture.
+constexpr std::string_view kPlasmaReadByScreenScript =
+    "var all = desktops(); for (var i = 0; i < all.length; i++) { "
+    "if (all[i].screen < 0) continue; var g = screenGeometry(all[i].screen); "
+    "all[i].currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General']; "
+    "print(g.x + ',' + g.y + ',' + g.width + ',' + g.height + ' ' + all[i].readConfig('Image')); }";
+
+struct ScreenImage {
+  std::string geometry;
+  std::string picture;
+};
+
+std::vector<ScreenImage> screen_images(const std::string& text) {
+  std::vector<ScreenImage> images;
+  for (const std::string_view line : toolbox::lines_of(text)) {
+    const std::string_view trimmed = toolbox::trimmed_end(line, "\r ");
+    const auto space = trimmed.find(' ');
+    if (space == std::string_view::npos) {
+      images.push_back({std::string(trimmed), ""});
+    } else {
+      images.push_back(
+          {std::string(trimmed.substr(0, space)), path_of_file_uri(trimmed.substr(space + 1))});
+    }
+  }
+  return images;
+}
+
+// The lines the reading script printed, as one line: "a; b".
+std::string one_line(const std::string& text) {
+  std::string line;
+  for (const std::string_view each : toolbox::lines_of(text)) {
+    line += (line.empty() ? "" : "; ") + std::string(toolbox::trimmed_end(each, "\r "));
+  }
+  return line;
+}
+
 }  // namespace
 
 Named named_on_kde(ToolSteps& steps) {
@@ -87,6 +148,48 @@ bool set_on_kde(ToolSteps& steps, Shown& shown) {
                    "\"%1$s\" (lido com org.kde.PlasmaShell.evaluateScript). %2$s"),
       {images, failure_advice(Desktop::kde)}));
   return false;
+}
+
+bool each_on_kde(ToolSteps& steps, MonitorsShown& monitors) {
+  // A monitor no desktop is on is refused before anything changes.
+  const std::optional<std::string> before = steps.read(plasma_script(kPlasmaReadByScreenScript));
+  if (!before) return false;
+  const std::string desktops = printed_text(*before);
+  const std::vector<ScreenImage> known = screen_images(desktops);
+  for (const MonitorShown& monitor : monitors) {
+    const std::string geometry = geometry_text(monitor.layout);
+    if (std::any_of(known.begin(), known.end(),
+                    [&](const ScreenImage& image) { return image.geometry == geometry; }))
+      continue;
+    // TRANSLATORS: the monitor's name, its place and size as "x,y,width,height", what the
+    // desktops' screens are (read with plasmashell's scripting), and what to do.
+    steps.fail(language::fill(
+        language::tr("nenhum desktop do Plasma está na tela %1$s (%2$s); os desktops estão nas "
+                     "telas \"%3$s\" (lidas com org.kde.PlasmaShell.evaluateScript). %4$s"),
+        {monitor.name, geometry, one_line(desktops), failure_advice(Desktop::kde)}));
+    return false;
+  }
+  if (!steps.run(plasma_script(plasma_each_script(monitors)), Effect::names_picture)) return false;
+  const std::optional<std::string> reply = steps.read(plasma_script(kPlasmaReadByScreenScript));
+  if (!reply) return false;
+  const std::string images = printed_text(*reply);
+  const std::vector<ScreenImage> after = screen_images(images);
+  for (MonitorShown& monitor : monitors) {
+    const std::string geometry = geometry_text(monitor.layout);
+    const bool shown = std::all_of(after.begin(), after.end(), [&](const ScreenImage& image) {
+      return image.geometry != geometry || image.picture == monitor.file.path();
+    });
+    if (shown) continue;
+    // TRANSLATORS: the monitor's name, what the desktops show (each screen's geometry and
+    // picture, read with plasmashell's scripting), and what to do.
+    steps.fail(language::fill(
+        language::tr("o plasmashell aceitou as imagens, mas o desktop do Plasma da tela %1$s não "
+                     "mostra a sua; os desktops mostram \"%2$s\" (lido com "
+                     "org.kde.PlasmaShell.evaluateScript). %3$s"),
+        {monitor.name, one_line(images), failure_advice(Desktop::kde)}));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace korva::desktop

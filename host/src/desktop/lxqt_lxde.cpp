@@ -71,6 +71,32 @@ bool set_on_lxqt(ToolSteps& steps, Shown& shown) {
   return hand_over(steps, kLxqt, shown.light.path());
 }
 
+bool lxqt_shows_picture_on_each_screen(const system::Environment& env) {
+  for (const auto& file : profile_settings_files(env, kLxqt.tool, kLxqt.file_prefix)) {
+    for (const auto& value : settings_values(toolbox::read_text_file(file), "PerScreenWallpaper",
+                                             SettingsFormat::qsettings)) {
+      if (value == "true") return true;
+    }
+  }
+  return false;
+}
+
+// pcmanfm-qt stretches its picture over the bounding box of every screen,
+// unless PerScreenWallpaper has it stretch the picture over each screen in
+// turn; nothing else it can be told from outside (Debian 12's 1.2) changes
+// that.
+bool span_on_lxqt(ToolSteps& steps, Shown& shown) {
+  if (lxqt_shows_picture_on_each_screen(steps.env())) {
+    steps.fail(language::tr(
+        "o pcmanfm-qt mostra a imagem inteira em cada tela (nas preferências da área de trabalho "
+        "está marcada a opção \"Individual wallpaper for each monitor\", PerScreenWallpaper no "
+        "settings.conf do perfil), e uma imagem estendida por todas as telas não pode ser "
+        "mostrada assim. Desmarque-a e tente de novo."));
+    return false;
+  }
+  return hand_over(steps, kLxqt, shown.light.path());
+}
+
 bool set_on_lxde(ToolSteps& steps, Shown& shown) {
   // With no desktop instance to hand the picture to, `pcmanfm
   // --set-wallpaper` becomes that instance itself and never exits.

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "desktop/families.hpp"
 #include "desktop/portal.hpp"
 #include "desktop/shown_file.hpp"
@@ -22,20 +20,6 @@ const char* supported_desktops() {
       "O Korva define o papel de parede no GNOME, Ubuntu, Unity, Budgie, Pantheon, Cinnamon, "
       "MATE, XFCE, KDE Plasma, sway, LXQt e LXDE, em outros desktops X11 com o feh instalado e "
       "pelo portal do desktop (org.freedesktop.portal.Wallpaper) onde houver um.");
-}
-
-// Desktops resolve a relative path against their own folder, not ours; and an
-// absolute path can never be taken for an option by the tools.
-std::string absolute(std::string_view path) {
-  if (path.starts_with('/')) return std::string(path);
-  std::string folder(4096, '\0');
-  while (::getcwd(folder.data(), folder.size()) == nullptr) {
-    if (errno != ERANGE) return "./" + std::string(path);
-    folder.resize(folder.size() * 2);
-  }
-  folder.resize(folder.find('\0'));
-  if (folder.back() != '/') folder.push_back('/');
-  return folder + std::string(path);
 }
 
 // The failure `text`, then where the picture is.
@@ -153,7 +137,7 @@ bool runs_in_sandbox() { return ::access("/.flatpak-info", F_OK) == 0; }
 
 PictureOutcome set_desktop_picture(const PictureFiles& files, const system::Environment& env,
                                    bool sandboxed) {
-  const std::string path = absolute(files.light);
+  const std::string path = absolute_path(files.light);
   const Desktop desktop = detect_desktop(env);
   // Inside a sandbox the desktop's tools, if there are any, would change the
   // sandbox's own settings, not the desktop's: the portal is the only road.
@@ -161,7 +145,7 @@ PictureOutcome set_desktop_picture(const PictureFiles& files, const system::Envi
   // be read back; the portal serves where no desktop is recognised.
   if (sandboxed || desktop == Desktop::unknown) return through_portal(path, env, sandboxed);
 
-  Shown shown{ShownFile(path), ShownFile(files.dark.empty() ? "" : absolute(files.dark))};
+  Shown shown{ShownFile(path), ShownFile(files.dark.empty() ? "" : absolute_path(files.dark))};
   ToolSteps steps(desktop, env, path);
   const bool applied = set_with_own_tool(desktop, steps, shown);
   shown.light.settle(applied, steps.picture_named());

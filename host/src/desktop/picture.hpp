@@ -32,6 +32,9 @@ struct PictureOutcome {
   std::string shown_path;
   // The same for the dark style's picture, when the desktop was given one.
   std::string shown_dark_path;
+  // A picture for each monitor (placement.hpp): the file each one's setting
+  // names now, in the placement's order, when applied.
+  std::vector<std::string> shown_monitor_paths;
 };
 
 // Detects the desktop from `env` and sets its picture to the files with that
@@ -55,8 +58,8 @@ struct PictureOutcome {
 // names none of Korva's files. Nothing when the desktop's tool cannot tell.
 [[nodiscard]] std::optional<std::vector<std::string>> shown_pictures(
     const system::Environment& env);
-[[nodiscard]] std::optional<std::vector<std::string>> shown_pictures(
-    const system::Environment& env, bool sandboxed);
+[[nodiscard]] std::optional<std::vector<std::string>> shown_pictures(const system::Environment& env,
+                                                                     bool sandboxed);
 
 // Whether this process runs inside a Flatpak sandbox (/.flatpak-info exists).
 [[nodiscard]] bool runs_in_sandbox();

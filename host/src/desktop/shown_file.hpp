@@ -7,10 +7,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "desktop/snapshot.hpp"
 
 namespace korva::desktop {
+
+// `path` made absolute against the current folder: desktops resolve a
+// relative path against their own folder, not Korva's, and an absolute path
+// can never be taken for an option by the tools.
+[[nodiscard]] std::string absolute_path(std::string_view path);
 
 class ShownFile {
  public:

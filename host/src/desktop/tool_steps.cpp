@@ -73,7 +73,11 @@ std::string detection_summary(const system::Environment& env) {
 }
 
 ToolSteps::ToolSteps(Desktop desktop, const system::Environment& env, std::string saved_path)
-    : desktop_(desktop), env_(env), saved_path_(std::move(saved_path)) {}
+    : ToolSteps(desktop, env, std::vector<std::string>{std::move(saved_path)}) {}
+
+ToolSteps::ToolSteps(Desktop desktop, const system::Environment& env,
+                     std::vector<std::string> saved_paths)
+    : desktop_(desktop), env_(env), saved_paths_(std::move(saved_paths)) {}
 
 std::optional<ProgramResult> ToolSteps::succeed(const Argv& argv, system::Output output) {
   ProgramResult result = system::run_program(argv, env_, output);
@@ -125,16 +129,34 @@ void ToolSteps::fail_unconfirmed(const Argv& set_argv, const Argv& read_argv,
 
 void ToolSteps::fail(const std::string& what) {
   if (failed()) return;
-  // TRANSLATORS: the desktop's name ("GNOME"), what went wrong, and the picture's path.
-  error_ = fill(
-      tr("Não foi possível definir o papel de parede no %1$s: %2$s A imagem está salva em %3$s."),
-      {desktop_label(desktop_), what, saved_path_});
+  if (saved_paths_.size() == 1) {
+    const std::string& saved = saved_paths_.front();
+    // TRANSLATORS: the desktop's name ("GNOME"), what went wrong, and the picture's path.
+    error_ = fill(
+        tr("Não foi possível definir o papel de parede no %1$s: %2$s A imagem está salva em %3$s."),
+        {desktop_label(desktop_), what, saved});
+    if (desktop_ == Desktop::x11) {
+      // TRANSLATORS: how the desktop was looked for, what went wrong, and the picture's path.
+      error_ = fill(tr("Não foi possível definir o papel de parede: nenhum desktop compatível foi "
+                       "detectado (%1$s), então o feh foi tentado no display X11: %2$s A imagem "
+                       "está salva em %3$s."),
+                    {detection_summary(env_), what, saved});
+    }
+    return;
+  }
+  std::string saved;
+  for (const std::string& path : saved_paths_) saved += (saved.empty() ? "" : ", ") + path;
+  // TRANSLATORS: the desktop's name ("GNOME"), what went wrong, and the pictures' paths, one
+  // for each monitor.
+  error_ = fill(tr("Não foi possível definir o papel de parede no %1$s: %2$s As imagens estão "
+                   "salvas em %3$s."),
+                {desktop_label(desktop_), what, saved});
   if (desktop_ == Desktop::x11) {
-    // TRANSLATORS: how the desktop was looked for, what went wrong, and the picture's path.
+    // TRANSLATORS: how the desktop was looked for, what went wrong, and the pictures' paths.
     error_ = fill(tr("Não foi possível definir o papel de parede: nenhum desktop compatível foi "
-                     "detectado (%1$s), então o feh foi tentado no display X11: %2$s A imagem está "
-                     "salva em %3$s."),
-                  {detection_summary(env_), what, saved_path_});
+                     "detectado (%1$s), então o feh foi tentado no display X11: %2$s As imagens "
+                     "estão salvas em %3$s."),
+                  {detection_summary(env_), what, saved});
   }
 }
 

@@ -27,6 +27,8 @@ class ToolSteps {
  public:
   // `saved_path`: the written picture, named in every failure text.
   ToolSteps(Desktop desktop, const system::Environment& env, std::string saved_path);
+  // The same with a picture for each monitor: every one is named.
+  ToolSteps(Desktop desktop, const system::Environment& env, std::vector<std::string> saved_paths);
 
   // Runs a tool with its standard output discarded; false (and the failure
   // text) unless it exits with 0.
@@ -57,7 +59,7 @@ class ToolSteps {
 
   Desktop desktop_;
   const system::Environment& env_;
-  std::string saved_path_;
+  std::vector<std::string> saved_paths_;
   std::string error_;
   bool picture_named_ = false;
 };

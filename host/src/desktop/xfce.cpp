@@ -36,8 +36,7 @@ std::optional<std::vector<std::string>> picture_properties(ToolSteps& steps) {
 // What `property` holds; empty when it is not kept (xfconf-query exits 1).
 std::string stored_value(const ToolSteps& steps, const std::string& property) {
   const Argv get = {"xfconf-query", "-c", "xfce4-desktop", "-p", property};
-  const system::ProgramResult read =
-      system::run_program(get, steps.env(), system::Output::capture);
+  const system::ProgramResult read = system::run_program(get, steps.env(), system::Output::capture);
   std::string stored = read.succeeded() ? read.output : "";
   if (!stored.empty() && stored.back() == '\n') stored.pop_back();
   return stored;
@@ -56,6 +55,37 @@ Named named_on_xfce(ToolSteps& steps) {
   return named;
 }
 
+namespace {
+
+// Sets `property` to `picture` and reads it back.
+bool set_property(ToolSteps& steps, const std::string& property, const std::string& picture) {
+  const Argv set = {"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-s", picture};
+  if (!steps.run(set, Effect::names_picture)) return false;
+  const std::string stored = stored_value(steps, property);
+  if (stored == picture) return true;
+  steps.fail_unconfirmed(set, {"xfconf-query", "-c", "xfce4-desktop", "-p", property}, stored);
+  return false;
+}
+
+// Whether `property` is the picture of one of the monitor's workspaces:
+// /backdrop/screen<N>/monitor<NAME>/workspace<N>/last-image. Releases that
+// name monitors by number (monitor0/image-path) do not name connectors.
+bool monitors_picture(std::string_view property, std::string_view monitor) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const auto slash = property.find('/', start);
+    parts.push_back(property.substr(start, slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  const std::string own = "monitor" + std::string(monitor);
+  return parts.size() == 6 && parts[0].empty() && parts[1] == "backdrop" &&
+         parts[2].starts_with("screen") && parts[3] == own && parts[4].starts_with("workspace") &&
+         parts[5] == "last-image";
+}
+
+}  // namespace
+
 bool set_on_xfce(ToolSteps& steps, Shown& shown) {
   const std::string& picture = shown.light.path();
   const std::optional<std::vector<std::string>> listed = picture_properties(steps);
@@ -71,12 +101,36 @@ bool set_on_xfce(ToolSteps& steps, Shown& shown) {
     return false;
   }
   for (const auto& property : properties) {
-    const Argv set = {"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-s", picture};
-    if (!steps.run(set, Effect::names_picture)) return false;
-    const std::string stored = stored_value(steps, property);
-    if (stored != picture) {
-      steps.fail_unconfirmed(set, {"xfconf-query", "-c", "xfce4-desktop", "-p", property}, stored);
+    if (!set_property(steps, property, picture)) return false;
+  }
+  return true;
+}
+
+bool each_on_xfce(ToolSteps& steps, MonitorsShown& monitors) {
+  const std::optional<std::vector<std::string>> listed = picture_properties(steps);
+  if (!listed) return false;
+  // Every monitor is known before any changes: none is set when one is missing.
+  std::vector<std::vector<std::string>> each;
+  for (const MonitorShown& monitor : monitors) {
+    std::vector<std::string> own;
+    for (const std::string& property : *listed)
+      if (monitors_picture(property, monitor.name)) own.push_back(property);
+    if (own.empty()) {
+      // TRANSLATORS: the command line that listed the properties, and the monitor's name
+      // (its connector, "HDMI-1").
+      steps.fail(language::fill(
+          language::tr("`%1$s` não listou nenhuma propriedade last-image da tela %2$s. Com a tela "
+                       "ligada, abra uma vez as configurações da área de trabalho do XFCE, para "
+                       "que sejam criadas, e tente de novo."),
+          {system::command_line_text(kListing), monitor.name}));
       return false;
+    }
+    each.push_back(std::move(own));
+  }
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const std::string& picture = monitors[i].file.path();
+    for (const std::string& property : each[i]) {
+      if (!set_property(steps, property, picture)) return false;
     }
   }
   return true;

@@ -118,6 +118,12 @@ Result<std::string> kept_file_path(const system::Environment& env) {
   return toolbox::join_path(toolbox::join_path(*data, "korva"), "kept.json");
 }
 
+Result<KeepFile> users_keep_file(const system::Environment& env) {
+  auto path = kept_file_path(env);
+  if (!path.ok()) return std::move(path.failure());
+  return KeepFile(std::move(path.value()));
+}
+
 Result<Reading> KeepFile::read_locked() const {
   auto whole = read_whole(path_);
   if (!whole.ok()) return cannot(Step::read, path_, whole.failure());
@@ -150,6 +156,13 @@ Result<Reading> KeepFile::read() const {
   const toolbox::FileLock lock = toolbox::FileLock::acquire(path_ + ".lock", kKeepPatience);
   if (waited_in_vain(lock)) return busy();
   return read_locked();
+}
+
+Result<Kept> KeepFile::peek() const {
+  auto whole = read_whole(path_);
+  if (!whole.ok()) return cannot(Step::read, path_, whole.failure());
+  if (!whole.value()) return Kept{};
+  return from_text(*whole.value());
 }
 
 Result<Reading> KeepFile::change(const std::function<toolbox::Status(Kept& kept)>& edit) const {

@@ -27,6 +27,11 @@ inline constexpr std::chrono::milliseconds kKeepPatience{10'000};
 // ~/.local/share); fails with a text for the user when no home is known.
 [[nodiscard]] toolbox::Result<std::string> kept_file_path(const system::Environment& env);
 
+class KeepFile;
+
+// The store at kept_file_path(env).
+[[nodiscard]] toolbox::Result<KeepFile> users_keep_file(const system::Environment& env);
+
 struct Reading {
   Kept kept;
   // Set when a damaged file was set aside just now: what happened, for the
@@ -40,6 +45,11 @@ class KeepFile {
 
   // What the file holds: an empty store when there is none yet.
   [[nodiscard]] toolbox::Result<Reading> read() const;
+
+  // What the file holds, read without the lock and without setting a damaged
+  // file aside (which fails here): a look that changes nothing, such as a
+  // menu's state.
+  [[nodiscard]] toolbox::Result<Kept> peek() const;
 
   // Reads the store, hands it to `edit`, and writes it back whole when
   // `edit` succeeds, all under the lock. What `edit` fails with fails the

@@ -5,6 +5,12 @@
 #include "assets/asset_service.hpp"
 
 namespace korva::offscreen {
+
+bool same_canvas(const RenderJob& a, const RenderJob& b) {
+  return a.width == b.width && a.height == b.height && a.pieces == b.pieces &&
+         (!a.pieces.empty() || (a.pattern == b.pattern && a.palette == b.palette &&
+                                a.seed == b.seed && a.inverted == b.inverted));
+}
 namespace {
 
 // More jobs than any command asks for at once; keeps the number small.

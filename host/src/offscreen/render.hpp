@@ -24,6 +24,8 @@ struct RenderPiece {
   bool inverted = false;
   screens::Rect frame;
   screens::Rect clip;
+
+  friend bool operator==(const RenderPiece&, const RenderPiece&) = default;
 };
 
 // One picture: the four inputs of drawPattern and the canvas size; or, with
@@ -40,6 +42,9 @@ struct RenderJob {
   std::vector<RenderPiece> pieces = {};
   screens::Rect area = {};
 };
+
+// Whether two jobs paint the same canvas (and differ at most in their area).
+[[nodiscard]] bool same_canvas(const RenderJob& a, const RenderJob& b);
 
 struct RenderOutcome {
   // The PNG file of each job, in order, as the host's encoder made it from

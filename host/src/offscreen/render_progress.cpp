@@ -12,9 +12,13 @@ RenderProgress::Step RenderProgress::next() {
   if (finished_) return {};
   const std::size_t painted = outcome_.pngs.size();
   if (painted == jobs_.size()) return {Step::Kind::finish, 0};
-  if (asked_ > painted) return {};  // this job's picture is on its way
-  ++asked_;
-  return {Step::Kind::paint, painted};
+  if (asked_ > painted) return {};  // a painting's pictures are on their way
+  std::size_t count = 1;
+  while (painted + count < jobs_.size() && same_canvas(jobs_[painted], jobs_[painted + count]))
+    ++count;
+  asked_ += count;
+  last_call_ = count;
+  return {Step::Kind::paint, painted, count};
 }
 
 bool RenderProgress::expects(std::size_t job, std::string_view method) const {
@@ -26,7 +30,7 @@ void RenderProgress::take(std::vector<std::uint8_t> png) {
 }
 
 std::optional<std::string> RenderProgress::painting_ended() {
-  ++answered_;
+  answered_ += last_call_;
   if (outcome_.pngs.size() < answered_)
     return std::string(language::tr("o motor não devolveu uma imagem"));
   return std::nullopt;

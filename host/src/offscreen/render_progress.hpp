@@ -23,17 +23,20 @@ class RenderProgress {
   // What the view does now that the page is ready for more.
   struct Step {
     enum class Kind {
-      paint,   // ask the page to paint `job`
+      paint,   // ask the page to paint `job` and the `count` - 1 after it, which paint
+               // the same canvas (each of their areas a picture of its own)
       wait,    // a picture is on its way (or the painting has ended)
       finish,  // every picture has come: finish with success
     };
     Kind kind = Kind::wait;
     std::size_t job = 0;
+    std::size_t count = 1;
   };
   // The next step; a job it names counts as asked from here on.
   Step next();
 
   [[nodiscard]] const RenderJob& job(std::size_t index) const { return jobs_[index]; }
+  [[nodiscard]] std::span<const RenderJob> jobs() const { return jobs_; }
 
   // Whether a request for job `job`'s picture made with `method` brings the
   // picture being painted: a POST for the first job whose picture has not
@@ -44,7 +47,7 @@ class RenderProgress {
   void take(std::vector<std::uint8_t> png);
 
   // The page's painting call has ended without an error. A painting that
-  // handed over no picture is a failure: its text.
+  // handed over fewer pictures than it was asked is a failure: its text.
   [[nodiscard]] std::optional<std::string> painting_ended();
 
   // Ends the painting with `error` (empty: success) unless it has ended:
@@ -56,8 +59,9 @@ class RenderProgress {
  private:
   std::vector<RenderJob> jobs_;
   RenderOutcome outcome_;
-  std::size_t asked_ = 0;     // paintings asked of the page
-  std::size_t answered_ = 0;  // paintings the page has ended
+  std::size_t asked_ = 0;      // pictures asked of the page
+  std::size_t answered_ = 0;   // pictures of the paintings the page has ended
+  std::size_t last_call_ = 0;  // pictures the last painting asked for
   bool finished_ = false;
 };
 

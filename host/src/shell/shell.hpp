@@ -13,6 +13,7 @@
 
 #include "assets/asset_service.hpp"
 #include "bridge/command_handler.hpp"
+#include "screens/monitors.hpp"
 #include "shell/menu.hpp"
 #include "toolbox/pixel_size.hpp"
 
@@ -62,10 +63,20 @@ class Monitors {
   virtual ~Monitors() = default;
 
   // The native size of the largest connected monitor (by its number of
-  // pixels) in device pixels: its current mode as the display server reports
-  // it (shell/monitor_size.hpp). Nothing while no display is open or no
-  // monitor is known.
+  // pixels, the first of equals) in device pixels: the device size of the
+  // largest of monitors(), its current mode as the display server reports
+  // it. Nothing while no display is open or no monitor is known.
   virtual std::optional<toolbox::PixelSize> largest_monitor() const = 0;
+
+  // Every monitor, in the display server's order (shell/monitor_size.hpp
+  // says how each is read); asked afresh at every call, so a monitor plugged
+  // in, turned or rescaled later counts. Empty while no display is open.
+  virtual screens::Monitors monitors() const = 0;
+
+  // The name of the monitor in monitors() that holds most of the main
+  // window; nothing without a shown window or when the toolkit's monitor
+  // matches none of the list.
+  virtual std::optional<std::string> window_monitor() const = 0;
 };
 
 // What is set up before the context exists.

@@ -42,11 +42,12 @@ done
 
 expect 0 "$work/out" "$work/err" list
 [[ $(wc -l <"$work/out") == 168 ]] || fail "list has $(wc -l <"$work/out") lines"
-[[ $(head -n1 "$work/out") == $'hills-fire\tColinas Fogo\tColinas\tFire\tClaro' ]] || fail "list: $(head -n1 "$work/out")"
+[[ $(head -n1 "$work/out") == $'hills-fire\tColinas Fogo\tColinas\tFire\tClaro\t000-0DX-Z1Q' ]] || fail "list: $(head -n1 "$work/out")"
 
 # The day's composition: the documented values, the same on every run, dark
 # where the desktop's style cannot be read.
-for pair in $'2026-12-16\tOnda\tCharcoal\t85075\tEscuro' $'2027-01-01\tDeserto\tNeon Horizon\t89288\tEscuro'; do
+for pair in $'2026-12-16\tOnda\tCharcoal\t85075\tEscuro\t000-DM5-KT0' \
+  $'2027-01-01\tDeserto\tNeon Horizon\t89288\tEscuro\t000-E9R-XAS'; do
   date=${pair%%$'\t'*}
   for _ in 1 2; do
     expect 0 "$work/out" "$work/err" daily --date "$date" --print
@@ -93,11 +94,11 @@ for environment in "LANG=en_US.UTF-8" "LANG=de_DE.UTF-8" "LANGUAGE=fr:en LANG=fr
     ! LC_ALL=C.UTF-8 grep -nE "$portuguese" "$work/out" || fail "$environment: korva $sub --help has Portuguese"
   done
   expect 0 "$work/out" "$work/err" list
-  [[ $(sed -n '1p;15p' "$work/out") == $'hills-fire\tFire Hills\tHills\tFire\tLight\nhills-fire-d\tDark Fire Hills\tHills\tFire\tDark' ]] ||
+  [[ $(sed -n '1p;15p' "$work/out") == $'hills-fire\tFire Hills\tHills\tFire\tLight\t000-0DX-Z1Q\nhills-fire-d\tDark Fire Hills\tHills\tFire\tDark\t000-0DX-Z0S' ]] ||
     fail "$environment: list: $(sed -n '1p;15p' "$work/out")"
   ! LC_ALL=C.UTF-8 grep -nE "$portuguese" "$work/out" || fail "$environment: korva list has Portuguese"
   expect 0 "$work/out" "$work/err" daily --date 2026-12-16 --print
-  [[ $(cat "$work/out") == $'Wave\tCharcoal\t85075\tDark' ]] || fail "$environment: daily: $(cat "$work/out")"
+  [[ $(cat "$work/out") == $'Wave\tCharcoal\t85075\tDark\t000-DM5-KT0' ]] || fail "$environment: daily: $(cat "$work/out")"
   expect 2 "$work/out" "$work/err" paint
   [[ $(cat "$work/err") == 'korva: unknown command: "paint" (see `korva --help`)' ]] || fail "$environment: $(cat "$work/err")"
   # Labels in English and in Korva's own language are both understood.
@@ -111,6 +112,6 @@ for environment in "LANG=C" "LANG=POSIX" "LANGUAGE=de LC_ALL=C.UTF-8" "LANGUAGE=
   expect 0 "$work/out" "$work/err" --help
   [[ $(head -n1 "$work/out") == "Uso: korva [COMANDO [OPÇÕES]]" ]] || fail "$environment: --help: $(head -n1 "$work/out")"
   expect 0 "$work/out" "$work/err" list
-  [[ $(head -n1 "$work/out") == $'hills-fire\tColinas Fogo\tColinas\tFire\tClaro' ]] || fail "$environment: list: $(head -n1 "$work/out")"
+  [[ $(head -n1 "$work/out") == $'hills-fire\tColinas Fogo\tColinas\tFire\tClaro\t000-0DX-Z1Q' ]] || fail "$environment: list: $(head -n1 "$work/out")"
 done
 echo "PASS"

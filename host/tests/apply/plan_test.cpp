@@ -235,6 +235,23 @@ TEST(Plan, OneMonitorAloneKeepsTheOthersOrPaintsThemBackIn) {
   EXPECT_EQ(never.shown.size(), 2u);
 }
 
+// feh paints the whole root window: one monitor alone is then one picture of
+// the layout with the others painted back in, as where the desktop takes one.
+TEST(Plan, OneMonitorAloneWhereTheDesktopRepaintsThemAll) {
+  PlanRequest r = request(Spread::monitor, "DP-2");
+  r.repaints_every_monitor = true;
+  const std::vector<keep::MonitorShows> shown = {
+      keep::MonitorShows{"HDMI-1", kOld, "", Spread::each, Rect{0, 0, 2560, 1440}, ""}};
+  const Plan plan = planned(r, landscape_and_portrait(), Spreading::apart, shown);
+  EXPECT_EQ(plan.placing, Placing::span);
+  ASSERT_EQ(plan.canvases.size(), 1u);
+  EXPECT_EQ(plan.canvases[0].pieces[0].composition, kOld);
+  EXPECT_EQ(plan.canvases[0].pieces[1].composition, kWave);
+  // Each monitor its own and a span stay as on any desktop that sets them apart.
+  r.spread = Spread::each;
+  EXPECT_EQ(planned(r, landscape_and_portrait(), Spreading::apart).placing, Placing::each);
+}
+
 TEST(Plan, APairPaintsEveryCanvasInBothStyles) {
   PlanRequest r = request(Spread::monitor, "DP-2");
   r.variants = Variants::light_and_dark;

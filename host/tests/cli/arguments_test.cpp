@@ -99,6 +99,45 @@ TEST(CommandLine, CompositionsByIndexOrByName) {
   EXPECT_EQ(pair.size, (toolbox::PixelSize{2560, 1080}));
 }
 
+TEST(CommandLine, ACodeGivesItsCompositionAndACatalogueEntryItsEntry) {
+  // Montanhas, Deep Forest, seed 48213, light: no catalogue entry.
+  const auto custom = command<ApplyCommand>({"apply", "--code", "000-7Q6-27Z"});
+  const auto by_hand = command<ApplyCommand>(
+      {"apply", "--pattern", "3", "--palette", "10", "--seed", "48213", "--light"});
+  EXPECT_EQ(custom.picture.composition, by_hand.picture.composition);
+  EXPECT_EQ(custom.picture.file_name, "korva-custom-48213.png");
+  EXPECT_TRUE(custom.picture.id.empty());
+  // A code of an entry is that entry, typed however it is.
+  const auto entry = command<RenderCommand>({"render", "--id", "wave-toxic", "--output", "a.png"});
+  const auto coded = command<RenderCommand>({"render", "--code=0000g3ckq", "--output", "a.png"});
+  EXPECT_EQ(coded.picture.composition, entry.picture.composition);
+  EXPECT_EQ(coded.picture.id, "wave-toxic");
+  EXPECT_EQ(coded.picture.file_name, "korva-wave-toxic.png");
+}
+
+TEST(CommandLine, SpreadOverTheMonitors) {
+  EXPECT_EQ(command<ApplyCommand>({"apply", "--id", "wave-toxic"}).spread, screens::Spread::each);
+  EXPECT_EQ(command<ApplyCommand>({"apply", "--id", "wave-toxic", "--span"}).spread,
+            screens::Spread::span);
+  const auto one = command<ApplyCommand>({"apply", "--id", "wave-toxic", "--monitor", "DP-2"});
+  EXPECT_EQ(one.spread, screens::Spread::monitor);
+  EXPECT_EQ(one.monitor, "DP-2");
+}
+
+TEST(CommandLine, FavouritesHistoryAndMonitors) {
+  EXPECT_EQ(command<FavouritesCommand>({"favourites"}).action, FavouritesCommand::Action::list);
+  const auto add = command<FavouritesCommand>({"favourites", "add", "hills-stone"});
+  EXPECT_EQ(add.action, FavouritesCommand::Action::add);
+  EXPECT_EQ(add.picture.id, "hills-stone");
+  const auto remove = command<FavouritesCommand>({"favourites", "remove", "--code", "000-000-000"});
+  EXPECT_EQ(remove.action, FavouritesCommand::Action::remove);
+  EXPECT_EQ(remove.picture.composition, (catalogue::Composition{0, 0, 0, false}));
+  command<HistoryCommand>({"history"});
+  command<MonitorsCommand>({"monitors"});
+  for (const std::string_view sub : {"monitors", "favourites", "history"})
+    EXPECT_EQ(command<ShowText>({sub, "--help"}).text, subcommand_help(sub)) << sub;
+}
+
 TEST(CommandLine, DailyAndList) {
   const auto print = command<DailyCommand>({"daily", "--print"});
   EXPECT_FALSE(print.apply);
@@ -107,6 +146,12 @@ TEST(CommandLine, DailyAndList) {
   EXPECT_TRUE(apply.apply);
   EXPECT_EQ(apply.date, (daily::Date{2024, 2, 29}));
   command<ListCommand>({"list"});
+  const auto on = command<DailyCommand>({"daily", "--from-favourites", "on"});
+  EXPECT_EQ(on.from_favourites, std::optional<bool>(true));
+  EXPECT_FALSE(on.apply);
+  const auto off = command<DailyCommand>({"daily", "--from-favourites=off", "--apply"});
+  EXPECT_EQ(off.from_favourites, std::optional<bool>(false));
+  EXPECT_TRUE(off.apply);
 }
 
 TEST(CommandLine, SizesFromOneToEightK) {
@@ -148,9 +193,34 @@ TEST(CommandLine, UsageErrorsNameTheMistake) {
       {{"render", "--id", "Hills-Stone", "--output", "x.png"},
        "id desconhecido: \"Hills-Stone\" (a lista está em `korva list`)"},
       {{"render", "--output", "x.png"},
-       "diga qual papel de parede: --id ID, ou --pattern, --palette e --seed"},
+       "diga qual papel de parede: --id ID, --code CÓDIGO, ou --pattern, --palette e --seed"},
       {{"render", "--id", "hills-stone", "--seed", "1", "--output", "x.png"},
-       "use --id ou --pattern, --palette e --seed, não os dois"},
+       "use --id, --code ou --pattern, --palette e --seed, só um deles"},
+      {{"apply", "--id", "hills-stone", "--code", "000-000-000"},
+       "use --id, --code ou --pattern, --palette e --seed, só um deles"},
+      {{"apply", "--code", "000-000-001"},
+       "código inválido: \"000-000-001\" (um código tem nove letras e algarismos, como "
+       "000-7Q6-27Z; `korva list` mostra os do catálogo)"},
+      {{"apply", "--id", "hills-stone", "--span", "--monitor", "DP-2"},
+       "use --span, --monitor TELA ou --size LxA, só um deles: --size pinta uma imagem desse "
+       "tamanho para todas as telas"},
+      {{"apply", "--id", "hills-stone", "--span", "--size", "640x360"},
+       "use --span, --monitor TELA ou --size LxA, só um deles: --size pinta uma imagem desse "
+       "tamanho para todas as telas"},
+      {{"apply", "--id", "hills-stone", "--monitor="},
+       "--monitor precisa do nome de uma tela (veja `korva monitors`)"},
+      {{"render", "--id", "hills-stone", "--span", "--output", "x.png"},
+       "opção desconhecida para korva render: \"--span\""},
+      {{"favourites", "mark", "hills-stone"},
+       "korva favourites leva add ou remove, ou nada para a lista, não \"mark\""},
+      {{"favourites", "add"}, "korva favourites add leva um id do catálogo ou --code CÓDIGO"},
+      {{"favourites", "remove", "--id", "x"},
+       "korva favourites remove leva um id do catálogo ou --code CÓDIGO"},
+      {{"favourites", "add", "hills-rock"},
+       "id desconhecido: \"hills-rock\" (a lista está em `korva list`)"},
+      {{"monitors", "--all"}, "opção desconhecida para korva monitors: \"--all\""},
+      {{"history", "x"}, "argumento inesperado para korva history: \"x\""},
+      {{"daily", "--from-favourites", "yes"}, "--from-favourites leva on ou off, não \"yes\""},
       {{"render", "--pattern", "1", "--seed", "1", "--output", "x.png"},
        "falta --palette (uma composição precisa de --pattern, --palette e --seed)"},
       {{"render", "--pattern", "6", "--palette", "1", "--seed", "1", "--output", "x.png"},

@@ -17,12 +17,13 @@
 namespace korva::testing {
 
 // The calls that change something: without the reads that confirm them
-// (gsettings get, a plain xfconf-query, gdbus).
+// (gsettings get, a plain xfconf-query, swaymsg's listing, gdbus).
 inline std::vector<std::vector<std::string>> changes(
     const std::vector<std::vector<std::string>>& calls) {
   std::vector<std::vector<std::string>> out;
   for (const auto& call : calls) {
     const bool read = (call[0] == "gsettings" && call.size() > 1 && call[1] == "get") ||
+                      (call[0] == "swaymsg" && call.size() > 1 && call[1] == "-p") ||
                       (call[0] == "xfconf-query" && call.size() == 5) ||
                       (call[0] == "gdbus" && call.back().find("writeConfig") == std::string::npos);
     if (!read) out.push_back(call);
@@ -121,18 +122,67 @@ printf '[*]\nwallpaper_mode=crop\nwallpaper=%s\n' "$value" > "$dir/desktop-items
 exit 0)");
   }
 
-  // swaymsg hands the picture to a "swaybg" (a sleeping shell named so)
-  // started apart from it, as sway does, in place of the one it started
-  // before.
-  void add_swaymsg(bool forget = false) {
-    add("swaymsg", 0, "", forget ? "exit 0" : R"(eval "set -- $4"
+  // swaymsg keeps a background for each output it is told of ("*": every
+  // output's) and hands them all to a "swaybg" (a sleeping shell named so,
+  // given "-o NAME -i PATH" for each) started apart from it, as sway does, in
+  // place of the one it started before. `swaymsg -p -t get_outputs` lists
+  // `outputs` as sway does.
+  void add_swaymsg(bool forget = false, const std::vector<std::string>& outputs = {}) {
+    std::string listing;
+    for (const std::string& output : outputs)
+      listing += "Output " + output + " 'Headless headless Unknown'\n  Transform: normal\n\n";
+    add("swaymsg", 0, "",
+        R"(if [ "$1" = -p ] && [ "$3" = get_outputs ]; then printf '%s' )" + shell_quote(listing) +
+            R"(; exit 0; fi
+)" + (forget ? std::string("exit 0") : R"sh(store="$KORVA_STAND_IN_LOG/../sway"; mkdir -p "$store"
+name=$2
+eval "set -- $4"
+if [ "$name" = "*" ]; then
+  for kept in "$store"/out.*; do [ -e "$kept" ] && printf '%s' "$1" > "$kept"; done
+fi
+printf '%s' "$1" > "$store/out.$name"
 up="$KORVA_STAND_IN_LOG/../swaybg.$$"
 pids="$KORVA_STAND_IN_LOG/../swaybg.pids"
 [ -f "$pids" ] && kill $(cat "$pids") 2>/dev/null
-setsid /bin/bash -c 'touch "$2"; exec -a swaybg /bin/sh -c "sleep 3; :" sh -o "*" -i "$1" -m fill' \
-  sh "$1" "$up" </dev/null >/dev/null 2>&1 &
+set --
+for kept in "$store"/out.*; do set -- "$@" -o "${kept##*/out.}" -i "$(cat "$kept")" -m fill; done
+setsid /bin/bash -c 'up=$1; shift; touch "$up"; exec -a swaybg /bin/sh -c "sleep 3; :" sh "$@"' \
+  sh "$up" "$@" </dev/null >/dev/null 2>&1 &
 echo $! > "$pids"
 while [ ! -e "$up" ]; do sleep 0.01; done
+exit 0)sh"));
+  }
+
+  // gdbus to plasmashell's scripting with a desktop on each screen of
+  // `screens` ("x,y,width,height"): a script that writes the Image of the
+  // desktops whose screen has a geometry it names keeps that URI for them;
+  // the script that reads each screen's desktop prints every screen's
+  // geometry and URI, the one that reads every desktop their URIs, decoded
+  // as Qt writes them.
+  void add_plasma_screens(const std::vector<std::string>& screens, bool forget = false) {
+    const std::string store = root_.path() + "/plasma-screens";
+    std::filesystem::create_directory(store);
+    for (const std::string& screen : screens) write_file(store + "/" + screen, "");
+    add("gdbus", 0, "",
+        R"(store="$KORVA_STAND_IN_LOG/../plasma-screens"
+script=$(printf '%s' "$9" | sed "s/\\\\'/'/g")
+case "$script" in
+  *writeConfig*) )" +
+            std::string(forget ? ":"
+                               : R"(printf '%s' "$script" | grep -o "\['[-0-9,]*', '[^']*'\]" |
+     while IFS= read -r entry; do
+       key=$(printf '%s' "$entry" | sed "s/^\['\([^']*\)'.*/\1/")
+       uri=$(printf '%s' "$entry" | sed "s/.*, '\([^']*\)'\]$/\1/")
+       [ -e "$store/$key" ] && printf '%s' "$uri" > "$store/$key"
+     done)") +
+            R"(;;
+  *screenGeometry*) out=""
+     for kept in "$store"/*; do out="$out${kept##*/} $(sed 's/%20/ /g' "$kept")\\n"; done
+     printf "('%s',)\n" "$out";;
+  *) out=""
+     for kept in "$store"/*; do out="$out$(sed 's/%20/ /g' "$kept")\\n"; done
+     printf "('%s',)\n" "$out";;
+esac
 exit 0)");
   }
 

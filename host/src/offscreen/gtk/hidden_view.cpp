@@ -70,14 +70,30 @@ std::string pieces_json(const std::vector<RenderPiece>& pieces) {
   return json + "]";
 }
 
-// The page script's arguments for `job` (see painting_script.js).
-GVariant* script_arguments(const RenderJob& job, std::size_t index) {
+// The page script's arguments for `count` jobs from `index`, which paint the
+// same canvas (see painting_script.js).
+GVariant* script_arguments(std::span<const RenderJob> jobs, std::size_t index, std::size_t count) {
+  const RenderJob& job = jobs[index];
   GVariantDict arguments;
   g_variant_dict_init(&arguments, nullptr);
   const std::string handover = std::string(assets::kOrigin) + std::string(kHandOverPath);
-  const std::string destination = std::string(kPaintedPath) + std::to_string(index);
+  // Each picture's area (x, y, width, height; a width of 0: all of the
+  // canvas) and its painted-picture address.
+  std::string areas = "[";
+  std::string destinations = "[";
+  for (std::size_t i = index; i < index + count; ++i) {
+    const screens::Rect& a = jobs[i].area;
+    areas += (i > index ? "," : "") + std::string("[") + std::to_string(a.x) + "," +
+             std::to_string(a.y) + "," + std::to_string(a.width) + "," + std::to_string(a.height) +
+             "]";
+    destinations += (i > index ? "," : "") + std::string("\"") + std::string(kPaintedPath) +
+                    std::to_string(i) + "\"";
+  }
+  areas += "]";
+  destinations += "]";
   g_variant_dict_insert(&arguments, "handover", "s", handover.c_str());
-  g_variant_dict_insert(&arguments, "destination", "s", destination.c_str());
+  g_variant_dict_insert(&arguments, "destinations", "s", destinations.c_str());
+  g_variant_dict_insert(&arguments, "areas", "s", areas.c_str());
   g_variant_dict_insert(&arguments, "width", "i", job.width);
   g_variant_dict_insert(&arguments, "height", "i", job.height);
   g_variant_dict_insert(&arguments, "pattern", "i", job.pattern);
@@ -86,10 +102,6 @@ GVariant* script_arguments(const RenderJob& job, std::size_t index) {
   g_variant_dict_insert(&arguments, "seed", "d", static_cast<double>(job.seed));
   g_variant_dict_insert(&arguments, "inverted", "i", job.inverted ? 1 : 0);
   g_variant_dict_insert(&arguments, "pieces", "s", pieces_json(job.pieces).c_str());
-  g_variant_dict_insert(&arguments, "areaX", "i", job.area.x);
-  g_variant_dict_insert(&arguments, "areaY", "i", job.area.y);
-  g_variant_dict_insert(&arguments, "areaWidth", "i", job.area.width);
-  g_variant_dict_insert(&arguments, "areaHeight", "i", job.area.height);
   return g_variant_dict_end(&arguments);
 }
 
@@ -228,8 +240,8 @@ void HiddenView::paint_next() {
   const std::string script(painting_script());
   const std::string source = std::string(assets::kOrigin) + "/korva-render.js";
   webkit_web_view_call_async_javascript_function(
-      view_.get(), script.c_str(), -1, script_arguments(progress_.job(step.job), step.job), nullptr,
-      source.c_str(), cancellable_.get(), on_painted, this);
+      view_.get(), script.c_str(), -1, script_arguments(progress_.jobs(), step.job, step.count),
+      nullptr, source.c_str(), cancellable_.get(), on_painted, this);
 }
 
 // The painting script has ended; its picture, if it made one, was taken
