@@ -203,8 +203,8 @@ say "rendered $VIEWED at $OUTPUT_MODE"
 session_run wtype -M shift -k Tab -k Tab -m shift -k Return
 session_run swaymsg '[app_id="app.korva.Korva"]' fullscreen enable >/dev/null
 check_viewer 1.5
-# The application's apply: back link, download, apply.
-keys Tab Tab Tab Return
+# The application's apply: back link, the heart, download, apply.
+keys Tab Tab Tab Tab Return
 applied="$SESSION_DIR/home/.local/share/korva/wallpapers/korva-$VIEWED.png"
 session_wait "the application's apply" 60 test -s "$applied"
 sleep 1
