@@ -48,7 +48,7 @@ const NOT_COPIED_TEXT = tr('Não foi possível copiar o código; selecione-o e c
 const BAD_CODE_PATTERN = tr('“%s” não é um código do Korva: são nove letras e algarismos, como 000-0G3-CKQ.');
 
 // The composition the page opens with: the one its address names
-// (create/index.html?code=K7Q-29Z-D4X), else a random variation of the first
+// (create/index.html?code=000-7Q6-27Z), else a random variation of the first
 // pattern and palette, dark.
 const opening = compositionOfCode(new URLSearchParams(location.search).get('code') ?? '');
 let currentPattern = opening ? opening.pattern : 0;

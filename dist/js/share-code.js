@@ -1,6 +1,6 @@
 // The share code of a composition: one short text that carries its four
 // inputs, the same in every language, read aloud in three groups of three
-// ("K7Q-29Z-D4X"). The number ((seed × 14 + palette) × 6 + pattern) × 2 +
+// ("000-7Q6-27Z"). The number ((seed × 14 + palette) × 6 + pattern) × 2 +
 // light, as eight digits of the base-32 alphabet without I, L, O and U, most
 // significant first, then a check digit (Luhn's algorithm in base 32: every
 // single wrong digit and every swap of two neighbours but that of 0 and Z is

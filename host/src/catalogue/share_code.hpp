@@ -1,6 +1,6 @@
 // The share code of a composition: one short text that carries its four
 // inputs, the same in every language, read aloud in three groups of three
-// ("K7Q-29Z-D4X"), and giving exactly the same picture wherever it is used.
+// ("000-7Q6-27Z"), and giving exactly the same picture wherever it is used.
 //
 // The number ((seed × 14 + palette) × 6 + pattern) × 2 + light is written as
 // eight digits of the base-32 alphabet without I, L, O and U (so no two of

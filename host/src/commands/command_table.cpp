@@ -4,6 +4,7 @@
 
 #include "commands/keep_commands.hpp"
 #include "commands/plan_commands.hpp"
+#include "commands/planned_wallpaper.hpp"
 #include "commands/screen_info.hpp"
 #include "commands/show_download.hpp"
 #include "commands/wallpaper_commands.hpp"
@@ -79,7 +80,8 @@ Result<std::string> run_favourite(const Command& command, bridge::Invocation& ca
                                   const Platform& platform) {
   auto file = store_or_text(platform);
   if (!file.ok()) return std::move(file.failure());
-  return change_favourite(file.value(), call.args_json, command.name);
+  return change_favourite(file.value(), call.args_json, command.name,
+                          platform.now ? platform.now() : utc_now());
 }
 
 constexpr Command kCommands[] = {

@@ -2,7 +2,6 @@
 
 #include <simdjson.h>
 
-#include <ctime>
 #include <utility>
 
 #include "bridge/command_handler.hpp"
@@ -41,16 +40,6 @@ std::string describe(simdjson::dom::element value) {
     default:
       return "the number " + toolbox::shortened(simdjson::minify(value), kExcerptLimit);
   }
-}
-
-// "2027-01-04T15:00:00Z", now.
-std::string utc_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  ::gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return stamp;
 }
 
 // The fields every entry of the answer starts with.
@@ -139,16 +128,16 @@ Result<std::string> kept_json(const keep::KeepFile& file) {
 }
 
 Result<std::string> change_favourite(const keep::KeepFile& file, std::string_view args_json,
-                                     std::string_view command) {
+                                     std::string_view command, const std::string& now) {
   auto call = decode_favourite(args_json, command);
   if (!call.ok()) return std::move(call.failure());
   const FavouriteCall& wanted = call.value();
-  auto written = file.change([&wanted](keep::Kept& kept) -> toolbox::Status {
+  auto written = file.change([&wanted, &now](keep::Kept& kept) -> toolbox::Status {
     if (!wanted.on) {
       keep::remove_favourite(kept, wanted.composition);
       return toolbox::success();
     }
-    return keep::add_favourite(kept, keep::Favourite{wanted.composition, wanted.id, utc_now()});
+    return keep::add_favourite(kept, keep::Favourite{wanted.composition, wanted.id, now});
   });
   if (!written.ok()) return std::move(written.failure());
   const bool on = keep::find_favourite(written.value().kept, wanted.composition) != nullptr;
