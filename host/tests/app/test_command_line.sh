@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real executable's command line where no display is needed: help and
-# version, exit statuses, the list, the day's composition for fixed dates, and
-# the clear failure of a render without a display (no file left behind).
+# version, exit statuses, the list, the day's composition for fixed dates, the
+# clear failure of a render without a display (no file left behind), and
+# twenty favourites added at once.
 set -euo pipefail
 korva=${KORVA_APP:?path of korva}
 work=$(mktemp -d "${TMPDIR:-/tmp}/korva-cli-test.XXXXXX")
@@ -78,6 +79,21 @@ status=0
 run list 2>"$work/err" | head -n1 >/dev/null || status=$?
 [[ $status == 0 || $status == 141 ]] || fail "korva list | head exited with $status"
 [[ ! -s "$work/err" ]] || fail "korva list | head: $(cat "$work/err")"
+
+# Twenty `korva favourites add` at once, as windows, commands and the timer
+# may write together: each change waits for the one before, and all twenty
+# are kept.
+mapfile -t twenty < <(run list | cut -f1 | head -n 20)
+pids=()
+for id in "${twenty[@]}"; do
+  run favourites add "$id" >/dev/null 2>"$work/err-$id" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || fail "a korva favourites add failed: $(cat "$work"/err-*)"; done
+rm -f "$work"/err-*
+expect 0 "$work/out" "$work/err" favourites
+[[ $(cut -f2 "$work/out" | sort) == $(printf '%s\n' "${twenty[@]}" | sort) ]] ||
+  fail "the favourites after twenty added at once: $(cat "$work/out")"
 
 # The user's language: English where LANGUAGE or the locale asks for it (or
 # for a language Korva lacks), also before the C locale; Brazilian Portuguese
