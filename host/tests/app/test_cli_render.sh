@@ -3,7 +3,7 @@
 # application exports catalogue entries from the viewer page and a composition
 # from the create page (desktop and phone size) into Downloads; `korva render`
 # paints the same pictures from the command line; every pair must hold the same
-# pixels. Both files are the host's own encoding of the pixels the page handed
+# pixels, and an entry's share code (`--code`) the same file as its id. Both files are the host's own encoding of the pixels the page handed
 # over; each viewer entry is also held against WebKit's own encoding of the
 # same canvas (the canvas's pixels, decoded): the same pixels, and a file at
 # most 5 % larger. The pages are driven by page_export.js, which the timing probe
@@ -75,6 +75,17 @@ for id in "${ids[@]}"; do
   canvas=$(stat -c %s "$downloads/canvas-$id.png")
   echo "$id: the canvas's pixels; $ours bytes against the canvas encoder's $canvas"
   ((ours * 100 <= canvas * 105)) || harness_fail "$id: $ours bytes, more than 5 % over the canvas encoder's $canvas"
+done
+
+# A share code gives the very picture of the entry it names: `--code` against
+# `--id`, the code as `korva list` prints it, light and dark.
+for id in hills-stone peaks-ocean-d; do
+  code=$(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "$KORVA_APP" list | awk -F'\t' -v id="$id" '$1 == id { print $NF }')
+  [[ -n $code ]] || harness_fail "korva list names no code for $id"
+  render "$id-code.png" --code "$code"
+  cmp -s "$renders/$id.png" "$renders/$id-code.png" ||
+    harness_fail "korva render --code $code is not the file of --id $id"
+  echo "$id: --code $code gives the same file as --id"
 done
 
 # A composition from the create page: dunes, Cosmic Blush Nebula, light, the
