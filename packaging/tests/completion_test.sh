@@ -189,12 +189,16 @@ if command -v zsh >/dev/null; then
     ZDOTDIR=$work timeout 60 zsh -f -c '
       zmodload zsh/zpty || exit 2
       zpty shell zsh -f -i
-      zpty -w shell "PS1=\"\"; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D"
+      zpty -w shell "PS1=\"P\"\">\"; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D"
       zpty -w shell "zstyle \":completion:*\" list-prompt \"\"; zstyle \":completion:*\" menu no"
       # Every match of every compadd call goes to a file, then the real compadd runs.
       zpty -w shell "compadd() { local -a __hits; builtin compadd -O __hits \"\$@\"; ((\$#__hits)) && print -rl -- \$__hits >>$2; builtin compadd \"\$@\"; }"
-      zpty -w shell "print READY"
+      # The words are written once the line editor reads the terminal: after
+      # READY (the output, not the echo of the command) and the prompt after it
+      # ("P>", which the prompt'"'"'s command does not echo as such either).
+      zpty -w shell "print RE\"\"ADY"
       zpty -r -m shell line "*READY*" || exit 3
+      zpty -r -m shell line "*P>*" || exit 3
       zpty -w -n shell "$3"$'"'"'\t'"'"'
       # Keys are taken in order: DONE prints once the completion has ended.
       zpty -w shell $'"'"'\C-u'"'"'"print DO\"\"NE"
