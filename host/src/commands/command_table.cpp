@@ -102,9 +102,8 @@ constexpr Command kCommands[] = {
     },
     {
         .name = "picture_plan",
-        .run = [](const Command&, bridge::Invocation& call, const Platform& platform) {
-          return run_picture_plan(call, platform);
-        },
+        .run = [](const Command&, bridge::Invocation& call,
+                  const Platform& platform) { return run_picture_plan(call, platform); },
         .asks_for_monitor = true,
     },
     {

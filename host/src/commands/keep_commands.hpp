@@ -24,11 +24,12 @@ namespace korva::commands {
 
 // `favourite` with its arguments {"code":"000-089-JFP","id":"peaks-forest"
 // (or left out: one's own creation),"on":true|false}: marks the code's
-// composition as a favourite (added `now`, as the store writes times) or unmarks it, and answers the state
-// after the change, {"on":true|false}. Arguments that do not decode fail with
-// the bridge's texts (an id must name the catalogue entry of the same
-// composition); the store's own refusals (past keep::kMaxFavourites, a file
-// that cannot be written) with their texts for the user.
+// composition as a favourite (added `now`, as the store writes times) or
+// unmarks it, and answers the state after the change, {"on":true|false}.
+// Arguments that do not decode fail with the bridge's texts (an id must name
+// the catalogue entry of the same composition); the store's own refusals
+// (past keep::kMaxFavourites, a file that cannot be written) with their texts
+// for the user.
 [[nodiscard]] toolbox::Result<std::string> change_favourite(const keep::KeepFile& file,
                                                             std::string_view args_json,
                                                             std::string_view command,

@@ -143,7 +143,8 @@ Result<std::string> run_picture_plan(bridge::Invocation& call, const Platform& p
   request.spread = *known_spread;
   request.monitor = std::move(monitor.value());
   request.variants = pair.value() ? apply::Variants::light_and_dark : apply::Variants::one;
-  request.repaints_every_monitor = platform.repaints_every_monitor && platform.repaints_every_monitor();
+  request.repaints_every_monitor =
+      platform.repaints_every_monitor && platform.repaints_every_monitor();
 
   const screens::Monitors monitors = platform.monitors ? platform.monitors() : screens::Monitors{};
   const screens::Spreading spreading =
