@@ -104,15 +104,18 @@ export function handOver(canvas, area) {
 
 /**
  * Paints a canvas of a plan (paintCanvas) and hands each of its `handed`
- * rectangles to the host as a picture, then empties it. Resolves with one
- * { picture, encoded } per rectangle, in order.
+ * rectangles to the host as a picture, all at once (the host encodes a
+ * span's parts side by side rather than one after the other), then empties
+ * it once every rectangle is read. Resolves with one { picture, encoded } per
+ * rectangle, in order; rejects with the first failure.
  */
 export async function paintPlanForHost(plannedCanvas) {
   const canvas = paintCanvas(plannedCanvas);
   try {
-    const pictures = [];
-    for (const area of plannedCanvas.handed) pictures.push(await handOver(canvas, area));
-    return pictures;
+    const handed = await Promise.allSettled(plannedCanvas.handed.map((area) => handOver(canvas, area)));
+    const failed = handed.find(({ status }) => status === 'rejected');
+    if (failed) throw failed.reason;
+    return handed.map(({ value }) => value);
   } finally {
     empty(canvas);
   }

@@ -343,8 +343,9 @@ async function applyOne(bridge, { w, h, composition, inverted, filename, darkFil
 }
 
 // The picture set over the monitors as `choice` says: the host plans the
-// canvases (picture_plan), each is painted and handed over in turn (one
-// canvas's pixels at a time), and once every file is made the plan is set.
+// canvases (picture_plan), each is painted and handed over after the one
+// before (one canvas's pixels at a time), and once every file is made the
+// plan is set.
 async function applyPlanned(bridge, { composition, inverted, id, filename, darkFilename }, choice) {
   const { pattern, palette, seed } = composition;
   const args = { pattern, palette, seed, inverted, filename, spread: choice.spread, pair: Boolean(darkFilename) };

@@ -3,7 +3,7 @@
 // button opens where screen_info lists several monitors (every monitor, a
 // span, each monitor by name; only every monitor where the desktop shows one
 // picture on all), what is called in which order (picture_plan, each canvas
-// painted and handed over in turn, set_wallpaper with the plan and its
+// painted and handed over after the one before, set_wallpaper with the plan and its
 // pictures), the labels, the failures, the downloads for the monitor the
 // window is on and over all of them; and one monitor exactly as before.
 import { describe, test } from 'node:test';
@@ -87,10 +87,19 @@ async function choose(page, item) {
   return page.evaluate(() => {
     const plan = window.__log.find((call) => call.command === 'picture_plan');
     const set = window.__calls.find((call) => call.command === 'set_wallpaper');
-    // The pictures in the order their strips came, each once.
-    const strips = window.__pixelHost.log.filter((name, i, all) => name !== all[i - 1]);
-    return { plan: plan.args, keys: set.keys, planned: set.args.plan === window.__plans.at(-1).plan,
-      sizes: set.sizes, oneAfterAnother: JSON.stringify(strips) === JSON.stringify(set.args.pictures) };
+    // The canvas of each strip, in the order the strips came: every picture
+    // handed over, and no strip of a canvas before the last of the one before
+    // (one canvas's pixels at a time; a canvas's parts may come side by side).
+    const planned = window.__plans.at(-1);
+    const canvasOf = new Map();
+    let next = 0;
+    planned.canvases.forEach((canvas, i) => canvas.handed.forEach(() => canvasOf.set(set.args.pictures[next++], i)));
+    const order = window.__pixelHost.log.map((name) => canvasOf.get(name));
+    const canvasAfterCanvas = next === set.args.pictures.length
+      && set.args.pictures.every((name) => window.__pixelHost.log.includes(name))
+      && order.every((canvas, i) => canvas !== undefined && (i === 0 || canvas >= order[i - 1]));
+    return { plan: plan.args, keys: set.keys, planned: set.args.plan === planned.plan,
+      sizes: set.sizes, canvasAfterCanvas };
   });
 }
 
@@ -160,7 +169,7 @@ describe('choosing where the picture goes', () => {
       planned: true,
       // Each at its own size and orientation.
       sizes: ['640x360', '360x640'],
-      oneAfterAnother: true,
+      canvasAfterCanvas: true,
     });
     assert.deepEqual(await calledSince(page), ['picture_plan', 'set_wallpaper']);
     assert.deepEqual([await samePainting(page, 0, viewed), await samePainting(page, 1, viewed)], [true, true]);
@@ -186,7 +195,7 @@ describe('choosing where the picture goes', () => {
       screen: twoMonitors('apart', { darkStylePicture: true }), reply: 'downloads', storage: { 'korva-follow-style': 'on' },
     });
     const done = await choose(page, 'applyEach');
-    assert.deepEqual([done.plan, done.sizes, done.oneAfterAnother], [
+    assert.deepEqual([done.plan, done.sizes, done.canvasAfterCanvas], [
       { ...viewed, id: VIEWED, filename: 'korva-dunes-forest.png', spread: 'each', pair: true },
       ['640x360', '360x640', '640x360', '360x640'],
       true,
@@ -200,7 +209,7 @@ describe('choosing where the picture goes', () => {
   test('viewer, a span: one canvas over the layout, handed over as each monitor\'s part', async () => {
     const page = await PAGES.viewer({ screen: twoMonitors(), reply: 'downloads' });
     const done = await choose(page, 'applySpan');
-    assert.deepEqual([done.plan.spread, done.sizes, done.oneAfterAnother], ['span', ['640x360', '360x640'], true]);
+    assert.deepEqual([done.plan.spread, done.sizes, done.canvasAfterCanvas], ['span', ['640x360', '360x640'], true]);
     await page.close();
   });
 
@@ -213,7 +222,7 @@ describe('choosing where the picture goes', () => {
       planned: true,
       // Where the desktop takes one picture, the host plans the layout.
       sizes: ['1000x640'],
-      oneAfterAnother: true,
+      canvasAfterCanvas: true,
     });
     await page.close();
   });

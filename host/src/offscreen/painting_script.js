@@ -8,9 +8,9 @@
 //   areas         JSON: each picture's rectangle of the canvas, [x, y, width,
 //                 height] (a width of 0: all of it)
 //   destinations  JSON: each picture's painted-picture address, in the same order
-// The canvas is painted and each area handed to the application exactly as
-// the pages hand theirs over (paintPlanForHost), one after the other while
-// the ones before are encoded; once the application has made a picture's
+// The canvas is painted and its areas handed to the application exactly as
+// the pages hand theirs over (paintPlanForHost: side by side, while the
+// canvases before are encoded); once the application has made a picture's
 // file, its name goes to its address, in order, where the hidden view takes
 // the file.
 const {paintPlanForHost} = await import(handover);
