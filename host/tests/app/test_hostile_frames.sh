@@ -69,6 +69,8 @@ refused_json='resolved "{\"err\":\"bridge call refused: not sent by a page of th
 rss_of() { sed -n 's/.*rss \([0-9]*\) peak.*/\1/p' <<<"$1"; }
 peak_of() { sed -n 's/.*peak \([0-9]*\)$/\1/p' <<<"$1"; }
 before=$(rss_of "$(report_line 'memory before')")
+# The most the native process held after a message of each round.
+declare -A most_after=([1]=0 [2]=0)
 for round in 1 2; do
   names=("no header" "no token" "array, guessed token" "colour channel" "unknown command")
   ((round == 1)) || names=("no token" "array, guessed token" "unknown command")
@@ -87,10 +89,17 @@ for round in 1 2; do
         harness_fail "huge message $round, $name: peak $peak KiB, from $before KiB to $rss KiB"
     fi
     before=$rss
+    ((rss > most_after[$round])) && most_after[$round]=$rss
   done
 done
-first=$(rss_of "$(report_line 'huge 1, unknown command')") last=$(rss_of "$(report_line 'huge 2, unknown command')")
-((last - first < 64 * 1024)) || harness_fail "the native process grew from $first to $last KiB from one round to the next"
+# Nothing of a round stays for the next: after any message the process may
+# keep one message's worth that the allocator has not given back yet (its
+# resident size after a message was 353, 450 or 548 MB in one run), so the
+# rounds are compared by the most they held after a message, which a copy
+# kept per message would raise by 100 MB or more.
+first=${most_after[1]} last=${most_after[2]}
+((last - first < 64 * 1024)) ||
+  harness_fail "the native process grew from $first to $last KiB (the most after a message) from one round to the next"
 
 # Nothing ran but the page's own calls; only the page's own file was written.
 expect_equal "$(report_line "page's own save")" "resolved \"$downloads/korva-page.png\"" "the page's own save"
