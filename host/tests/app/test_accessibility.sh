@@ -66,7 +66,8 @@ expect_equal "$(focused)" $'link\tArcos Fogo' "the focus after eight Tabs"
 app_key Return
 wait_page 60 "the viewer's picture" $'image\tArcos Fogo'
 grep -qx $'heading\t1\tArcos Fogo' "$page" || harness_fail "no level-one heading on the viewer: $(cat "$page")"
-grep -qx $'menubutton\tBaixar' "$page" || harness_fail "no download menu button: $(cat "$page")"
+# The bar shows once the host has said what apply paints and what is kept.
+wait_page 20 "the viewer's download menu button" $'menubutton\tBaixar'
 grep -q '^menuitem' "$page" && harness_fail "the closed menu's options are exposed"
 
 # 3. The download menu: back link, the heart, then the menu button; Return
@@ -114,7 +115,7 @@ app_key Tab Tab Tab Tab Tab Tab Tab Tab
 wait_page 20 "the first card focused" $'focused\tlink\tFire Arcs'
 app_key Return
 wait_page 60 "the viewer's picture" $'image\tFire Arcs'
-grep -qx $'menubutton\tDownload' "$page" || harness_fail "no download menu button in English: $(cat "$page")"
+wait_page 20 "the viewer's download menu button in English" $'menubutton\tDownload'
 # The back link, the heart, the download button, apply.
 app_key Tab Tab Tab Tab Return
 wait_for 60 "the failure's dialog" app_dialog_window

@@ -90,8 +90,8 @@ app_key Return
 wait_page 60 "the viewer's picture" $'image\tArcos Fogo'
 
 # The menus as a screen reader gets them, closed: apply is a menu button.
-grep -qx $'menubutton\tDefinir Papel de Parede' "$A11Y_PAGE" ||
-  harness_fail "apply is no menu button over two monitors: $(cat "$A11Y_PAGE")"
+# (The bar shows once the host has answered.)
+wait_page 20 "apply as a menu button over two monitors" $'menubutton\tDefinir Papel de Parede'
 grep -q '^menuitem' "$A11Y_PAGE" && harness_fail "a closed menu's items are exposed: $(cat "$A11Y_PAGE")"
 # The download menu: back link, the heart, the download button.
 app_key Tab Tab Tab Return

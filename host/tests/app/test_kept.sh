@@ -41,7 +41,8 @@ app_key Tab Tab Tab Tab Tab Tab Tab Tab
 wait_page 20 "the first card focused" $'focused\tlink\tArcos Fogo'
 app_key Return
 wait_page 60 "the viewer's picture" $'image\tArcos Fogo'
-grep -qxF $'button\tFavoritar\t-' "$A11Y_PAGE" || harness_fail "no heart, or pressed: $(cat "$A11Y_PAGE")"
+# The bar, the heart in it, shows once the host has answered.
+wait_page 20 "the heart, not pressed" $'button\tFavoritar\t-'
 app_key Tab Tab
 wait_page 20 "the heart focused" $'focused\ttoggle button\tFavoritar'
 app_key space
