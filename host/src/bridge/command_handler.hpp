@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolbox/json_text.hpp"
+
 namespace korva::bridge {
 
 // The one answer to one call. Exactly one of the two is called, once, at once
@@ -53,32 +55,7 @@ inline std::string missing_key_reason(std::string_view command, std::string_view
   return text;
 }
 
-// `text` (valid UTF-8) as a JSON string literal.
-inline std::string json_quote(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() + 2);
-  out.push_back('"');
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[byte >> 4]);
-          out.push_back(kHex[byte & 0xF]);
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
-  return out;
-}
+// `text` (valid UTF-8) as a JSON string literal, as every answer quotes it.
+using toolbox::json_quote;
 
 }  // namespace korva::bridge
